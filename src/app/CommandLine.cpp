@@ -1,0 +1,96 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace app {
+namespace {
+bool ParseU64(const std::string& s, std::uint64_t& out) {
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && ptr == s.data() + s.size() && !s.empty();
+}
+bool ParseInt(const std::string& s, int& out) {
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && ptr == s.data() + s.size() && !s.empty();
+}
+}  // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& argv) {
+  CommandLine c;
+  for (std::size_t i = 0; i < argv.size(); ++i) {
+    const std::string& a = argv[i];
+    auto value = [&](const char* what) -> std::optional<std::string> {
+      if (i + 1 >= argv.size()) {
+        c.error = a + " needs " + what;
+        return std::nullopt;
+      }
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
+    } else if (a == "--headless") {
+      c.headless = true;
+    } else if (a == "--autoplay") {
+      c.autoplay = true;
+    } else if (a == "--offline") {
+      c.offline = true;
+    } else if (a == "--profile") {
+      if (auto v = value("a folder")) c.profile = *v;
+    } else if (a == "--seed") {
+      if (auto v = value("a number")) {
+        std::uint64_t s = 0;
+        if (ParseU64(*v, s)) c.seed = s; else c.error = "--seed needs a whole number, got '" + *v + "'";
+      }
+    } else if (a == "--frames") {
+      if (auto v = value("a number")) {
+        int n = 0;
+        if (ParseInt(*v, n) && n >= 0) c.frames = n; else c.error = "--frames needs a whole number, got '" + *v + "'";
+      }
+    } else if (a == "--screenshot") {
+      if (auto v = value("a file name")) c.screenshot = *v;
+    } else if (c.subcommand.empty() && !a.empty() && a[0] != '-') {
+      c.subcommand = a;
+    } else {
+      c.args.push_back(a);
+    }
+    if (!c.error.empty()) break;
+  }
+  return c;
+}
+
+std::string CommandLine::Usage() {
+  return "usage: squid [options]                 play the game\n"
+         "       squid save export              print the save text of the profile\n"
+         "       squid save import FILE         apply a save text from a file\n"
+         "       squid world [--strips A:B] [--continuation] [--png FILE [--width-cells N]]\n"
+         "                                      print (or draw) the strips of one run\n"
+         "options:\n"
+         "  --help            show this help\n"
+         "  --version         print the version\n"
+         "  --profile DIR     keep player data in DIR\n"
+         "  --seed N          seed the random generator (same seed, same world)\n"
+         "  --headless        no window, no sound\n"
+         "  --autoplay        a bot plays\n"
+         "  --frames N        stop after N frames\n"
+         "  --screenshot FILE write the last frame as PNG\n"
+         "  --offline         online sign-in fails\n";
+}
+
+std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name) {
+  auto it = std::find(args.begin(), args.end(), name);
+  if (it == args.end() || it + 1 == args.end()) return std::nullopt;
+  std::string v = *(it + 1);
+  args.erase(it, it + 2);
+  return v;
+}
+
+bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
+  auto it = std::find(args.begin(), args.end(), name);
+  if (it == args.end()) return false;
+  args.erase(it);
+  return true;
+}
+
+}  // namespace app

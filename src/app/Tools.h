@@ -1,0 +1,13 @@
+// The subcommands of `squid` that players and designers use without opening the window.
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace app {
+
+/// `squid save export|import FILE`; returns the process exit code.
+int RunSaveTool(const CommandLine& cl);
+/// `squid world ...`; returns the process exit code.
+int RunWorldTool(const CommandLine& cl);
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Tools.h"
+#include "engine/core/Random.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::CommandLine cl = app::CommandLine::Parse(args);
+  if (!cl.error.empty()) {
+    std::cerr << "squid: " << cl.error << "\n" << app::CommandLine::Usage();
+    return 2;
+  }
+  if (cl.help) {
+    std::cout << app::CommandLine::Usage();
+    return 0;
+  }
+  if (cl.version) {
+    std::cout << "squid " << SQUID_VERSION << "\n";
+    return 0;
+  }
+  if (cl.seed) engine::Random::InitState(*cl.seed);
+  if (cl.subcommand == "save") return app::RunSaveTool(cl);
+  if (cl.subcommand == "world") return app::RunWorldTool(cl);
+  if (!cl.subcommand.empty()) {
+    std::cerr << "squid: unknown command '" << cl.subcommand << "'\n" << app::CommandLine::Usage();
+    return 2;
+  }
+  std::cout << "squid: the game window arrives in a later build; try 'squid world' or 'squid save export'\n";
+  return 0;
+}

@@ -1,0 +1,115 @@
+// Small value types shared by the engine and the game: vectors, integer cells, colours, rects.
+#pragma once
+
+#include <cmath>
+#include <compare>
+#include <cstddef>
+#include <functional>
+
+namespace engine {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDeg2Rad = kPi / 180.0f;
+constexpr float kRad2Deg = 180.0f / kPi;
+
+/// A 2D vector in world units unless stated otherwise.
+struct Vector2 {
+  float x = 0, y = 0;
+  constexpr Vector2() = default;
+  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+  constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+  constexpr Vector2 operator-() const { return {-x, -y}; }
+  constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+  constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
+  constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
+  constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+  constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+  constexpr bool operator==(const Vector2&) const = default;
+  float Magnitude() const { return std::sqrt(x * x + y * y); }
+  constexpr float SqrMagnitude() const { return x * x + y * y; }
+  Vector2 Normalized() const {
+    float m = Magnitude();
+    return m > 1e-6f ? Vector2{x / m, y / m} : Vector2{};
+  }
+  static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+  static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
+  static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+};
+constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+
+/// A 3D vector; the world is 2D, z orders nothing and only travels with positions and scale.
+struct Vector3 {
+  float x = 0, y = 0, z = 0;
+  constexpr Vector3() = default;
+  constexpr Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+  constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: implicit like the engine API
+  constexpr operator Vector2() const { return {x, y}; }   // NOLINT
+  constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+  constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+  constexpr Vector3 operator-() const { return {-x, -y, -z}; }
+  constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+  constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+  constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+  constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  constexpr bool operator==(const Vector3&) const = default;
+  float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+  static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+  static constexpr Vector3 One() { return {1, 1, 1}; }
+};
+
+/// An integer cell of a grid (x column, y row); z is kept for tilemap positions and is 0 here.
+struct Vector3Int {
+  int x = 0, y = 0, z = 0;
+  constexpr Vector3Int() = default;
+  constexpr Vector3Int(int x_, int y_, int z_ = 0) : x(x_), y(y_), z(z_) {}
+  constexpr auto operator<=>(const Vector3Int&) const = default;
+  constexpr Vector3Int operator+(Vector3Int o) const { return {x + o.x, y + o.y, z + o.z}; }
+};
+
+struct Vector3IntHash {
+  std::size_t operator()(const Vector3Int& v) const noexcept {
+    return std::hash<long long>()((static_cast<long long>(v.x) << 32) ^
+                                  static_cast<unsigned>(v.y) ^ (static_cast<long long>(v.z) << 48));
+  }
+};
+
+/// A colour with four components from 0 to 1.
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  constexpr Color() = default;
+  constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+  constexpr bool operator==(const Color&) const = default;
+  static constexpr Color Lerp(Color x, Color y, float t) {
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+            x.a + (y.a - x.a) * t};
+  }
+  static constexpr Color White() { return {1, 1, 1, 1}; }
+  static constexpr Color Black() { return {0, 0, 0, 1}; }
+  static constexpr Color Clear() { return {0, 0, 0, 0}; }
+};
+
+/// An axis-aligned rectangle: position is its lower-left corner.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  constexpr bool Contains(Vector2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
+  constexpr bool operator==(const Rect&) const = default;
+};
+
+namespace math {
+constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
+inline int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
+/// Moves current towards target by at most maxDelta.
+inline float MoveTowards(float current, float target, float maxDelta) {
+  if (std::fabs(target - current) <= maxDelta) return target;
+  return current + (target > current ? maxDelta : -maxDelta);
+}
+}  // namespace math
+
+}  // namespace engine

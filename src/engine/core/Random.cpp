@@ -1,0 +1,42 @@
+#include "engine/core/Random.h"
+
+#include <chrono>
+#include <random>
+
+namespace engine {
+namespace {
+// Same seed, same numbers on every platform: the bounded mappings below avoid the
+// implementation-defined standard distributions.
+std::mt19937_64& Generator() {
+  static std::mt19937_64 gen(
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  return gen;
+}
+}  // namespace
+
+int Random::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  const std::uint64_t span =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  // Rejection sampling keeps every value equally likely.
+  const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
+  std::uint64_t v;
+  do {
+    v = Generator()();
+  } while (v >= limit);
+  return static_cast<int>(minInclusive + static_cast<std::int64_t>(v % span));
+}
+
+float Random::Value() {
+  // 24 random bits over 2^24 - 1 reaches both 0 and 1 exactly.
+  const std::uint32_t bits = static_cast<std::uint32_t>(Generator()() >> 40);
+  return static_cast<float>(bits) / 16777215.0f;
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+  return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+
+void Random::InitState(std::uint64_t seed) { Generator().seed(seed); }
+
+}  // namespace engine
