@@ -1,0 +1,63 @@
+// The player's preference store: typed values by key, kept in one crash-safe file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The typed key-value store of everything that outlives an app run (coins, levels, flags).
+/// One store per process behind static functions. Values are 32-bit ints, 32-bit floats and
+/// strings; a key holds one type at a time. Until Open is called the store lives in memory
+/// only, which is what tests of other modules get.
+///
+/// Changes are written to disk at the end of the frame in which they happen (EndOfFrame), on
+/// Save and on Close, by replacing the file atomically, so a crash at any moment keeps either
+/// the previous frame's data or the new one. A file that cannot be read is moved aside (name
+/// ending ".corrupt-YYYYMMDD-HHMMSS", UTC) with a log line and the store starts empty; single
+/// unreadable entries are dropped with a log line and the rest kept. Nothing here throws.
+///
+/// Main thread (calls are serialised, so other threads do no harm, but see the frame order).
+class PlayerPrefs {
+ public:
+  /// The file inside the profile folder.
+  static constexpr const char* kFileName = "prefs.json";
+
+  /// Uses directory (the player's data folder, which should exist) from now on: writes pending
+  /// changes of the previous folder, then replaces the store's contents with the file found
+  /// there (or nothing). At start-up, before game code reads anything. Blocks on disk.
+  static void Open(const std::string& directory);
+  /// Writes pending changes and goes back to an empty in-memory store. At exit.
+  static void Close();
+  /// Writes the file if anything changed since the last write. Called by the frame loop once at
+  /// the end of every frame; after a failed write it retries only once something changes again.
+  static void EndOfFrame();
+  /// Writes the file now if anything changed. Blocks on disk for a few milliseconds.
+  static void Save();
+
+  /// Stores value under key, replacing a value of any type. Keys must be valid UTF-8; any
+  /// other key is refused with a log line.
+  static void SetInt(std::string_view key, std::int32_t value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+
+  /// The value under key, or defaultValue when the key is absent or holds another type.
+  static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+
+  /// Whether key holds a value of any type.
+  static bool HasKey(std::string_view key);
+  /// Removes key; absent keys are fine.
+  static void DeleteKey(std::string_view key);
+  /// Removes every key (written to disk like any change).
+  static void DeleteAll();
+
+  /// The file the store writes to; empty when it lives in memory only.
+  static std::string FilePath();
+  /// Forgets everything, disk folder included, without writing. Tests only.
+  static void ResetForTests();
+};
+
+}  // namespace engine

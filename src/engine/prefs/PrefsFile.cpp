@@ -1,0 +1,214 @@
+#include "engine/prefs/PrefsFile.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+std::string ToHex(std::string_view bytes) {
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    hex.push_back(kHexDigits[c >> 4]);
+    hex.push_back(kHexDigits[c & 15]);
+  }
+  return hex;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool FromHex(const std::string& hex, std::string& bytes) {
+  if (hex.size() % 2 != 0) return false;
+  bytes.clear();
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int hi = HexValue(hex[i]), lo = HexValue(hex[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    bytes.push_back(static_cast<char>(hi * 16 + lo));
+  }
+  return true;
+}
+
+json FloatToJson(float f) {
+  if (std::isnan(f)) return "NaN";
+  if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+  return static_cast<double>(f);  // exact: every float is a double
+}
+
+json EntryToJson(const PrefValue& value) {
+  if (auto* i = std::get_if<std::int32_t>(&value)) return {{"int", *i}};
+  if (auto* f = std::get_if<float>(&value)) return {{"float", FloatToJson(*f)}};
+  const auto& s = std::get<std::string>(value);
+  if (PrefsFile::IsValidUtf8(s)) return {{"string", s}};
+  return {{"bytes", ToHex(s)}};
+}
+
+// Reads one typed entry; on failure returns false and says why.
+bool EntryFromJson(const json& entry, PrefValue& out, std::string& why) {
+  if (!entry.is_object() || entry.size() != 1) {
+    why = "is not an object with one typed value: " + entry.dump();
+    return false;
+  }
+  const std::string& type = entry.begin().key();
+  const json& v = entry.begin().value();
+  if (type == "int") {
+    constexpr auto lo = std::numeric_limits<std::int32_t>::min();
+    constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+    if (v.is_number_unsigned()) {
+      if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)) {
+        out = static_cast<std::int32_t>(v.get<std::uint64_t>());
+        return true;
+      }
+    } else if (v.is_number_integer()) {
+      auto n = v.get<std::int64_t>();
+      if (n >= lo && n <= hi) {
+        out = static_cast<std::int32_t>(n);
+        return true;
+      }
+    } else if (v.is_number_float()) {
+      // A hand-edited 5.0 still means 5.
+      double d = v.get<double>();
+      if (std::isfinite(d) && d == std::floor(d) && d >= lo && d <= hi) {
+        out = static_cast<std::int32_t>(d);
+        return true;
+      }
+    }
+    why = "int value " + v.dump() + " is not a 32-bit integer";
+    return false;
+  }
+  if (type == "float") {
+    if (v.is_number()) {
+      double d = v.get<double>();
+      if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) {
+        out = static_cast<float>(d);
+        return true;
+      }
+    } else if (v.is_string()) {
+      const auto& s = v.get_ref<const std::string&>();
+      if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
+      if (s == "Infinity") out = std::numeric_limits<float>::infinity();
+      if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
+      if (s == "NaN" || s == "Infinity" || s == "-Infinity") return true;
+    }
+    why = "float value " + v.dump() + " is not a 32-bit float";
+    return false;
+  }
+  if (type == "string") {
+    if (v.is_string()) {
+      out = v.get<std::string>();
+      return true;
+    }
+    why = "string value " + v.dump() + " is not a string";
+    return false;
+  }
+  if (type == "bytes") {
+    std::string bytes;
+    if (v.is_string() && FromHex(v.get_ref<const std::string&>(), bytes)) {
+      out = std::move(bytes);
+      return true;
+    }
+    why = "bytes value " + v.dump() + " is not a hexadecimal string";
+    return false;
+  }
+  why = "has unknown type \"" + type + "\"";
+  return false;
+}
+
+}  // namespace
+
+std::string PrefsFile::Serialize(const PrefValues& values) {
+  json entries = json::object();
+  for (const auto& [key, value] : values) entries[key] = EntryToJson(value);
+  json doc = {{"version", kVersion}, {"values", std::move(entries)}};
+  // Replace rather than throw should an invalid key ever slip through.
+  return doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+}
+
+PrefsParseResult PrefsFile::Parse(std::string_view text) {
+  PrefsParseResult result;
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    result.error = text.empty() ? "the file is empty" : "the file holds only blanks";
+    return result;
+  }
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::exception& e) {
+    result.error = std::string("not JSON (") + e.what() + ")";
+    return result;
+  }
+  if (!doc.is_object()) {
+    result.error = "the top level is not an object";
+    return result;
+  }
+  auto version = doc.find("version");
+  if (version == doc.end() || !version->is_number_integer()) {
+    result.error = "no integer \"version\"";
+    return result;
+  }
+  if (version->get<std::int64_t>() != kVersion) {
+    result.error = "unknown version " + version->dump();
+    return result;
+  }
+  auto entries = doc.find("values");
+  if (entries == doc.end() || !entries->is_object()) {
+    result.error = "no object \"values\"";
+    return result;
+  }
+  for (const auto& [key, entry] : entries->items()) {
+    PrefValue value;
+    std::string why;
+    if (EntryFromJson(entry, value, why)) {
+      result.values.emplace(key, std::move(value));
+    } else {
+      result.dropped.push_back("\"" + key + "\" " + why);
+    }
+  }
+  result.readable = true;
+  return result;
+}
+
+bool PrefsFile::IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    int extra;
+    std::uint32_t cp;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2, cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + extra >= s.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+      auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+}  // namespace engine

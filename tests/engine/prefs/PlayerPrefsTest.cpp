@@ -1,0 +1,285 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefsFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+std::vector<fs::path> AsideFiles(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().starts_with("prefs.json.corrupt-")) found.push_back(e.path());
+  return found;
+}
+
+class PlayerPrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlayerPrefs::ResetForTests();
+    std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    file_ = dir_ / PlayerPrefs::kFileName;
+  }
+  void TearDown() override {
+    PlayerPrefs::ResetForTests();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void Reopen() {
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(dir_.string());
+  }
+  fs::path dir_, file_;
+};
+
+TEST_F(PlayerPrefsTest, ValuesComeBackExactlyInMemoryAndAfterReopen) {
+  const std::int32_t ints[] = {0, -1, 7, std::numeric_limits<std::int32_t>::min(),
+                               std::numeric_limits<std::int32_t>::max()};
+  const float floats[] = {0.1f,
+                          -0.0f,
+                          120.0f,
+                          FLT_MAX,
+                          -FLT_MIN,
+                          1e-45f,
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
+  const std::string strings[] = {"",
+                                 "topdownSquid,squidSkin3",
+                                 "quote \" slash \\ tab \t",
+                                 "caf\xC3\xA9 \xF0\x9F\xA6\x91",
+                                 std::string("nul\0byte", 8),
+                                 "not utf-8 \xFF\xC0\xAF"};
+  auto check = [&] {
+    for (size_t i = 0; i < std::size(ints); ++i)
+      EXPECT_EQ(PlayerPrefs::GetInt("i" + std::to_string(i)), ints[i]) << i;
+    for (size_t i = 0; i < std::size(floats); ++i) {
+      float f = PlayerPrefs::GetFloat("f" + std::to_string(i));
+      EXPECT_EQ(std::memcmp(&f, &floats[i], sizeof f), 0) << i << ": " << f;
+    }
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+    for (size_t i = 0; i < std::size(strings); ++i)
+      EXPECT_EQ(PlayerPrefs::GetString("s" + std::to_string(i)), strings[i]) << i;
+  };
+  PlayerPrefs::Open(dir_.string());
+  for (size_t i = 0; i < std::size(ints); ++i)
+    PlayerPrefs::SetInt("i" + std::to_string(i), ints[i]);
+  for (size_t i = 0; i < std::size(floats); ++i)
+    PlayerPrefs::SetFloat("f" + std::to_string(i), floats[i]);
+  PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  for (size_t i = 0; i < std::size(strings); ++i)
+    PlayerPrefs::SetString("s" + std::to_string(i), strings[i]);
+  check();
+  Reopen();
+  check();
+  EXPECT_TRUE(engine::PrefsFile::Parse(ReadText(file_)).dropped.empty());
+}
+
+TEST_F(PlayerPrefsTest, AbsentKeysAndOtherTypesGiveTheDefault) {
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 0);
+  EXPECT_EQ(PlayerPrefs::GetFloat("Distance"), 0.0f);
+  EXPECT_EQ(PlayerPrefs::GetString("equippedSkin"), "");
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins", 9), 9);
+
+  PlayerPrefs::SetInt("k", 5);
+  EXPECT_TRUE(PlayerPrefs::HasKey("k"));
+  EXPECT_EQ(PlayerPrefs::GetFloat("k", 2.5f), 2.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("k", "d"), "d");
+  PlayerPrefs::SetString("k", "5");  // a set replaces the type
+  EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("k"), "5");
+  PlayerPrefs::SetFloat("k", 5.0f);
+  EXPECT_EQ(PlayerPrefs::GetInt("k"), 0);
+  EXPECT_EQ(PlayerPrefs::GetFloat("k"), 5.0f);
+}
+
+TEST_F(PlayerPrefsTest, DeletionsArePersisted) {
+  PlayerPrefs::Open(dir_.string());
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::SetInt("b", 2);
+  PlayerPrefs::SetString("c", "x");
+  Reopen();
+  PlayerPrefs::DeleteKey("a");
+  PlayerPrefs::DeleteKey("never there");
+  Reopen();
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+  PlayerPrefs::DeleteAll();
+  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+  Reopen();
+  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("c"));
+}
+
+TEST_F(PlayerPrefsTest, EndOfFrameWritesOnlyAfterAChange) {
+  PlayerPrefs::Open(dir_.string());
+  PlayerPrefs::EndOfFrame();
+  EXPECT_FALSE(fs::exists(file_)) << "nothing changed, nothing to write";
+  PlayerPrefs::SetInt("Coins", 5);
+  PlayerPrefs::EndOfFrame();
+  ASSERT_TRUE(fs::exists(file_));
+
+  // Removing the file shows every later write.
+  fs::remove(file_);
+  PlayerPrefs::EndOfFrame();
+  PlayerPrefs::SetInt("Coins", 5);  // same value: no change
+  PlayerPrefs::DeleteKey("absent");
+  PlayerPrefs::EndOfFrame();
+  PlayerPrefs::Save();
+  EXPECT_FALSE(fs::exists(file_));
+
+  PlayerPrefs::SetInt("Coins", 6);
+  PlayerPrefs::EndOfFrame();
+  ASSERT_TRUE(fs::exists(file_));
+  fs::remove(file_);
+  PlayerPrefs::SetFloat("Distance", 1.0f);
+  PlayerPrefs::Close();
+  ASSERT_TRUE(fs::exists(file_)) << "Close flushes";
+  PlayerPrefs::Open(dir_.string());
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 6);
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+}
+
+TEST_F(PlayerPrefsTest, WithoutOpenNothingTouchesTheDisk) {
+  PlayerPrefs::SetInt("Coins", 3);
+  PlayerPrefs::EndOfFrame();
+  PlayerPrefs::Save();
+  EXPECT_EQ(PlayerPrefs::FilePath(), "");
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 3);
+}
+
+TEST_F(PlayerPrefsTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {
+  std::string good = engine::PrefsFile::Serialize({{"Coins", 5}, {"equippedSkin", "squidSkin3"}});
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"blank", "  \n"},
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"binary", std::string("\x00\xFF\x13garbage", 10)},
+      {"an array", "[1, 2, 3]"},
+      {"no version", R"({"values":{"Coins":{"int":5}}})"},
+      {"a future version", R"({"version":99,"values":{}})"},
+      {"values not an object", R"({"version":1,"values":[1]})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::ResetForTests();
+    for (const auto& p : AsideFiles(dir_)) fs::remove(p);
+    WriteText(file_, c.text);
+    engine::LogCapture log;
+    PlayerPrefs::Open(dir_.string());
+    EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
+    auto aside = AsideFiles(dir_);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadText(aside[0]), c.text) << "the old file is kept byte for byte";
+    EXPECT_TRUE(log.Contains("PREFS: " + file_.string() + " cannot be read")) << log.Text();
+    EXPECT_TRUE(log.Contains(aside[0].string())) << log.Text();
+    EXPECT_FALSE(fs::exists(file_));
+    PlayerPrefs::SetInt("Coins", 1);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1) << "the store writes a fresh file";
+  }
+}
+
+TEST_F(PlayerPrefsTest, BadEntriesAreDroppedOneByOneAndTheRestKept) {
+  const std::string text = R"({"version":1,"values":{
+    "Coins":{"int":5}, "Whole":{"int":7.0}, "Distance":{"float":12.5}, "Skin":{"string":"a"},
+    "NotTyped":5, "IntText":{"int":"5"}, "IntTooBig":{"int":5000000000}, "IntFraction":{"int":1.5},
+    "FloatTooBig":{"float":1e300}, "FloatWord":{"float":"abc"}, "StringNumber":{"string":3},
+    "TwoTypes":{"int":1,"float":2}, "UnknownType":{"bool":true}, "BadHex":{"bytes":"xyz"}}})";
+  WriteText(file_, text);
+  engine::LogCapture log;
+  PlayerPrefs::Open(dir_.string());
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
+  EXPECT_EQ(PlayerPrefs::GetInt("Whole"), 7);
+  EXPECT_EQ(PlayerPrefs::GetFloat("Distance"), 12.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("Skin"), "a");
+  for (const char* bad : {"NotTyped", "IntText", "IntTooBig", "IntFraction", "FloatTooBig",
+                          "FloatWord", "StringNumber", "TwoTypes", "UnknownType", "BadHex"}) {
+    EXPECT_FALSE(PlayerPrefs::HasKey(bad)) << bad;
+    EXPECT_TRUE(log.Contains(std::string("PREFS: dropped entry \"") + bad + "\"")) << bad;
+  }
+  auto aside = AsideFiles(dir_);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadText(aside[0]), text) << "the original is kept for a human";
+
+  PlayerPrefs::EndOfFrame();  // the clean file replaces the damaged one
+  auto reread = engine::PrefsFile::Parse(ReadText(file_));
+  EXPECT_TRUE(reread.readable);
+  EXPECT_TRUE(reread.dropped.empty());
+  EXPECT_EQ(reread.values.size(), 4u);
+}
+
+TEST_F(PlayerPrefsTest, AFailingDiskIsLoggedOnceAndNothingIsLost) {
+  PlayerPrefs::Open(dir_.string());
+  PlayerPrefs::SetInt("Coins", 1);
+  PlayerPrefs::EndOfFrame();
+  fs::remove_all(dir_);
+  engine::LogCapture log;
+  for (int frame = 0; frame < 5; ++frame) {
+    PlayerPrefs::SetInt("Coins", 10 + frame);
+    PlayerPrefs::EndOfFrame();
+  }
+  EXPECT_EQ(log.Count("PREFS: could not save preferences"), 1) << log.Text();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 14);
+  fs::create_directories(dir_);
+  PlayerPrefs::EndOfFrame();  // no new change: no retry yet
+  EXPECT_FALSE(fs::exists(file_));
+  PlayerPrefs::SetString("equippedSkin", "squidSkin1");
+  PlayerPrefs::EndOfFrame();
+  EXPECT_TRUE(log.Contains("works again"));
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 14);
+  EXPECT_EQ(PlayerPrefs::GetString("equippedSkin"), "squidSkin1");
+}
+
+TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverOverwritten) {
+  fs::create_directory(file_);  // exists, but reading it fails
+  fs::path inside = file_ / "keep";
+  WriteText(inside, "x");
+  engine::LogCapture log;
+  PlayerPrefs::Open(dir_.string());
+  EXPECT_TRUE(log.Contains("not saved")) << log.Text();
+  EXPECT_EQ(PlayerPrefs::FilePath(), "");
+  PlayerPrefs::SetInt("Coins", 3);
+  PlayerPrefs::Close();
+  EXPECT_TRUE(fs::exists(inside));
+  EXPECT_TRUE(AsideFiles(dir_).empty());
+}
+
+TEST_F(PlayerPrefsTest, KeysThatAreNotUtf8AreRefused) {
+  engine::LogCapture log;
+  PlayerPrefs::SetInt("bad\xFFkey", 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("bad\xFFkey"));
+  EXPECT_TRUE(log.Contains("PREFS: refused a key"));
+}
+
+}  // namespace
