@@ -1,0 +1,78 @@
+// One row of the world: its kind, and for a road the recipe of its traffic. Made only by
+// StripManager and never changed after it has been generated.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "common/VehicleType.h"
+#include "common/WeightedRandom.h"
+
+/// What a random draw decided for a strip: land, or a road with its traffic recipe. The fields
+/// keep the order of the draw's description: shape, count, speed class, direction, vehicle.
+struct StripDescription {
+  std::string shape = "land";  ///< "land" or "road"
+  int vehiclesOnRoad = 0;      ///< road: vehicles to spawn, the invisible spacer included
+  std::string vehicleSpeed;    ///< road: "slow", "medium", "fast" or "superfast"
+  std::string direction;       ///< road: "goingLeft" or "goingRight"
+  VehicleType vehicle = VehicleType::car;  ///< road: car, van, truck or lorry
+
+  bool IsLand() const { return shape == "land"; }
+  static StripDescription Land() { return {}; }
+  static StripDescription Road(int count, std::string speed, std::string dir, VehicleType type) {
+    return {"road", count, std::move(speed), std::move(dir), type};
+  }
+};
+
+/// One strip of the world, indexed from 0 at the bottom. Exactly one kind flag is set;
+/// isTransitionBorder only on land, isBeach only on a border. Traffic fields only mean
+/// something on roads.
+class Strip {
+ public:
+  bool isRoad = false;
+  bool isLand = false;
+  bool isCheckpoint = false;
+  bool isBlocker = false;     ///< the buildings behind the start
+  bool isTransition = false;  ///< water between two themes
+  bool isSea = false;
+  bool isTransitionTrigger = false;        ///< never set; kept so the flag set stays complete
+  bool isTransitionBorder = false;         ///< land band around a transition, or the beach
+  bool isBeach = false;                    ///< the border before the sea
+  std::string direction;                   ///< road: "goingLeft" or "goingRight"
+  int vehiclesOnRoad = 0;                  ///< road: vehicles to spawn, spacer included (2 to 5)
+  std::string vehicleSpeed;                ///< road: "slow", "medium", "fast" or "superfast"
+  VehicleType vehicle = VehicleType::car;  ///< road: car, van, truck or lorry
+  int id = 0;                              ///< strip index
+
+  bool IsRoad() const { return isRoad; }
+  bool IsLand() const { return isLand; }
+  bool IsCheckpoint() const { return isCheckpoint; }
+  bool IsBlocker() const { return isBlocker; }
+  bool IsTransition() const { return isTransition; }
+  bool IsTransitionBorder() const { return isTransitionBorder; }
+  bool IsBeach() const { return isBeach; }
+  bool IsSea() const { return isSea; }
+
+  void SetCheckpoint(int thisId);
+  void SetTransition(int thisId);
+  void SetSea(int thisId);
+  void SetBlocker(int thisId);
+  void SetLand(int thisId);
+  void SetTransitionBorder() { isTransitionBorder = true; }
+  void SetBeach() { isBeach = true; }
+
+  /// Road when the description's shape is not "land" (traffic copied over), land otherwise.
+  void SetStripData(int thisId, const StripDescription& randomStrip);
+
+  /// Draws a description: land one time in three, otherwise a road with direction, vehicle
+  /// type, speed class from `speeds` and count from `numberOnRoad` (lorries: 2 or 3), in that
+  /// order of random calls.
+  StripDescription RandomStrip(const OrderedWeights<std::string>& speeds,
+                               const OrderedWeights<int>& numberOnRoad) const;
+
+  /// The game's weighted choice over insertion-ordered (key, weight) pairs.
+  template <typename K>
+  static K WeightedRandom(const OrderedWeights<K>& vehicles) {
+    return ::WeightedRandom(vehicles);
+  }
+};
