@@ -41,12 +41,18 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& argv) {
     } else if (a == "--seed") {
       if (auto v = value("a number")) {
         std::uint64_t s = 0;
-        if (ParseU64(*v, s)) c.seed = s; else c.error = "--seed needs a whole number, got '" + *v + "'";
+        if (ParseU64(*v, s))
+          c.seed = s;
+        else
+          c.error = "--seed needs a whole number, got '" + *v + "'";
       }
     } else if (a == "--frames") {
       if (auto v = value("a number")) {
         int n = 0;
-        if (ParseInt(*v, n) && n >= 0) c.frames = n; else c.error = "--frames needs a whole number, got '" + *v + "'";
+        if (ParseInt(*v, n) && n >= 0)
+          c.frames = n;
+        else
+          c.error = "--frames needs a whole number, got '" + *v + "'";
       }
     } else if (a == "--screenshot") {
       if (auto v = value("a file name")) c.screenshot = *v;

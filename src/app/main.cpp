@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     std::cerr << "squid: unknown command '" << cl.subcommand << "'\n" << app::CommandLine::Usage();
     return 2;
   }
-  std::cout << "squid: the game window arrives in a later build; try 'squid world' or 'squid save export'\n";
+  std::cout << "squid: the game window arrives in a later build; try 'squid world' or 'squid save "
+               "export'\n";
   return 0;
 }

@@ -21,10 +21,14 @@ std::atomic<int>& MinimumLevel() {
 }
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "";
 }
@@ -48,7 +52,9 @@ Log::Sink Log::SetSink(Sink sink) {
   return previous;
 }
 
-void Log::SetMinimumLevel(LogLevel level) { MinimumLevel() = static_cast<int>(level); }
+void Log::SetMinimumLevel(LogLevel level) {
+  MinimumLevel() = static_cast<int>(level);
+}
 
 LogCapture::LogCapture() {
   previous_ = Log::SetSink([this](LogLevel, std::string_view area, std::string_view message) {
@@ -56,7 +62,9 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+  Log::SetSink(std::move(previous_));
+}
 
 int LogCapture::Count(std::string_view s) const {
   int n = 0;

@@ -22,9 +22,21 @@ struct Vector2 {
   constexpr Vector2 operator-() const { return {-x, -y}; }
   constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-  constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-  constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+  constexpr Vector2& operator+=(Vector2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Vector2& operator-=(Vector2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  constexpr Vector2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vector2&) const = default;
   float Magnitude() const { return std::sqrt(x * x + y * y); }
   constexpr float SqrMagnitude() const { return x * x + y * y; }
@@ -36,7 +48,9 @@ struct Vector2 {
   static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
   static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 };
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+  return v * s;
+}
 
 /// A 3D vector; the world is 2D, z orders nothing and only travels with positions and scale.
 struct Vector3 {
@@ -50,8 +64,18 @@ struct Vector3 {
   constexpr Vector3 operator-() const { return {-x, -y, -z}; }
   constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  constexpr Vector3& operator+=(Vector3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  constexpr Vector3& operator-=(Vector3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
   constexpr bool operator==(const Vector3&) const = default;
   float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
   static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
@@ -69,8 +93,8 @@ struct Vector3Int {
 
 struct Vector3IntHash {
   std::size_t operator()(const Vector3Int& v) const noexcept {
-    return std::hash<long long>()((static_cast<long long>(v.x) << 32) ^
-                                  static_cast<unsigned>(v.y) ^ (static_cast<long long>(v.z) << 48));
+    return std::hash<long long>()((static_cast<long long>(v.x) << 32) ^ static_cast<unsigned>(v.y) ^
+                                  (static_cast<long long>(v.z) << 48));
   }
 };
 
@@ -99,12 +123,24 @@ struct Rect {
 };
 
 namespace math {
-constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-inline int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
+constexpr float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr int Clamp(int v, int lo, int hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr float Clamp01(float v) {
+  return Clamp(v, 0.0f, 1.0f);
+}
+constexpr float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+inline int FloorToInt(float v) {
+  return static_cast<int>(std::floor(v));
+}
+inline int RoundToInt(float v) {
+  return static_cast<int>(std::lround(v));
+}
 /// Moves current towards target by at most maxDelta.
 inline float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;

@@ -37,6 +37,8 @@ float Random::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-void Random::InitState(std::uint64_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+  Generator().seed(seed);
+}
 
 }  // namespace engine

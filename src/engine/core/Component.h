@@ -1,0 +1,81 @@
+// Components attach behaviour and data to a GameObject; Behaviours receive the lifecycle hooks.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+/// Something owned by one GameObject. Created by GameObject::AddComponent, deleted with it.
+class Component : public Object {
+ public:
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  template <class T>
+  T* GetComponent() const;
+
+ private:
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+};
+
+/// Bits telling which hooks a behaviour class overrides, so only those are dispatched.
+enum HookBits : unsigned {
+  kHookUpdate = 1u << 0,
+  kHookFixedUpdate = 1u << 1,
+  kHookLateUpdate = 1u << 2,
+  kHookOnGUI = 1u << 3,
+};
+
+/// A component with lifecycle hooks, all called on the main thread by the frame loop:
+/// Awake (on creation, once active), OnEnable, Start (before its first frame step), Update,
+/// FixedUpdate (each physics step, before the step), LateUpdate, OnDisable, OnDestroy,
+/// contact and trigger callbacks (after each physics step) and OnGUI (while rendering).
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  /// Enables or disables the hooks; OnEnable/OnDisable fire when the effective state changes.
+  void SetEnabled(bool value);
+  /// Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  /// Ties among behaviours are broken by this, lower first, then by creation order.
+  virtual int ExecutionOrder() const { return 0; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+  virtual void OnGUI() {}
+
+  /// Runs the routine at once up to its first wait; it then lives as long as this object.
+  void StartCoroutine(Routine routine);
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool wasActive_ = false;  // last effective state reported through OnEnable/OnDisable
+  bool destroyed_ = false;
+  unsigned hooks_ = 0;
+  unsigned long long sequence_ = 0;
+};
+
+}  // namespace engine

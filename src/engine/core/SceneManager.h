@@ -1,0 +1,100 @@
+// Named scenes built by functions; loads happen at the end of a frame, at once or in the
+// background.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+
+/// A loaded scene: the objects created while it was active belong to it.
+class Scene {
+ public:
+  Scene(Engine& engine, int id, std::string sceneName)
+      : engine_(engine), id_(id), name_(std::move(sceneName)) {}
+  int id() const { return id_; }
+  const std::string& name() const { return name_; }
+  /// Creates an empty, active object in this scene. Main thread only.
+  GameObject& CreateObject(std::string objectName, Transform* parent = nullptr);
+
+ private:
+  Engine& engine_;
+  int id_;
+  std::string name_;
+};
+
+/// Builds a scene's objects. Awake and OnEnable run after the whole builder has returned.
+using SceneBuilder = std::function<void(Scene&)>;
+/// Work to do on worker threads before a background load activates (art rasterization, ...).
+using ScenePreload = std::function<std::vector<std::function<void()>>()>;
+
+/// Progress of a background scene load: 0 to 0.9 while preloading, 1 once active.
+class SceneLoadOperation : public AsyncOperation {
+ public:
+  bool isDone() const override { return done_; }
+  float progress() const override { return progress_; }
+  /// While false the load stops at 0.9 and waits.
+  bool allowSceneActivation = true;
+
+ private:
+  friend class SceneManager;
+  std::string scene_;
+  std::vector<std::future<void>> jobs_;
+  float progress_ = 0;
+  bool done_ = false;
+};
+
+/// Owned by the Engine; reach it with Engine::Current().scenes().
+class SceneManager {
+ public:
+  explicit SceneManager(Engine& engine) : engine_(engine) {}
+
+  /// Registers a scene under a name (content does this at start-up).
+  void Register(std::string sceneName, SceneBuilder build, ScenePreload preload = {});
+  bool HasScene(const std::string& sceneName) const { return scenes_.count(sceneName) > 0; }
+  /// Replaces the active scene at the end of this frame.
+  void LoadScene(const std::string& sceneName);
+  /// Preloads on worker threads (progress polled once a frame), then replaces the scene at the
+  /// end of the frame in which preloading finished and activation is allowed.
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& sceneName);
+  const Scene& GetActiveScene() const { return *active_; }
+  Scene& activeScene() { return *active_; }
+  /// The scene that holds objects kept across loads.
+  Scene& persistentScene() { return *persistent_; }
+
+  /// Called by the frame loop: polls background loads and performs a pending load.
+  void EndOfFrame();
+  /// Loads a scene right now (the application's first scene).
+  void LoadImmediately(const std::string& sceneName);
+
+ private:
+  struct Entry {
+    SceneBuilder build;
+    ScenePreload preload;
+  };
+  Engine& engine_;
+  std::map<std::string, Entry> scenes_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::string pending_;
+  std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
+  int nextId_ = 1;
+
+  friend class Engine;
+  void Init();
+  void Activate(const std::string& sceneName);
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+// Applies rotation and scale of one level: p' = R(rot) * (S * p).
+Vector2 RotateScale(Vector2 p, float degrees, Vector3 scale) {
+  const float r = degrees * kDeg2Rad;
+  const float c = std::cos(r), s = std::sin(r);
+  const float x = p.x * scale.x, y = p.y * scale.y;
+  return {c * x - s * y, s * x + c * y};
+}
+}  // namespace
+
+void Transform::SetLocalPosition(Vector3 p) {
+  localPosition_ = p;
+  Touch();
+}
+void Transform::SetLocalRotation(float degrees) {
+  localRotation_ = degrees;
+  Touch();
+}
+void Transform::SetLocalScale(Vector3 s) {
+  localScale_ = s;
+  Touch();
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector2 p = RotateScale(local, localRotation_, localScale_);
+  Vector3 out{p.x + localPosition_.x, p.y + localPosition_.y,
+              local.z * localScale_.z + localPosition_.z};
+  return parent_ ? parent_->TransformPoint(out) : out;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  p -= localPosition_;
+  const float r = -localRotation_ * kDeg2Rad;
+  const float c = std::cos(r), s = std::sin(r);
+  Vector3 q{c * p.x - s * p.y, s * p.x + c * p.y, p.z};
+  auto safeDiv = [](float v, float d) { return std::fabs(d) > 1e-9f ? v / d : 0.0f; };
+  return {safeDiv(q.x, localScale_.x), safeDiv(q.y, localScale_.y), safeDiv(q.z, localScale_.z)};
+}
+
+Vector2 Transform::TransformDirection(Vector2 local) const {
+  const float r = rotation() * kDeg2Rad;
+  const float c = std::cos(r), s = std::sin(r);
+  return {c * local.x - s * local.y, s * local.x + c * local.y};
+}
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
+}
+
+float Transform::rotation() const {
+  return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(float degrees) {
+  localRotation_ = parent_ ? degrees - parent_->rotation() : degrees;
+  Touch();
+}
+
+Vector3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  Vector3 p = parent_->lossyScale();
+  return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+}
+
+Vector2 Transform::up() const {
+  return TransformDirection({0, 1});
+}
+Vector2 Transform::right() const {
+  return TransformDirection({1, 0});
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  for (Transform* t = newParent; t; t = t->parent_) {
+    if (t == this) return;  // would make a cycle
+  }
+  const Vector3 worldPos = position();
+  const float worldRot = rotation();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+  }
+  Touch();
+}
+
+Transform* Transform::Find(std::string_view name) const {
+  for (Transform* c : children_) {
+    if (c->gameObject().name == name) return c;
+  }
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+unsigned long long Transform::version() const {
+  return parent_ ? version_ + parent_->version() : version_;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// Position, z-rotation (degrees) and 3D scale of an object, relative to its parent.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+/// The placement of one GameObject. World values are derived through the parent chain.
+/// Safe to change at any time on the main thread; physics bodies follow on their next step.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+
+  /// Local values, relative to the parent (world units, degrees).
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p);
+  float localRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees);
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s);
+
+  /// World values.
+  Vector3 position() const;
+  void SetPosition(Vector3 p);
+  float rotation() const;
+  void SetRotation(float degrees);
+  /// The world scale as the product of the scales up the chain (ignores shear).
+  Vector3 lossyScale() const;
+
+  void Translate(Vector3 delta) { SetPosition(position() + delta); }
+  /// Unit vectors of this transform's local axes in world space.
+  Vector2 up() const;
+  Vector2 right() const;
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector2 TransformDirection(Vector2 local) const;
+
+  Transform* parent() const { return parent_; }
+  /// Re-parents; keeps the world placement when worldPositionStays.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+  const std::vector<Transform*>& children() const { return children_; }
+  /// Direct child by exact name, or nullptr.
+  Transform* Find(std::string_view name) const;
+  bool IsChildOf(const Transform& other) const;
+  Transform& root();
+
+  /// Counts every change of this transform or an ancestor; lets systems notice moves cheaply.
+  unsigned long long version() const;
+
+ private:
+  GameObject& owner_;
+  Vector3 localPosition_{};
+  float localRotation_ = 0;
+  Vector3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  unsigned long long version_ = 0;
+
+  void Touch() { ++version_; }
+};
+
+}  // namespace engine
