@@ -51,7 +51,7 @@ auto WeightedRandom(const R& pairs)
     -> std::remove_cvref_t<decltype(std::ranges::begin(pairs)->first)> {
   auto it = WeightedRandomIterator(pairs, [](const auto& p) { return static_cast<int>(p.second); });
   if (it == std::ranges::end(pairs)) {
-    engine::Log::Error("WORLD", "weighted choice over an empty list; using a default item");
+    engine::Log::Error("COMMON", "weighted choice over an empty list; using a default item");
     return {};
   }
   return it->first;

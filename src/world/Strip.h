@@ -44,6 +44,7 @@ class Strip {
   VehicleType vehicle = VehicleType::car;  ///< road: car, van, truck or lorry
   int id = 0;                              ///< strip index
 
+  /// The kind and modifier flags.
   bool IsRoad() const { return isRoad; }
   bool IsLand() const { return isLand; }
   bool IsCheckpoint() const { return isCheckpoint; }
@@ -53,6 +54,7 @@ class Strip {
   bool IsBeach() const { return isBeach; }
   bool IsSea() const { return isSea; }
 
+  /// Each sets `id` and one kind flag; the two modifiers set only their flag.
   void SetCheckpoint(int thisId);
   void SetTransition(int thisId);
   void SetSea(int thisId);

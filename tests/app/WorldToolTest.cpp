@@ -92,12 +92,20 @@ TEST(WorldTool, BadArgumentsAreRejectedWithExitCodeTwo) {
                                                {"world", "--strips", "1:2:3"},
                                                {"world", "--strips", "0:99999999999"},
                                                {"world", "--strips"},
-                                               {"world", "--bogus"}}) {
+                                               {"world", "--bogus"},
+                                               {"world", "extra"}}) {
     const ToolResult r = RunTool(argv);
     EXPECT_EQ(r.code, 2) << argv.back();
     EXPECT_EQ(r.out, "") << argv.back();
     EXPECT_NE(r.err.find("squid world: "), std::string::npos) << argv.back();
   }
+}
+
+TEST(WorldTool, HelpExplainsTheLineFormat) {
+  const ToolResult r = RunTool({"world", "--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("theme=<theme>"), std::string::npos);
+  EXPECT_NE(r.out.find("--continuation"), std::string::npos);
 }
 
 // The real binary: global options before the subcommand, output on stdout, exit codes.

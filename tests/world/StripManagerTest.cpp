@@ -137,6 +137,7 @@ TEST(StripManager, ThemesChangeEverySectorAndTheThirdOffersTheNextRunOnce) {
       EXPECT_EQ(offers, 0) << "strip " << i;
     }
   }
+  ASSERT_EQ(themeAt.size(), 907u);
   const std::map<int, std::string> expected = {{0, "city"},   {299, "city"},  {300, "dirt"},
                                                {599, "dirt"}, {600, "alien"}, {899, "alien"},
                                                {900, "city"}, {906, "city"}};
