@@ -1,0 +1,112 @@
+// A writer killed at random moments must always leave one whole generation of data on disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "engine/prefs/AtomicFile.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+
+constexpr int kKeys = 8;
+
+// Every key of generation g has its own length and letters, so a mix of two generations, a cut
+// or a stale block would all show.
+std::string Payload(int g, int key) {
+  size_t length = 6000 + static_cast<size_t>((g * 37 + key * 101) % 4000);
+  return std::string(length, static_cast<char>('a' + (g + key) % 26)) + "#" + std::to_string(g);
+}
+
+void WriteGeneration(int g) {
+  PlayerPrefs::SetInt("generation", g);
+  PlayerPrefs::SetFloat("half", static_cast<float>(g) + 0.5f);
+  for (int k = 0; k < kKeys; ++k) PlayerPrefs::SetString("key" + std::to_string(k), Payload(g, k));
+}
+
+// Rewrites the store until killed; one byte on ready says the file has been read.
+[[noreturn]] void Writer(const std::string& dir, int ready) {
+  PlayerPrefs::Open(dir);
+  char byte = 1;
+  if (::write(ready, &byte, 1) != 1) _exit(1);
+  for (int g = PlayerPrefs::GetInt("generation") + 1;; ++g) {
+    WriteGeneration(g);
+    PlayerPrefs::Save();
+  }
+}
+
+// The generation the file holds; fails the test unless the file is one whole generation.
+int CheckWholeGeneration(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = engine::PrefsFile::Parse(text.str());
+  EXPECT_TRUE(parsed.readable) << parsed.error << " (" << text.str().size() << " bytes)";
+  EXPECT_TRUE(parsed.dropped.empty());
+  EXPECT_EQ(parsed.values.size(), static_cast<size_t>(kKeys + 2));
+  auto* g = std::get_if<std::int32_t>(&parsed.values["generation"]);
+  if (!g) {
+    ADD_FAILURE() << "no generation";
+    return -1;
+  }
+  EXPECT_EQ(parsed.values["half"], engine::PrefValue(static_cast<float>(*g) + 0.5f));
+  for (int k = 0; k < kKeys; ++k)
+    EXPECT_EQ(parsed.values["key" + std::to_string(k)], engine::PrefValue(Payload(*g, k)))
+        << "key " << k << " of generation " << *g;
+  return *g;
+}
+
+TEST(PlayerPrefsCrash, AKilledWriterAlwaysLeavesOneWholeGeneration) {
+  std::string pattern = (fs::temp_directory_path() / "prefs-crash-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  const fs::path file = dir / PlayerPrefs::kFileName;
+  PlayerPrefs::ResetForTests();
+  PlayerPrefs::Open(dir.string());
+  WriteGeneration(0);
+  PlayerPrefs::Close();
+
+  std::mt19937 rng(20261223);
+  std::uniform_int_distribution<int> delayMicros(0, 6000);
+  int lastGeneration = 0, killsMidWrite = 0;
+  for (int kill = 0; kill < 200; ++kill) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) Writer(dir.string(), ready[1]);
+    // Kill only once the writer is past its start, so every kill lands among the writes.
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    usleep(static_cast<useconds_t>(delayMicros(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped early";
+    if (fs::exists(engine::AtomicFile::TempPath(file.string()))) ++killsMidWrite;
+
+    int g = CheckWholeGeneration(file);
+    ASSERT_FALSE(HasFailure()) << "after kill " << kill;
+    ASSERT_GE(g, lastGeneration) << "an older generation came back";
+    lastGeneration = g;
+  }
+  EXPECT_GT(lastGeneration, 0) << "the writer never finished a generation";
+  EXPECT_GT(killsMidWrite, 0) << "no kill landed in the middle of a write";
+  RecordProperty("generations", lastGeneration);
+  RecordProperty("killsMidWrite", killsMidWrite);
+  PlayerPrefs::ResetForTests();
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "services/Analytics.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class AnalyticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Analytics::ResetForTests();
+    std::string pattern = (fs::temp_directory_path() / "analytics-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    Analytics::ResetForTests();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::vector<json> Lines() {
+    std::ifstream in(dir_ / Analytics::kFileName);
+    std::vector<json> lines;
+    for (std::string line; std::getline(in, line);) {
+      json parsed = json::parse(line, nullptr, false);
+      EXPECT_FALSE(parsed.is_discarded()) << line;
+      lines.push_back(parsed);
+    }
+    return lines;
+  }
+  fs::path dir_;
+};
+
+TEST_F(AnalyticsTest, EveryEventIsOneJsonLineWithItsTypedParameters) {
+  Analytics::Open(dir_.string());
+  Analytics::CustomEvent("version", {{"version", "0.1.0"}});
+  Analytics::GameStart();
+  Analytics::ScreenVisit("frontendScreen");
+  Analytics::TutorialStart();
+  Analytics::TutorialComplete();
+  Analytics::CustomEvent("soundEffectsToggle", {{"soundEffects", false}});
+  Analytics::GameOver("GameOver",
+                      {{"totalDistance", 420.5f}, {"coinsAtGameover", 37}, {"highscore", 0.1f}});
+  Analytics::CustomEvent("gamesPlayed", {{"gamesPlayed", 3}});
+
+  const json expected[] = {
+      {{"event", "version"}, {"standard", false}, {"params", {{"version", "0.1.0"}}}},
+      {{"event", "game_start"}, {"standard", true}, {"params", json::object()}},
+      {{"event", "screen_visit"},
+       {"standard", true},
+       {"params", {{"screen_name", "frontendScreen"}}}},
+      {{"event", "tutorial_start"}, {"standard", true}, {"params", json::object()}},
+      {{"event", "tutorial_complete"}, {"standard", true}, {"params", json::object()}},
+      {{"event", "soundEffectsToggle"}, {"standard", false}, {"params", {{"soundEffects", false}}}},
+      {{"event", "game_over"},
+       {"standard", true},
+       {"params",
+        {{"level_name", "GameOver"},
+         {"totalDistance", 420.5},
+         {"coinsAtGameover", 37},
+         {"highscore", 0.1}}}},
+      {{"event", "gamesPlayed"}, {"standard", false}, {"params", {{"gamesPlayed", 3}}}},
+  };
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), std::size(expected));
+  const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_TRUE(lines[i]["time"].is_string()) << lines[i];
+    EXPECT_TRUE(std::regex_match(lines[i]["time"].get<std::string>(), iso)) << lines[i];
+    lines[i].erase("time");
+    EXPECT_EQ(lines[i], expected[i]);
+  }
+  EXPECT_TRUE(lines[7]["params"]["gamesPlayed"].is_number_integer());
+
+  auto recent = Analytics::RecentEvents();
+  ASSERT_EQ(recent.size(), std::size(expected));
+  EXPECT_EQ(recent[6].name, Analytics::kGameOver);
+  EXPECT_EQ(recent[6].params.at("coinsAtGameover"), AnalyticsValue(37));
+  EXPECT_EQ(recent[6].params.at(Analytics::kLevelName), AnalyticsValue("GameOver"));
+}
+
+TEST_F(AnalyticsTest, ReopeningAppendsAndBadTextStillMakesAValidLine) {
+  Analytics::Open(dir_.string());
+  Analytics::CustomEvent("first");
+  Analytics::Close();
+  Analytics::CustomEvent("while closed");
+  Analytics::Open(dir_.string());
+  Analytics::CustomEvent("bad\xFF", {{"text", "line\nbreak \xC0"}});
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["event"], "first");
+  EXPECT_TRUE(lines[1]["params"]["text"].get<std::string>().starts_with("line\nbreak "));
+  EXPECT_EQ(Analytics::RecentEvents().size(), 3u);
+}
+
+TEST_F(AnalyticsTest, AnUnwritableFileIsLoggedOnceAndNeverStopsTheGame) {
+  engine::LogCapture log;
+  Analytics::Open((dir_ / "missing" / "folder").string());
+  for (int i = 0; i < 5; ++i) Analytics::CustomEvent("gamesPlayed", {{"gamesPlayed", i}});
+  EXPECT_EQ(log.Count("ANALYTICS: "), 1) << log.Text();
+  EXPECT_EQ(Analytics::RecentEvents().size(), 5u);
+
+  fs::create_directories(dir_ / "missing" / "folder");
+  Analytics::CustomEvent("later");
+  EXPECT_TRUE(fs::exists(dir_ / "missing" / "folder" / Analytics::kFileName));
+  EXPECT_TRUE(log.Contains("works again"));
+}
+
+}  // namespace
