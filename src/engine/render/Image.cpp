@@ -1,0 +1,79 @@
+#include "engine/render/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Image::Image(int w, int h, std::uint32_t fill)
+    : width(std::max(0, w)),
+      height(std::max(0, h)),
+      pixels(static_cast<std::size_t>(width) * height, fill) {}
+
+void Image::Blit(const Image& src, int x, int y) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(width, x + src.width), y1 = std::min(height, y + src.height);
+  for (int py = y0; py < y1; ++py) {
+    for (int px = x0; px < x1; ++px) {
+      const std::uint32_t s = src.At(px - x, py - y);
+      const std::uint32_t sa = s >> 24;
+      if (sa == 0) continue;
+      std::uint32_t& d = At(px, py);
+      if (sa == 255) {
+        d = s;
+        continue;
+      }
+      const std::uint32_t da = d >> 24;
+      const std::uint32_t oa = sa + da * (255 - sa) / 255;
+      auto ch = [&](int shift) {
+        const std::uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+        const std::uint32_t num = sc * sa + dc * da * (255 - sa) / 255;
+        return oa ? std::min<std::uint32_t>(255, num / oa) : 0;
+      };
+      d = (oa << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+    }
+  }
+}
+
+bool WritePng(const Image& image, const std::string& path) {
+  if (image.empty()) {
+    Log::Error("RENDER", "cannot write an empty image to " + path);
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(image.pixels.data()), image.width, image.height, 32,
+      image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    Log::Error("RENDER", std::string("cannot make a surface for ") + path + ": " + SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) Log::Error("RENDER", "cannot write " + path + ": " + SDL_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+Image ReadPng(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    Log::Error("RENDER", "cannot read " + path + ": " + IMG_GetError());
+    return {};
+  }
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) return {};
+  Image out(argb->w, argb->h);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const char*>(argb->pixels) + y * argb->pitch);
+    std::copy(row, row + argb->w, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * argb->w);
+  }
+  SDL_FreeSurface(argb);
+  return out;
+}
+
+}  // namespace engine

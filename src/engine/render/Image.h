@@ -1,0 +1,30 @@
+// CPU-side pictures: rasterized art, screenshots and map pictures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Pixels in rows from the top, each 0xAARRGGBB with straight (not premultiplied) alpha.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  Image() = default;
+  Image(int w, int h, std::uint32_t fill = 0);
+  bool empty() const { return width <= 0 || height <= 0; }
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  /// Alpha-blends src onto this image with its top-left corner at (x, y); clips at the edges.
+  void Blit(const Image& src, int x, int y);
+};
+
+/// Writes the image as PNG; false (and a log line) when the file cannot be written.
+bool WritePng(const Image& image, const std::string& path);
+/// Reads a PNG; an empty image (and a log line) when it cannot be read.
+Image ReadPng(const std::string& path);
+
+}  // namespace engine

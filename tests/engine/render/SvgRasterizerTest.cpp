@@ -1,0 +1,53 @@
+#include "engine/render/SvgRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+std::string WriteTemp(const std::string& name, const std::string& text) {
+  auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+TEST(SvgRasterizer, DrawsAtTheAskedSizeWithStraightAlpha) {
+  const auto path = WriteTemp(
+      "squid-raster.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10" width="10" height="10">)"
+      R"(<rect x="0" y="0" width="5" height="10" fill="#ff0000" fill-opacity="0.5"/></svg>)");
+  engine::Image img = engine::RasterizeSvg(path, 40, 20);
+  ASSERT_EQ(img.width, 40);
+  ASSERT_EQ(img.height, 20);
+  const std::uint32_t left = img.At(5, 10);
+  EXPECT_NEAR(static_cast<int>(left >> 24), 128, 2);
+  EXPECT_NEAR(static_cast<int>((left >> 16) & 255), 255, 2)
+      << "colour is not darkened by premultiplication";
+  EXPECT_EQ(img.At(35, 10) >> 24, 0u);
+}
+
+TEST(SvgRasterizer, BadFilesGiveAnEmptyImageAndALogLine) {
+  engine::LogCapture log;
+  EXPECT_TRUE(engine::RasterizeSvg("/nonexistent/x.svg", 8, 8).empty());
+  EXPECT_TRUE(engine::RasterizeSvg(WriteTemp("squid-bad.svg", "<svg><rect"), 8, 8).empty());
+  EXPECT_EQ(log.Count("ART: cannot"), 2);
+}
+
+TEST(Image, PngRoundTripAndBlending) {
+  engine::Image a(4, 4, 0xff000000u);
+  engine::Image b(2, 2, 0x80ffffffu);
+  a.Blit(b, 3, 3);  // clipped to one pixel
+  EXPECT_NEAR(static_cast<int>(a.At(3, 3) & 255), 128, 2);
+  EXPECT_EQ(a.At(2, 2), 0xff000000u);
+  const auto path = (std::filesystem::temp_directory_path() / "squid-img.png").string();
+  ASSERT_TRUE(engine::WritePng(a, path));
+  engine::Image back = engine::ReadPng(path);
+  ASSERT_EQ(back.width, 4);
+  EXPECT_EQ(back.At(3, 3), a.At(3, 3));
+}
+
+}  // namespace
