@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,22 +30,47 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// "" when the line reads "<index> <kind>[ <direction> <speed> <vehicle> <count>][ theme=<t>]".
+std::string CheckLine(const std::string& line, int index, int& roads, int& themed) {
+  if (line.empty() || line.front() == ' ' || line.back() == ' ' ||
+      line.find("  ") != std::string::npos) {
+    return "bad spacing";
+  }
+  std::vector<std::string> t;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) t.push_back(word);
+  if (!t.empty() && t.back().rfind("theme=", 0) == 0) {
+    static const std::set<std::string> kThemes = {"theme=city", "theme=dirt", "theme=alien"};
+    if (!kThemes.count(t.back())) return "bad theme";
+    ++themed;
+    t.pop_back();
+  }
+  static const std::set<std::string> kKinds = {"blocker",    "land",       "border", "beach",
+                                               "checkpoint", "transition", "sea",    "road"};
+  if (t.size() < 2 || t[0] != std::to_string(index) || !kKinds.count(t[1])) return "bad start";
+  if (t[1] != "road") return t.size() == 2 ? "" : "extra words";
+  ++roads;
+  static const std::set<std::string> kDirections = {"goingLeft", "goingRight"};
+  static const std::set<std::string> kSpeeds = {"slow", "medium", "fast", "superfast"};
+  static const std::set<std::string> kVehicles = {"car", "van", "truck", "lorry"};
+  static const std::set<std::string> kCounts = {"2", "3", "4", "5"};
+  if (t.size() != 6 || !kDirections.count(t[2]) || !kSpeeds.count(t[3]) || !kVehicles.count(t[4]) ||
+      !kCounts.count(t[5])) {
+    return "bad road";
+  }
+  return "";
+}
+
 TEST(WorldTool, PrintsOneLinePerStripWithTrafficAndThemeChanges) {
   const ToolResult r = RunTool({"world", "--seed", "17"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 921u);
-  const std::regex format(
-      R"((\d+) (blocker|land|border|beach|checkpoint|transition|sea|road( (goingLeft|goingRight) )"
-      R"((slow|medium|fast|superfast) (car|van|truck|lorry) [2-5])?)( theme=(city|dirt|alien))?)");
   int roads = 0, themed = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(lines[i], m, format)) << lines[i];
-    EXPECT_EQ(m[1], std::to_string(i));
-    roads += m[3].matched;
-    themed += m[7].matched;
+    const std::string problem = CheckLine(lines[i], static_cast<int>(i), roads, themed);
+    EXPECT_EQ(problem, "") << lines[i];
   }
   EXPECT_GT(roads, 300);
   EXPECT_EQ(themed, 4);
