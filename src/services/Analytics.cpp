@@ -137,6 +137,8 @@ void Analytics::Open(const std::string& directory) {
   std::lock_guard lock(s.mutex);
   CloseLocked(s);
   s.failing = false;
+  s.path.clear();
+  if (directory.empty()) return;
   s.path = (std::filesystem::path(directory) / kFileName).string();
   OpenLocked(s);
 }

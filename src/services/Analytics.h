@@ -11,13 +11,16 @@
 class AnalyticsValue {
  public:
   using Variant = std::variant<std::string, int, float, bool>;
-  AnalyticsValue(const char* v) : value_(std::string(v)) {}       // NOLINT: implicit for {"k", "v"}
+  /// Implicit from each parameter type, so parameters read {{"gamesPlayed", 3}}.
+  AnalyticsValue(const char* v)
+      : value_(std::string(v ? v : "")) {}                        // NOLINT: implicit for {"k", "v"}
   AnalyticsValue(std::string v) : value_(std::move(v)) {}         // NOLINT
   AnalyticsValue(std::string_view v) : value_(std::string(v)) {}  // NOLINT
   AnalyticsValue(int v) : value_(v) {}                            // NOLINT
   AnalyticsValue(float v) : value_(v) {}                          // NOLINT
   AnalyticsValue(double v) : value_(static_cast<float>(v)) {}     // NOLINT
   AnalyticsValue(bool v) : value_(v) {}                           // NOLINT
+  /// The value held.
   const Variant& Get() const { return value_; }
   bool operator==(const AnalyticsValue&) const = default;
 
@@ -51,7 +54,8 @@ class Analytics {
   static constexpr const char* kLevelName = "level_name";    ///< parameter of kGameOver
   static constexpr const char* kScreenName = "screen_name";  ///< parameter of kScreenVisit
 
-  /// Appends events to directory/analytics.jsonl from now on. At start-up; creates the file.
+  /// Appends events to directory/analytics.jsonl from now on (an empty directory: memory only).
+  /// At start-up; creates the file.
   static void Open(const std::string& directory);
   /// Stops writing to the file. At exit.
   static void Close();
@@ -64,13 +68,16 @@ class Analytics {
   static void GameOver(std::string_view levelName, const AnalyticsParams& params = {});
   /// The standard event for showing a screen, e.g. ScreenVisit("frontendScreen").
   static void ScreenVisit(std::string_view screenName, const AnalyticsParams& params = {});
-  /// The standard events for showing and finishing the tutorial.
+  /// The standard event for showing the tutorial.
   static void TutorialStart(const AnalyticsParams& params = {});
+  /// The standard event for the tutorial being dismissed.
   static void TutorialComplete(const AnalyticsParams& params = {});
 
-  /// The last events sent (up to kRecentEvents), oldest first, whether or not a file is open.
-  static std::vector<AnalyticsEvent> RecentEvents();
+  /// How many events RecentEvents keeps.
   static constexpr size_t kRecentEvents = 256;
+  /// The last events sent, oldest first, whether or not a file is open (tests of the callers
+  /// read them).
+  static std::vector<AnalyticsEvent> RecentEvents();
   /// Closes the file and forgets the recent events. Tests only.
   static void ResetForTests();
 };

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "engine/core/Log.h"
 
@@ -13,6 +13,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+// "2026-12-23T10:45:12.345Z": UTC with milliseconds.
+bool IsUtcTimestamp(const std::string& t) {
+  const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+  if (t.size() != shape.size()) return false;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(t[i])) : t[i] != shape[i])
+      return false;
+  return true;
+}
 
 class AnalyticsTest : public ::testing::Test {
  protected:
@@ -72,10 +82,9 @@ TEST_F(AnalyticsTest, EveryEventIsOneJsonLineWithItsTypedParameters) {
   };
   auto lines = Lines();
   ASSERT_EQ(lines.size(), std::size(expected));
-  const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
   for (size_t i = 0; i < lines.size(); ++i) {
     ASSERT_TRUE(lines[i]["time"].is_string()) << lines[i];
-    EXPECT_TRUE(std::regex_match(lines[i]["time"].get<std::string>(), iso)) << lines[i];
+    EXPECT_TRUE(IsUtcTimestamp(lines[i]["time"].get<std::string>())) << lines[i];
     lines[i].erase("time");
     EXPECT_EQ(lines[i], expected[i]);
   }

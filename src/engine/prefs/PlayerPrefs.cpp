@@ -169,6 +169,10 @@ void PlayerPrefs::Open(const std::string& directory) {
   s.values.clear();
   s.path.clear();
   s.dirty = s.writeFailing = s.changedSinceFailure = false;
+  if (directory.empty()) {
+    Log::Warning(kArea, "no profile folder; preferences stay in memory and are not saved");
+    return;
+  }
   std::string path = (std::filesystem::path(directory) / kFileName).string();
   ::unlink(AtomicFile::TempPath(path).c_str());  // left by a crash in the middle of a write
   LoadLocked(s, path);

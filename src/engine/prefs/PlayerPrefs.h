@@ -26,7 +26,8 @@ class PlayerPrefs {
 
   /// Uses directory (the player's data folder, which should exist) from now on: writes pending
   /// changes of the previous folder, then replaces the store's contents with the file found
-  /// there (or nothing). At start-up, before game code reads anything. Blocks on disk.
+  /// there (or nothing). An empty directory means memory only. At start-up, before game code
+  /// reads anything. Blocks on disk.
   static void Open(const std::string& directory);
   /// Writes pending changes and goes back to an empty in-memory store. At exit.
   static void Close();
@@ -36,15 +37,19 @@ class PlayerPrefs {
   /// Writes the file now if anything changed. Blocks on disk for a few milliseconds.
   static void Save();
 
-  /// Stores value under key, replacing a value of any type. Keys must be valid UTF-8; any
-  /// other key is refused with a log line.
+  /// Stores an int under key, replacing a value of any type; storing the value already held is
+  /// no change. Keys must be valid UTF-8; any other key is refused with a log line.
   static void SetInt(std::string_view key, std::int32_t value);
+  /// Stores a float under key, like SetInt; NaN and infinities are kept too.
   static void SetFloat(std::string_view key, float value);
+  /// Stores a string under key, like SetInt; any bytes are kept, UTF-8 or not.
   static void SetString(std::string_view key, std::string_view value);
 
-  /// The value under key, or defaultValue when the key is absent or holds another type.
+  /// The int under key, or defaultValue when the key is absent or holds another type.
   static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+  /// The float under key, or defaultValue when the key is absent or holds another type.
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  /// The string under key, or defaultValue when the key is absent or holds another type.
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
 
   /// Whether key holds a value of any type.

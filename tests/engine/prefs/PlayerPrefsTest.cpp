@@ -166,7 +166,8 @@ TEST_F(PlayerPrefsTest, EndOfFrameWritesOnlyAfterAChange) {
   EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
 }
 
-TEST_F(PlayerPrefsTest, WithoutOpenNothingTouchesTheDisk) {
+TEST_F(PlayerPrefsTest, WithoutAFolderNothingTouchesTheDisk) {
+  PlayerPrefs::Open("");  // what the app passes when no profile folder could be made
   PlayerPrefs::SetInt("Coins", 3);
   PlayerPrefs::EndOfFrame();
   PlayerPrefs::Save();
