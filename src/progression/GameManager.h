@@ -231,7 +231,10 @@ class GameManager : public engine::Behaviour {
   bool ShowAdCondition() const { return false; }
 
  private:
+  bool signInResultSeen_ = false;
   void ReportScore(std::string_view board, std::string_view what, float thisScore);
+  /// The completion line of a score report.
+  static void LogScoreReported(std::string_view what, bool success);
 };
 
 template <class T>

@@ -1,0 +1,252 @@
+// GameManager: lifecycle, first-start defaults and the persistent player data.
+#include "progression/GameManager.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "progression/PlayerDataKeys.h"
+#include "services/Analytics.h"
+
+using engine::PlayerPrefs;
+
+GameManager* GameManager::instance = nullptr;
+
+namespace {
+constexpr const char* kArea = "GAMEMANAGER";
+
+std::int32_t ToInt32(std::int64_t v) {
+  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(v < lo ? lo : (v > hi ? hi : v));
+}
+
+// Counters come from an editable file and a cloud text; they must not wrap.
+void IncrementInt(std::string_view key) {
+  PlayerPrefs::SetInt(key, ToInt32(std::int64_t{PlayerPrefs::GetInt(key)} + 1));
+}
+}  // namespace
+
+// ---- lifecycle ----
+
+void GameManager::Awake() {
+  triedToLoad = false;
+  sequentialGame = 0;
+  earnedCoins = 0;
+  if (instance && instance != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  engine::DontDestroyOnLoad(gameObject());
+  ResolveNegativeBalance();
+  AndroidServicesInit();
+  // The in-app review client (_reviewManager) is made here once the service layer provides it.
+  engine::Log::Info(kArea, "save text at start: " + GameDataToString());
+}
+
+void GameManager::Start() {
+  if (instance != this) return;  // a duplicate on its way out
+  WriteFirstStartDefaults();
+}
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::WriteFirstStartDefaults() {
+  for (const PlayerDataKey& k : kPlayerDataKeys) {
+    if (PlayerPrefs::HasKey(k.key)) continue;
+    switch (k.kind) {
+      case PlayerDataKind::Int:
+        PlayerPrefs::SetInt(k.key, k.intDefault);
+        break;
+      case PlayerDataKind::Float:
+        if (k.key == "Distance") {
+          SaveDistance(0);
+        } else if (k.key == "TotalDistance") {
+          SaveTotalDistance(0);
+        } else {
+          PlayerPrefs::SetFloat(k.key, 0.0f);
+        }
+        break;
+      case PlayerDataKind::String:
+        PlayerPrefs::SetString(k.key, k.stringDefault);
+        break;
+    }
+  }
+}
+
+// ---- persistent data ----
+
+int GameManager::LoadCoins() const {
+  return PlayerPrefs::GetInt("Coins");
+}
+
+void GameManager::IncreaseCoins(int amount) {
+  const std::int64_t sum = std::int64_t{LoadCoins()} + amount;
+  PlayerPrefs::SetInt("Coins", sum > kMaxCoins ? kMaxCoins : ToInt32(sum));
+}
+
+void GameManager::DecreaseCoins(int amount) {
+  PlayerPrefs::SetInt("Coins", ToInt32(std::int64_t{LoadCoins()} - amount));
+}
+
+void GameManager::ResolveNegativeBalance() {
+  if (LoadCoins() < 0) PlayerPrefs::SetInt("Coins", 0);
+}
+
+int GameManager::LoadPowerupLevel(PowerupType powerupName) const {
+  return PlayerPrefs::GetInt(PowerupTypeName(powerupName));
+}
+
+void GameManager::IncreasePowerupLevel(PowerupType powerupName) {
+  const std::string_view key = PowerupTypeName(powerupName);
+  if (key.empty()) return;
+  IncrementInt(key);
+}
+
+float GameManager::LoadDistance() const {
+  return PlayerPrefs::GetFloat("Distance");
+}
+
+void GameManager::SaveDistance(float distance) {
+  PlayerPrefs::SetFloat("Distance", distance);
+}
+
+float GameManager::LoadTotalDistance() const {
+  return PlayerPrefs::GetFloat("TotalDistance");
+}
+
+void GameManager::SaveTotalDistance(float distance) {
+  PlayerPrefs::SetFloat("TotalDistance", LoadTotalDistance() + distance);
+}
+
+float GameManager::GetRunDistance() const {
+  return PlayerPrefs::GetFloat("runDistance");
+}
+
+int GameManager::LoadSeenTutorial() const {
+  return PlayerPrefs::GetInt("SeenTutorial");
+}
+
+void GameManager::SetSeenTutorial(bool value) {
+  PlayerPrefs::SetInt("SeenTutorial", value ? 1 : 0);
+}
+
+int GameManager::LoadSeenComic() const {
+  return PlayerPrefs::GetInt("SeenComic");
+}
+
+void GameManager::SetSeenComic(bool value) {
+  PlayerPrefs::SetInt("SeenComic", value ? 1 : 0);
+}
+
+int GameManager::LoadMusic() const {
+  return PlayerPrefs::GetInt("musicAudio");
+}
+
+void GameManager::SetMusic(bool value) {
+  PlayerPrefs::SetInt("musicAudio", value ? 1 : 0);
+}
+
+int GameManager::LoadSoundEffects() const {
+  return PlayerPrefs::GetInt("soundEffectsAudio");
+}
+
+void GameManager::SetSoundEffects(bool value) {
+  PlayerPrefs::SetInt("soundEffectsAudio", value ? 1 : 0);
+}
+
+int GameManager::LoadGamesPlayed() const {
+  return PlayerPrefs::GetInt("gamesPlayed");
+}
+
+void GameManager::IncreaseGamesPlayed() {
+  IncrementInt("gamesPlayed");
+  Analytics::CustomEvent("gamesPlayed", {{"gamesPlayed", LoadGamesPlayed()}});
+}
+
+int GameManager::LoadSquidsSaved() const {
+  return PlayerPrefs::GetInt("squidsSaved");
+}
+
+void GameManager::IncreaseSquidsSaved() {
+  IncrementInt("squidsSaved");
+  AddSavedSquidSkin();
+  engine::Log::Info(kArea, "squids saved: " + std::to_string(LoadSquidsSaved()));
+}
+
+void GameManager::AddSavedSquidSkin() {
+  const std::string skins = GetSavedSquidSkins() + LoadEquippedSkin() + ",";
+  PlayerPrefs::SetString("squidsSavedSkins", skins);
+  engine::Log::Info(kArea, "saved squid skins: " + skins);
+}
+
+std::string GameManager::GetSavedSquidSkins() const {
+  return PlayerPrefs::GetString("squidsSavedSkins");
+}
+
+std::string GameManager::LoadSkins() const {
+  return PlayerPrefs::GetString("unlockedSkins");
+}
+
+void GameManager::SetSkins(std::string_view skinToAdd) {
+  PlayerPrefs::SetString("unlockedSkins", LoadSkins() + "," + std::string(skinToAdd));
+}
+
+std::string GameManager::LoadEquippedSkin() const {
+  return PlayerPrefs::GetString("equippedSkin");
+}
+
+void GameManager::SetEquippedSkin(std::string_view skin) {
+  PlayerPrefs::SetString("equippedSkin", skin);
+}
+
+std::string GameManager::LoadEquippedPowerups() const {
+  return PlayerPrefs::GetString("equippedPowerups");
+}
+
+void GameManager::SetEquippedPowerups(std::string_view powerup1, std::string_view powerup2,
+                                      std::string_view powerup3) {
+  PlayerPrefs::SetString("equippedPowerups", std::string(powerup1) + "," + std::string(powerup2) +
+                                                 "," + std::string(powerup3));
+}
+
+void GameManager::DeleteSaves() {
+  PlayerPrefs::DeleteAll();
+}
+
+// ---- run carry-over ----
+
+void GameManager::ResetSavedState() {
+  sequentialGame = 0;
+  earnedCoins = 0;
+}
+
+void GameManager::StartNextRun() {
+  engine::GameObject* prefab = gameObject().engine().Find("GamePrefab");
+  if (!prefab) {
+    engine::Log::Error(kArea, "StartNextRun without a \"GamePrefab\" in the scene; staying put");
+    return;
+  }
+  // Waits for the run controller: read its Game's coinsThisTurn and GetDistance() and the
+  // squid's shakedownMultiplier, then CarryOverRun(coins, distance, multiplier).
+  engine::Log::Error(kArea, "StartNextRun: \"GamePrefab\" has no run controller yet");
+}
+
+void GameManager::CarryOverRun(int coinsThisTurn, float distance, int shakedownMultiplier) {
+  earnedCoins = ToInt32(std::int64_t{earnedCoins} + coinsThisTurn);
+  engine::Log::Info(kArea, "earned coins this game: " + std::to_string(earnedCoins));
+  if (sequentialGame == 0) {
+    runDistance = distance;
+    PlayerPrefs::SetFloat("runDistance", runDistance);
+  }
+  savedState[0] = distance;
+  savedState[1] = static_cast<float>(shakedownMultiplier);
+  ++sequentialGame;
+  SquidsSavedToLeaderboard(static_cast<float>(LoadSquidsSaved()));
+  gameObject().engine().scenes().LoadScene("Game");
+}

@@ -1,0 +1,300 @@
+// GameManager: the save text (build and apply) and the cloud save's steps.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "progression/GameManager.h"
+#include "progression/PlayerDataKeys.h"
+#include "progression/UpgradeData.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+constexpr const char* kArea = "SAVE";
+constexpr std::string_view kInvalidPair = "Invalid key value pair in save data";
+// Longest piece of outside text quoted in a log line.
+constexpr std::size_t kQuoteLimit = 48;
+// "equippedPowerups" holds three power-up names; nothing legitimate is longer.
+constexpr std::size_t kMaxEquippedPowerups = 256;
+
+// The text as a log line can show it: printable ASCII, other bytes as \xNN, cut at kQuoteLimit.
+std::string Quote(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size() && i < kQuoteLimit; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  out += text.size() > kQuoteLimit ? "\"..." : "\"";
+  return out;
+}
+
+bool IsPrintableAscii(std::string_view text) {
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7f) return false;
+  }
+  return true;
+}
+
+// Only an optional "-" and decimal digits, the whole text, within 32 bits.
+bool ParseInt32(std::string_view text, std::int32_t& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+// Each element of a ","-separated list is a skin of the catalogue; a trailing separator (the
+// saved-squid list has one) leaves an empty last element, which is allowed only when asked.
+bool IsSkinList(std::string_view list, bool trailingSeparator) {
+  if (trailingSeparator) {
+    if (list.back() != ',') return false;
+    list.remove_suffix(1);
+  }
+  for (;;) {
+    const std::size_t comma = list.find(',');
+    if (!upgrade_catalogue::IsSkinId(list.substr(0, comma))) return false;
+    if (comma == std::string_view::npos) return true;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+// "" when a string value may be stored under key. Empty values are the game's own state after
+// DeleteSaves, so they travel too.
+std::string CheckStringValue(std::string_view key, std::string_view value) {
+  if (value.empty()) return "";
+  bool ok = true;
+  if (key == "equippedSkin") {
+    ok = upgrade_catalogue::IsSkinId(value);
+  } else if (key == "unlockedSkins") {
+    ok = IsSkinList(value, false);
+  } else if (key == "squidsSavedSkins") {
+    ok = IsSkinList(value, true);
+  } else if (value.size() > kMaxEquippedPowerups) {
+    return "Invalid value in save data for " + std::string(key) + ": longer than " +
+           std::to_string(kMaxEquippedPowerups) + " characters; keeping the local value";
+  }
+  if (ok) return "";
+  return "Invalid value in save data for " + std::string(key) + ": " + Quote(value) +
+         " names a skin the game does not have; keeping the local value";
+}
+
+const SaveTextKey* FindSaveKey(std::string_view key) {
+  for (const SaveTextKey& k : kSaveTextKeys) {
+    if (k.key == key) return &k;
+  }
+  return nullptr;
+}
+
+// floor() as a 32-bit int. A float edited to NaN, an infinity or beyond 32 bits cannot travel
+// as a whole number, so it is pinned (NaN to 0) with a log line.
+std::int32_t FloorToInt32(std::string_view key, float value) {
+  const double floored = std::floor(static_cast<double>(value));
+  constexpr double lo = std::numeric_limits<std::int32_t>::min();
+  constexpr double hi = std::numeric_limits<std::int32_t>::max();
+  if (floored >= lo && floored <= hi) return static_cast<std::int32_t>(floored);
+  const std::int32_t pinned = std::isnan(floored) ? 0 : (floored < lo ? INT32_MIN : INT32_MAX);
+  engine::Log::Warning(kArea, "stored " + std::string(key) + " is not a 32-bit whole number (" +
+                                  std::to_string(value) + "); the save text carries " +
+                                  std::to_string(pinned));
+  return pinned;
+}
+}  // namespace
+
+// ---- building the save text ----
+
+std::string GameManager::GetString(std::string_view key, std::string_view type) const {
+  if (type == "int") return std::to_string(PlayerPrefs::GetInt(key));
+  if (type == "float") return std::to_string(FloorToInt32(key, PlayerPrefs::GetFloat(key)));
+  if (type == "string") return PlayerPrefs::GetString(key);
+  engine::Log::Error(kArea, "no value kind \"" + std::string(type) + "\" for " + std::string(key) +
+                                " (want int, float or string)");
+  return "";
+}
+
+void GameManager::AddToDictionary(std::string_view key, std::string_view type,
+                                  SaveDictionary& dictionary) const {
+  dictionary.emplace_back(std::string(key), GetString(key, type));
+}
+
+std::string GameManager::GameDataToString() const {
+  SaveDictionary dictionary;
+  for (const SaveTextKey& k : kSaveTextKeys) AddToDictionary(k.key, k.type, dictionary);
+  std::string text;
+  for (const auto& [key, value] : dictionary) {
+    if (!text.empty()) text += ';';
+    text += key;
+    text += '=';
+    text += value;
+  }
+  return text;
+}
+
+std::vector<std::uint8_t> GameManager::EncodeSaveText(std::string_view text) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(text.size());
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    bytes.push_back(c < 0x80 ? c : static_cast<std::uint8_t>('?'));
+  }
+  return bytes;
+}
+
+// ---- applying a save text ----
+
+void GameManager::ParseSaveData(std::string_view saveData) {
+  int invalid = 0;
+  ParseSaveData(saveData, [&invalid](std::string_view problem) {
+    if (++invalid <= kLoggedInvalidPairs) engine::Log::Warning(kArea, problem);
+  });
+  if (invalid > kLoggedInvalidPairs) {
+    engine::Log::Warning(kArea, std::to_string(invalid - kLoggedInvalidPairs) +
+                                    " more invalid pairs in save data not shown (" +
+                                    std::to_string(invalid) + " in all)");
+  }
+}
+
+void GameManager::ParseSaveData(std::string_view saveData, const InvalidPairHandler& onInvalid) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t semicolon = saveData.find(';', start);
+    const std::string_view piece = saveData.substr(start, semicolon - start);
+    const std::size_t equals = piece.find('=');
+    if (equals == std::string_view::npos || piece.find('=', equals + 1) != std::string_view::npos) {
+      onInvalid(std::string(kInvalidPair) + ": " + Quote(piece));
+    } else {
+      const std::array<std::string_view, 2> keyAndValue = {piece.substr(0, equals),
+                                                           piece.substr(equals + 1)};
+      const std::string problem = UpdatePlayerPref(keyAndValue);
+      if (!problem.empty()) onInvalid(problem);
+    }
+    if (semicolon == std::string_view::npos) break;
+    start = semicolon + 1;
+  }
+  SetDebugText("KWT: ParseSaveData: Parsed data, ");
+  // Refreshing the coin count of a loaded game scene ("GamePrefab") waits for the run
+  // controller's UpdateCoinText.
+}
+
+std::string GameManager::UpdatePlayerPref(std::span<const std::string_view> keyAndValue) {
+  if (keyAndValue.size() != 2) {
+    return std::string(kInvalidPair) + ": " + std::to_string(keyAndValue.size()) +
+           " parts instead of 2";
+  }
+  const std::string_view key = keyAndValue[0];
+  const std::string_view value = keyAndValue[1];
+  // The game writes nothing but printable ASCII, so anything else is damage, not data.
+  if (!IsPrintableAscii(key) || !IsPrintableAscii(value)) {
+    return std::string(kInvalidPair) + ": " + Quote(key) + "=" + Quote(value) +
+           " has bytes outside printable ASCII";
+  }
+  // Only the save text's own keys: an outside text must not add keys to the store.
+  const SaveTextKey* known = FindSaveKey(key);
+  if (!known) return "Unknown key in save data: " + Quote(key) + "; ignored";
+  if (known->type == "string") {
+    std::string problem = CheckStringValue(key, value);
+    if (problem.empty()) PlayerPrefs::SetString(key, value);
+    return problem;
+  }
+  std::int32_t number = 0;
+  if (!ParseInt32(value, number)) {
+    return "Invalid value in save data for " + std::string(key) + ": " + Quote(value) +
+           " is not a whole number from -2147483648 to 2147483647; keeping the local value";
+  }
+  if (known->type == "float") {
+    PlayerPrefs::SetFloat(key, static_cast<float>(number));
+  } else {
+    PlayerPrefs::SetInt(key, number);
+  }
+  return "";
+}
+
+// ---- cloud save ----
+
+void GameManager::AccessCloudSave(bool saving) {
+  SetDebugText("KWT: AccessCloudSave: Started, ");
+  // The client's authenticated flag waits for the online game service; until then the sign-in
+  // result is what tells.
+  if (!signedIn) {
+    engine::Log::Info(kArea, "User is not using Google Play Games");
+    SetDebugText("KWT: AccessCloudSave: User not authenticated, ");
+    return;
+  }
+  SetDebugText("KWT: AccessCloudSave: User authenticated, ");
+  isSaving = saving;
+  // Opening SAVE_NAME (from the cache or the network, the longest played time winning a
+  // conflict) waits for the online game service; its completion calls OnSavedGameOpened with
+  // this request's own intent, so a save asked for meanwhile cannot turn this load into a save.
+}
+
+engine::Routine GameManager::TryToLoad() {
+  co_await engine::WaitForSeconds(0.2f);
+  AccessCloudSave(false);
+}
+
+void GameManager::OnSavedGameOpened(std::string_view status, const SavedGame* game, bool saving) {
+  SetDebugText("KWT: OnSavedGameOpened: Running with status " + std::string(status) + ", ");
+  if (status != "Success") {
+    engine::Log::Warning(kArea, "Save game request failed");
+    SetDebugText("KWT: OnSavedGameOpened: Save request failed, ");
+    return;
+  }
+  SetDebugText("KWT: OnSavedGameOpened: Save request success, ");
+  if (saving) {
+    SaveGame(game);
+  } else {
+    LoadGame(game);
+  }
+}
+
+void GameManager::LoadGame(const SavedGame* /*game*/) {
+  SetDebugText("KWT: LoadGame: Loading game, ");
+  // Reading the saved game's bytes waits for the online game service; its completion calls
+  // OnSavedGameDataRead.
+}
+
+void GameManager::OnSavedGameDataRead(std::string_view status,
+                                      std::span<const std::uint8_t> savedData) {
+  SetDebugText("KWT: OnSavedGameDataRead: status " + std::string(status) + ", ");
+  if (status != "Success") {
+    SetDebugText("KWT: OnSavedGameDataRead: Reading data failed, ");
+    return;
+  }
+  SetDebugText("KWT: OnSavedGameDataRead: Reading data successful, ");
+  if (savedData.empty()) {
+    SetDebugText("KWT: OnSavedGameDataRead: Save data empty, ");
+    return;
+  }
+  // Bytes outside ASCII are refused pair by pair by ParseSaveData.
+  ParseSaveData(
+      std::string_view(reinterpret_cast<const char*>(savedData.data()), savedData.size()));
+}
+
+void GameManager::SaveGame(const SavedGame* /*game*/) {
+  const std::vector<std::uint8_t> bytes = EncodeSaveText(GameDataToString());
+  SetDebugText("KWT: SaveGame: Commit attempt, ");
+  // Committing bytes with an empty metadata update (description, cover image and played time
+  // unchanged) waits for the online game service; its completion calls OnSavedGameDataWritten.
+  static_cast<void>(bytes);
+}
+
+void GameManager::OnSavedGameDataWritten(std::string_view status, const SavedGame* /*game*/) {
+  SetDebugText("KWT: SaveGame: Commit result " + std::string(status) + ", ");
+}
+
+void GameManager::ShowSelectUI() {
+  // Showing the service's selection screen ("Saved games", at most 5, no create, delete
+  // allowed) waits for the online game service; its completion calls OnSavedGameSelected.
+}
+
+void GameManager::OnSavedGameSelected(std::string_view status, const SavedGame* /*game*/) {
+  SetDebugText("KWT: OnSavedGameSelected: status " + std::string(status) + ", ");
+}

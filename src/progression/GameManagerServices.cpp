@@ -1,0 +1,111 @@
+// GameManager: sign-in, leaderboards and the in-app review.
+#include <cmath>
+#include <limits>
+
+#include "progression/GameManager.h"
+#include "services/Analytics.h"
+
+namespace {
+constexpr const char* kArea = "GAMEMANAGER";
+// Board identifiers; the online game service issues the real ones.
+constexpr std::string_view kHighScoreBoard = "highScore";
+constexpr std::string_view kTotalDistanceBoard = "totalDistance";
+constexpr std::string_view kSquidsSavedBoard = "squidsSaved";
+}  // namespace
+
+// ---- sign-in ----
+
+void GameManager::AndroidServicesInit() {
+  SetDebugText("KWT: VERSION 1, ");
+  SetDebugText("KWT: AndroidServicesInit: Running, ");
+  // Configuring the client with saved games, making it the active platform and authenticating
+  // (the player is prompted at most once) waits for the online game service; its result
+  // arrives at OnSignInResult.
+}
+
+void GameManager::OnSignInResult(std::string_view status, std::string_view displayName) {
+  // One sign-in per app start: a late second result must not start a second cloud load.
+  if (signInResultSeen_) return;
+  signInResultSeen_ = true;
+  if (status == "Success") {
+    SetDebugText("KWT: AndroidServicesInit: Sign in success, ");
+    signedIn = true;
+    userName = std::string(displayName);
+  } else {
+    SetDebugText("KWT: AndroidServicesInit: Sign in fail, ");
+    signedIn = false;
+    userName = "Sign in fail";
+  }
+  StartCoroutine(TryToLoad());
+  Analytics::CustomEvent("GooglePlayServices", {{"SignInStatus", std::string(status)}});
+}
+
+// ---- leaderboards ----
+
+std::int64_t GameManager::LeaderboardScore(float thisScore) {
+  const double floored = std::floor(static_cast<double>(thisScore));
+  if (std::isnan(floored)) return 0;
+  // 2^63 as a double; the int64 range ends just below it.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (floored >= kLimit) return std::numeric_limits<std::int64_t>::max();
+  if (floored < -kLimit) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(floored);
+}
+
+void GameManager::HighScoreToLeaderboard(float thisScore) {
+  engine::Log::Info(kArea, "Leaderboard: Trying to submit high score");
+  ReportScore(kHighScoreBoard, "High score", thisScore);
+}
+
+void GameManager::TotalDistanceToLeaderboard(float thisScore) {
+  engine::Log::Info(kArea, "Leaderboard: Trying to submit total distance");
+  ReportScore(kTotalDistanceBoard, "Total distance", thisScore);
+}
+
+void GameManager::SquidsSavedToLeaderboard(float thisScore) {
+  if (!(thisScore > 0)) return;
+  ReportScore(kSquidsSavedBoard, "Squids saved", thisScore);
+}
+
+void GameManager::ReportScore(std::string_view board, std::string_view what, float thisScore) {
+  const std::int64_t score = LeaderboardScore(thisScore);
+  // Reporting score to board waits for the online game service; its completion calls
+  // LogScoreReported(what, success).
+  static_cast<void>(board);
+  static_cast<void>(what);
+  static_cast<void>(score);
+}
+
+void GameManager::LogScoreReported(std::string_view what, bool success) {
+  engine::Log::Info(kArea, "Leaderboard: " + std::string(what) +
+                               " submitted, success: " + (success ? "True" : "False"));
+}
+
+void GameManager::ShowLeaderboards() {
+  // Showing the service's leaderboard screen waits for the online game service.
+}
+
+// ---- in-app review ----
+
+void GameManager::StartReviewRequest() {
+  if (!requestedReviewInfo) StartCoroutine(RequestReviewInfo());
+}
+
+engine::Routine GameManager::RequestReviewInfo() {
+  // Asking _reviewManager for a review flow, waiting for it and keeping the token
+  // (_playReviewInfo, requestedReviewInfo = true) waits for the review client. Without a
+  // client this is the error case: nothing is stored, so the next game scene asks again.
+  if (!_reviewManager) co_return;
+}
+
+void GameManager::StartReviewFlow() {
+  Analytics::CustomEvent("StartReviewFlow", {{"StartReviewFlow", true}});
+  StartCoroutine(LaunchReviewFlow());
+}
+
+engine::Routine GameManager::LaunchReviewFlow() {
+  if (!_playReviewInfo) co_return;
+  // Launching the flow with the token and waiting for it waits for the review client; the token
+  // is used once, whatever the outcome.
+  _playReviewInfo.reset();
+}
