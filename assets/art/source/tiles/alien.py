@@ -143,7 +143,7 @@ def ground(s, rng, y0=0, y1=S):
     for _ in range(5):
         x, y = rng.uniform(40, 216), rng.uniform(y0 + 30, y1 - 30)
         s.path(blob(x, y, rng.uniform(18, 36), rng, 9, 0.3, 1.3, 0.9),
-               rng.choice([GROUND_LIT, GROUND_DARK]), 0.5)
+               rng.choice([GROUND_LIT, GROUND_DARK]), 0.3)
     for x, y in scatter(rng, 40, 4, y0 + 4, S - 4, y1 - 4):
         s.circle(x, y, rng.uniform(0.7, 1.5), rng.choice([GROUND_LIT, "#4A2A88"]), 0.8)
 

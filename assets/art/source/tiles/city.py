@@ -27,10 +27,10 @@ DASH_HALF = 6  # half the dash thickness: each road row carries its half of the 
 def asphalt(s, rng, y0=0, y1=S, n=70):
     s.rect(0, y0, S, y1 - y0, ASPHALT)
     # a few soft tonal patches keep the surface from looking flat
-    for _ in range(3):
+    for _ in range(2):
         x, y = rng.uniform(50, 206), rng.uniform(y0 + 40, y1 - 40)
         s.path(blob(x, y, rng.uniform(22, 38), rng, 8, 0.3, 1.6, 0.8),
-               rng.choice([ASPHALT_DARK, ASPHALT_LIGHT]), 0.16)
+               rng.choice([ASPHALT_DARK, ASPHALT_LIGHT]), 0.08)
     for x, y in scatter(rng, n, 3, y0 + 3, S - 3, y1 - 3):
         s.circle(x, y, rng.uniform(0.8, 1.9), rng.choice([ASPHALT_LIGHT, ASPHALT_DARK, "#666C77"]),
                  rng.uniform(0.5, 0.9))
@@ -125,7 +125,7 @@ def road(name, top_kerb, bottom_kerb, dash_top, dash_bottom, extra=None):
 
 # ---- pavement ------------------------------------------------------------------------------
 
-def pavement(s, rng, y0=0, y1=S, stains=3):
+def pavement(s, rng, y0=0, y1=S, stains=2):
     """Concrete slabs on a shared grid (joints at 64 and 192) so neighbours always line up."""
     s.rect(0, y0, S, y1 - y0, SLAB)
     cy0, cy1 = max(64, y0), min(192, y1)
@@ -135,7 +135,7 @@ def pavement(s, rng, y0=0, y1=S, stains=3):
         s.circle(x, y, rng.uniform(0.7, 1.5), rng.choice(["#C3C7CD", "#A2A6AE"]), 0.7)
     for _ in range(stains):
         x, y = rng.uniform(30, 226), rng.uniform(y0 + 26, y1 - 26)
-        s.path(blob(x, y, rng.uniform(8, 16), rng, 8, 0.35), "#A4A8B0", 0.45)
+        s.path(blob(x, y, rng.uniform(8, 16), rng, 8, 0.35), "#A4A8B0", 0.25)
     for jx in (64, 192):
         s.rect(jx - 1.5, y0, 3, y1 - y0, JOINT)
         s.rect(jx + 1.5, y0, 1.5, y1 - y0, "#C6CAD0")
@@ -429,21 +429,22 @@ def neon_ring(s, cx, cy, r, color):
 def tower_top(name, left):
     s = Svg(name)
     rng = rng_for(name)
-    tower_grid(s, 0, rng, left, {(2, 1), (3, 2)} if left else {(2, 2), (3, 0)})
+    tower_grid(s, 0, rng, left, {(3, 1)} if left else {(3, 2), (0, 0)})
     # parapet with a metal cap
     s.rect(0, 0, S, 30, TOWER_DARK)
     s.rect(0, 0, S, 6, "#A9CAD6")
     s.rect(0, 26, S, 8, s.lin(0, 26, 0, 34, [(0, SHADOW, 0.3), (1, SHADOW, 0)]))
     # sign board and the neon ring logo centred on the seam between the halves
     cx = S if left else 0
-    s.rect(0, 58, S, 110, "#1D2F3C")
-    s.rect(0, 58, S, 4, "#3C566A")
-    s.rect(0, 164, S, 4, "#0F1A22")
-    neon_ring(s, cx, 113, 38, "#FF4F9A")
-    s.circle(cx, 113, 16, "#FF4F9A", 0.9)
-    s.circle(cx, 113, 9, "#FFE0F0")
+    s.rect(0, 66, S, 124, "#1D2F3C")
+    s.rect(0, 66, S, 4, "#3C566A")
+    s.rect(0, 186, S, 4, "#0F1A22")
+    s.rect(0, 190, S, 8, s.lin(0, 190, 0, 198, [(0, SHADOW, 0.35), (1, SHADOW, 0)]))
+    neon_ring(s, cx, 128, 40, "#FF4F9A")
+    s.circle(cx, 128, 17, "#FF4F9A", 0.9)
+    s.circle(cx, 128, 9, "#FFE0F0")
     for i in range(3):
-        y = 82 + i * 22
+        y = 104 + i * 22
         x0, x1 = (40, 176) if left else (80, 216)
         s.rect(x0, y, x1 - x0, 8, "#4FE3FF", 0.9, rx=4)
         s.rect(x0 - 6, y - 4, x1 - x0 + 12, 16, "#4FE3FF", 0.15, rx=8)
@@ -530,7 +531,7 @@ def tiles():
     t["building_top"] = brick_top("building_top")
     t["building_top_tower_right"] = tower_top("building_top_tower_right", False)
     t["building_top_tower_left"] = tower_top("building_top_tower_left", True)
-    t["building_top_lit"] = brick_top("building_top_lit", (True, False), ac=True)
+    t["building_top_lit"] = brick_top("building_top_lit", (True, False))
     t["building_tower_right"] = tower_middle("building_tower_right", False)
     t["building_tower_left"] = tower_middle("building_tower_left", True)
     t["building_middle"] = brick_middle("building_middle")

@@ -49,11 +49,11 @@ def lawn(s, rng, y0=0, y1=S):
         a = rng.uniform(-0.5, 0.5)
         L = rng.uniform(4, 7)
         s.line([(x, y), (x + a * L, y - L)], rng.choice([LAWN_DARK, LAWN_LIT, LAWN_DARK]), 1.5, 0.55)
-    for x, y in scatter(rng, 4, 20, y0 + 20, S - 20, y1 - 20, 60):
+    for x, y in scatter(rng, 2, 30, y0 + 30, S - 30, y1 - 30, 90):
         for k in range(3):
             px, py = x + rng.uniform(-9, 9), y + rng.uniform(-6, 6)
-            s.circle(px, py, 2.4, "#FFFFFF", 0.9)
-            s.circle(px, py, 1, "#FFD84A")
+            s.circle(px, py, 2.2, "#F4F8EC", 0.7)
+            s.circle(px, py, 0.9, "#FFD84A", 0.8)
     for x, y in scatter(rng, 3, 20, y0 + 20, S - 20, y1 - 20, 60):
         for k in range(3):
             a = k * 2.1
@@ -113,7 +113,7 @@ def water(name, extra=None):
     s.rect(0, 0, S, S, WATER)
     for _ in range(4):
         x, y = rng.uniform(50, 206), rng.uniform(50, 206)
-        s.path(blob(x, y, rng.uniform(24, 40), rng, 9, 0.3, 1.6, 0.7), WATER_DEEP, 0.35)
+        s.path(blob(x, y, rng.uniform(24, 40), rng, 9, 0.3, 1.6, 0.7), WATER_DEEP, 0.22)
     for x, y in scatter(rng, 11, 24, 16, S - 24, S - 16, 36):
         w = rng.uniform(10, 18)
         ripple(s, x, y, w, WATER_LIT, 0.55)

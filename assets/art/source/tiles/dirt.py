@@ -277,37 +277,53 @@ STEEL_DARK = "#6F6B63"
 RUST = "#A2552C"
 
 
+HAZARD = "#E8B23A"
+HAZARD_DARK = "#2D2620"
+
+
+def hazard_strip(s, y, h):
+    """Yellow and black warning paint; its diagonals repeat every 32 px along the row."""
+    s.rect(0, y, S, h, HAZARD)
+    for i in range(-1, 9):
+        x = i * 32
+        s.poly([(x, y + h), (x + 16, y + h), (x + 16 + h, y), (x + h, y)], HAZARD_DARK)
+    s.rect(0, y, S, 2, "#F6D27A", 0.8)
+
+
 def checkpoint_ground(name):
+    """A riveted diamond-plate pit stop, trimmed with warning paint, sand drifting over its rims."""
     s = Svg(name)
     rng = rng_for(name)
-    sand(s, rng, n=60)
-    s.rect(0, 30, S, 196, STEEL_DARK)
-    s.rect(0, 34, S, 188, STEEL)
-    for jx in (64, 192):
-        s.rect(jx - 1.5, 34, 3, 188, STEEL_DARK)
-        s.rect(jx + 1.5, 34, 1.5, 188, STEEL_LIT)
-    # tread pattern
+    sand(s, rng, n=50)
+    s.rect(0, 24, S, 208, STEEL_DARK)
+    s.rect(0, 28, S, 200, STEEL)
+    # raised diamonds, alternately leaning, on a grid that repeats every 32 px
     for r in range(6):
-        for c in range(11):
-            x = c * 24 + (12 if r % 2 else 0) + 4
-            y = 50 + r * 30
-            s.rect(x, y, 8, 2.5, STEEL_LIT, 0.7, rx=1, extra=f'transform="rotate(-30 {x + 4} {y})"')
+        for c in range(8):
+            x = c * 32 + 16 + (8 if r % 2 else 0)
+            y = 62 + r * 26
+            ang = 45 if (r + c) % 2 else -45
+            s.rect(x - 7 + 1, y - 1.8 + 1.2, 14, 3.6, STEEL_DARK, 0.8, rx=1.8,
+                   extra=f'transform="rotate({ang} {x} {y})"')
+            s.rect(x - 7, y - 1.8, 14, 3.6, STEEL_LIT, rx=1.8, extra=f'transform="rotate({ang} {x} {y})"')
     for jx in (64, 192):
-        for y in range(44, 222, 24):
-            s.circle(jx - 8, y, 2.2, STEEL_DARK)
-            s.circle(jx + 8, y, 2.2, STEEL_DARK)
-            s.circle(jx - 8.6, y - 0.6, 1, STEEL_LIT)
-            s.circle(jx + 7.4, y - 0.6, 1, STEEL_LIT)
-    for _ in range(5):
-        x, y = rng.uniform(30, 226), rng.uniform(60, 196)
-        s.path(blob(x, y, rng.uniform(6, 14), rng, 8, 0.4), RUST, 0.45)
-    s.rect(0, 30, S, 3, STEEL_LIT)
-    s.rect(0, 222, S, 6, SHADOW, 0.25)
-    # wind-blown sand drifting onto the plate
+        s.rect(jx - 1.5, 28, 3, 200, STEEL_DARK)
+        s.rect(jx + 1.5, 28, 1.5, 200, STEEL_LIT)
+        for y in range(60, 212, 30):
+            for dx in (-8, 8):
+                s.circle(jx + dx, y, 2.4, STEEL_DARK)
+                s.circle(jx + dx - 0.7, y - 0.7, 1.1, "#C4C0B6")
+    # rust gathers along the seams
+    for jx in (64, 192):
+        s.rect(jx - 10, 28, 20, 200, s.lin(jx - 10, 0, jx + 10, 0, [(0, RUST, 0), (0.5, RUST, 0.28),
+                                                                    (1, RUST, 0)]))
+    hazard_strip(s, 28, 14)
+    hazard_strip(s, 214, 14)
+    s.rect(0, 228, S, 5, SHADOW, 0.25)
     for top in (True, False):
-        y = 34 if top else 210
-        for x, yy in scatter(rng, 10, 6, y, S - 6, y + 12):
-            s.ellipse(x, yy, rng.uniform(5, 12), rng.uniform(1.5, 3), SAND, 0.7)
+        y = 24 if top else 226
+        for x, yy in scatter(rng, 6, 10, y, S - 10, y + 6, 30):
+            s.ellipse(x, yy, rng.uniform(6, 14), rng.uniform(2, 3.5), SAND, 0.9)
     return s.text()
 
 
