@@ -127,7 +127,7 @@ std::vector<TileArtField> Build() {
                                    {Dirt("land_middle_3"), 5},
                                    {Dirt("land_middle_scrub"), 4},
                                    {Dirt("land_middle_rocks"), 3},
-                                   {Dirt("land_middle_tree"), 2},
+                                   {Dirt("land_middle_cactus"), 2},
                                    {Dirt("land_middle_skull"), 1}}),
       Weighted("dirt_landBottom", {{Dirt("land_bottom"), 7},
                                    {Dirt("land_bottom_2"), 6},

@@ -208,17 +208,28 @@ def rocks(s, rng, cx, cy):
     pebble(s, rng, cx + 8, cy - 22, 3)
 
 
-def dead_tree(s, rng, cx, cy):
-    s.ellipse(cx + 10, cy + 10, 34, 22, SHADOW, 0.18)
-    for k in range(6):
-        a = k * 1.05 + rng.uniform(-0.3, 0.3)
-        L = rng.uniform(28, 42)
-        mx, my = cx + math.cos(a) * L * 0.55, cy + math.sin(a) * L * 0.55
-        ex, ey = cx + math.cos(a + 0.25) * L, cy + math.sin(a + 0.25) * L
-        s.line([(cx, cy), (mx, my), (ex, ey)], "#5E4028", 4.5)
-        s.line([(mx, my), (mx + math.cos(a - 0.9) * 12, my + math.sin(a - 0.9) * 12)], "#5E4028", 2.5)
-    s.circle(cx, cy, 8, "#6E4B2F")
-    s.circle(cx - 2, cy - 2, 4, "#8A6342")
+def cactus(s, rng, cx, cy, r):
+    """A barrel cactus from above: ribs radiating from the crown, a flower on the biggest."""
+    s.circle(cx + r * 0.35, cy + r * 0.4, r, SHADOW, 0.25)
+    s.circle(cx, cy, r, "#4F7A3A")
+    s.circle(cx - r * 0.12, cy - r * 0.12, r * 0.82, "#6E9A48")
+    for k in range(10):
+        a = k * math.pi / 5
+        s.line([(cx + math.cos(a) * r * 0.25, cy + math.sin(a) * r * 0.25),
+                (cx + math.cos(a) * r * 0.95, cy + math.sin(a) * r * 0.95)], "#3F6630", 1.6, 0.8)
+        s.circle(cx + math.cos(a + 0.3) * r * 0.7, cy + math.sin(a + 0.3) * r * 0.7, 1.1, "#F2E8C8")
+    s.circle(cx - r * 0.3, cy - r * 0.3, r * 0.3, "#94BC62", 0.6)
+
+
+def cacti(s, rng, cx, cy):
+    cactus(s, rng, cx, cy, 22)
+    cactus(s, rng, cx + 30, cy + 16, 13)
+    cactus(s, rng, cx - 24, cy + 20, 10)
+    for k in range(5):
+        a = k * 2 * math.pi / 5
+        s.ellipse(cx + math.cos(a) * 5, cy + math.sin(a) * 5, 4.5, 3, "#FF6F91",
+                  extra=f'transform="rotate({k * 72} {cx + math.cos(a) * 5:.1f} {cy + math.sin(a) * 5:.1f})"')
+    s.circle(cx, cy, 3, "#FFD84A")
 
 
 def skull(s, cx, cy):
@@ -364,7 +375,7 @@ def tiles():
     t["land_middle_scrub"] = land("land_middle_scrub", False, False,
                                   lambda s, r: (scrub(s, r, 96, 110, 34), scrub(s, r, 176, 166, 20)), 3)
     t["land_middle_rocks"] = land("land_middle_rocks", False, False, lambda s, r: rocks(s, r, 140, 120), 3)
-    t["land_middle_tree"] = land("land_middle_tree", False, False, lambda s, r: dead_tree(s, r, 128, 124), 2)
+    t["land_middle_cactus"] = land("land_middle_cactus", False, False, lambda s, r: cacti(s, r, 124, 118), 2)
     t["land_middle_skull"] = land("land_middle_skull", False, False, lambda s, r: skull(s, 120, 140), 3)
     t["land_top"] = land("land_top", True, False)
     t["land_top_2"] = land("land_top_2", True, False, None, 5)

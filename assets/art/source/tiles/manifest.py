@@ -49,7 +49,7 @@ FIELDS = [
     ("dirt_landSingle", "weighted", w("dirt", ("land_single", 7), ("land_single_2", 6), ("land_single_rocks", 3),
                                       ("land_single_scrub", 3))),
     ("dirt_landMiddle", "weighted", w("dirt", ("land_middle", 6), ("land_middle_2", 6), ("land_middle_3", 5), ("land_middle_scrub", 4),
-                                      ("land_middle_rocks", 3), ("land_middle_tree", 2),
+                                      ("land_middle_rocks", 3), ("land_middle_cactus", 2),
                                       ("land_middle_skull", 1))),
     ("dirt_landBottom", "weighted", w("dirt", ("land_bottom", 7), ("land_bottom_2", 6), ("land_bottom_rocks", 3),
                                       ("land_bottom_scrub", 3), ("land_bottom_tyre", 1))),
