@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameApp.h"
 #include "app/Tools.h"
 #include "engine/core/Random.h"
 
@@ -28,7 +29,5 @@ int main(int argc, char** argv) {
     std::cerr << "squid: unknown command '" << cl.subcommand << "'\n" << app::CommandLine::Usage();
     return 2;
   }
-  std::cout << "squid: the game window arrives in a later build; try 'squid world' or 'squid save "
-               "export'\n";
-  return 0;
+  return app::RunGame(cl);
 }

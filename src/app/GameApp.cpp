@@ -1,0 +1,141 @@
+#include "app/GameApp.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "content/Scenes.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/ProfileDirectory.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ViewportMapping.h"
+
+namespace app {
+namespace {
+
+// Writes the preference store at the end of every frame, after the frame's changes.
+class PrefsFlush : public engine::System {
+ public:
+  void EndOfFrame() override { engine::PlayerPrefs::EndOfFrame(); }
+};
+
+// --autoplay: holds the finger for a while, lets go for a shorter while, on unscaled time so
+// it keeps playing through pauses. It uses no game randomness, so seeded runs stay the same.
+class AutoplayBot : public engine::System {
+ public:
+  void ProcessInput() override {
+    const float t = engine::Time::unscaledTime();
+    const bool hold = t - phaseStart_ < (holding_ ? kHold : kRest);
+    if (hold) return;
+    holding_ = !holding_;
+    phaseStart_ = t;
+    if (holding_) {
+      engine::Input::InjectFingerDown({engine::kReferenceWidth / 2, engine::kReferenceHeight / 3},
+                                      kBotFinger);
+    } else {
+      engine::Input::InjectFingerUp(kBotFinger);
+    }
+  }
+
+ private:
+  static constexpr float kHold = 1.2f, kRest = 0.5f;
+  static constexpr int kBotFinger = 99;
+  bool holding_ = false;
+  float phaseStart_ = 0;
+};
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+engine::RendererSettings ChooseRenderer(const CommandLine& cl) {
+  engine::RendererSettings s;
+  s.title = "Squid";
+  if (cl.headless) {
+    // No window ever; a screenshot is still drawn, in memory.
+    s.backend =
+        cl.screenshot.empty() ? engine::RenderBackend::Null : engine::RenderBackend::Offscreen;
+  } else if (!HasDisplay()) {
+    s.backend =
+        cl.screenshot.empty() ? engine::RenderBackend::Null : engine::RenderBackend::Offscreen;
+    engine::Log::Info("APP", "no display found; running without a window");
+  } else {
+    s.backend = engine::RenderBackend::Window;
+    s.width = s.height = 0;  // fit the desktop
+  }
+  return s;
+}
+
+const char* BackendName(engine::RenderBackend b) {
+  switch (b) {
+    case engine::RenderBackend::Window:
+      return "window";
+    case engine::RenderBackend::Offscreen:
+      return "offscreen";
+    default:
+      return "null";
+  }
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& cl) {
+  if (cl.seed) engine::Random::InitState(*cl.seed);
+  engine::PlayerPrefs::Open(engine::ResolveProfileDirectory(cl.profile));
+  int exitCode = 0;
+  {
+    // Systems outlive the engine, so objects destroyed with it can still reach them.
+    // PHYSICS: add `engine::PhysicsWorld physics;` here and `engine.AddSystem(physics);` first
+    // below once engine/physics/PhysicsWorld.cpp is in the tree.
+    engine::RendererSettings settings = ChooseRenderer(cl);
+    auto renderer = std::make_unique<engine::Renderer>(settings);
+    if (renderer->backend() == engine::RenderBackend::Null &&
+        settings.backend == engine::RenderBackend::Window && !cl.screenshot.empty()) {
+      // The window would not open; draw the screenshot in memory instead.
+      settings.backend = engine::RenderBackend::Offscreen;
+      settings.width = 1080;
+      settings.height = 1920;
+      renderer.reset();
+      renderer = std::make_unique<engine::Renderer>(settings);
+    }
+    engine::Application::SetHeadless(renderer->backend() != engine::RenderBackend::Window);
+    const engine::ViewportMapping& m = renderer->mapping();
+    engine::Log::Info("APP", std::string("renderer: ") + BackendName(renderer->backend()) + ", " +
+                                 renderer->driverName() + ", viewport " +
+                                 std::to_string(m.viewportWidth) + "x" +
+                                 std::to_string(m.viewportHeight) + " px");
+    engine::Input input;
+    AutoplayBot bot;
+    PrefsFlush prefs;
+    engine::Engine engine;
+    renderer->AddEventSink([&input](const SDL_Event& e, const engine::ViewportMapping& map) {
+      input.HandleSdlEvent(e, map);
+    });
+    // The pump must run before Input delivers, and the bot's fingers join the same frame.
+    engine.AddSystem(*renderer);
+    if (cl.autoplay) engine.AddSystem(bot);
+    engine.AddSystem(input);
+    engine.AddSystem(prefs);
+
+    content::RegisterScenes(engine.scenes());
+    engine.scenes().LoadImmediately(content::FirstScene());
+    engine.Run(cl.frames);
+
+    if (!cl.screenshot.empty()) {
+      renderer->RenderComplete();
+      if (!renderer->SaveScreenshot(cl.screenshot)) exitCode = 1;
+    }
+  }
+  engine::PlayerPrefs::Close();
+  return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,228 @@
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/TouchInput.h"
+
+namespace engine {
+namespace {
+Input*& CurrentInput() {
+  static Input* current = nullptr;
+  return current;
+}
+constexpr Vector2 kScreenCentre{kReferenceWidth / 2, kReferenceHeight / 2};
+
+Input* RequireInput(const char* what) {
+  Input* in = CurrentInput();
+  if (!in) Log::Warning("INPUT", std::string(what) + " ignored: no Input system exists yet");
+  return in;
+}
+}  // namespace
+
+Input::Input() : previous_(CurrentInput()) {
+  CurrentInput() = this;
+}
+
+Input::~Input() {
+  for (void* pad : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  if (CurrentInput() == this) CurrentInput() = previous_;
+}
+
+Input* Input::Current() {
+  return CurrentInput();
+}
+
+void Input::SetInterfaceHitTest(std::function<bool(Vector2)> hitTest) {
+  hitTest_ = std::move(hitTest);
+}
+
+void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches also arrive as mouse events; the touch events already carry them.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+      Push({mouseDown_ ? Raw::Type::Down : Raw::Type::Up, Source::Mouse, 0,
+            mapping.WindowToReference(static_cast<float>(e.button.x),
+                                      static_cast<float>(e.button.y))});
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      Push({Raw::Type::Move, Source::Mouse, 0,
+            mapping.WindowToReference(static_cast<float>(e.motion.x),
+                                      static_cast<float>(e.motion.y))});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made from the mouse
+      const Raw::Type type = e.type == SDL_FINGERDOWN ? Raw::Type::Down
+                             : e.type == SDL_FINGERUP ? Raw::Type::Up
+                                                      : Raw::Type::Move;
+      Push({type, Source::Touch, static_cast<std::int64_t>(e.tfinger.fingerId),
+            mapping.NormalizedToReference(e.tfinger.x, e.tfinger.y)});
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SDL_Scancode sc = e.key.keysym.scancode;
+      const bool down = e.type == SDL_KEYDOWN;
+      if (sc == SDL_SCANCODE_SPACE && !e.key.repeat) {
+        Push({down ? Raw::Type::Down : Raw::Type::Up, Source::Key, SDL_SCANCODE_SPACE,
+              kScreenCentre});
+      } else if ((sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) && down &&
+                 !e.key.repeat) {
+        Push({Raw::Type::Back, Source::Key, sc, {}});
+      }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      Push({Raw::Type::Up, Source::Pad, e.cdevice.which, kScreenCentre});
+      SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which);
+      if (pad) {
+        std::erase(pads_, static_cast<void*>(pad));
+        SDL_GameControllerClose(pad);
+      }
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+        Push({e.type == SDL_CONTROLLERBUTTONDOWN ? Raw::Type::Down : Raw::Type::Up, Source::Pad,
+              e.cbutton.which, kScreenCentre});
+      } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B &&
+                 e.type == SDL_CONTROLLERBUTTONDOWN) {
+        Push({Raw::Type::Back, Source::Pad, e.cbutton.which, {}});
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      // A release outside the window would never arrive; let go of everything.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+      break;
+    case SDL_QUIT:
+      if (Engine* engine = Engine::TryCurrent()) engine->Quit();
+      break;
+    default:
+      break;
+  }
+}
+
+void Input::ReleaseAll() {
+  mouseDown_ = false;
+  for (const auto& a : active_) Push({Raw::Type::Up, a.source, a.id, a.finger.screenPosition});
+}
+
+Input::Active* Input::FindActive(Source source, std::int64_t id) {
+  for (auto& a : active_) {
+    if (a.source == source && a.id == id) return &a;
+  }
+  return nullptr;
+}
+
+int Input::FreeIndex() const {
+  for (int i = 0;; ++i) {
+    if (std::none_of(active_.begin(), active_.end(),
+                     [i](const Active& a) { return a.finger.index == i; }))
+      return i;
+  }
+}
+
+void Input::ProcessInput() {
+  back_ = false;
+  const float now = Time::unscaledTime();
+  std::vector<Raw> events;
+  events.swap(queue_);  // handlers may inject; those wait for the next frame
+  const auto listeners = TouchInput::All();
+  auto raise = [&listeners](FingerEvent TouchInput::*event, const Finger& f) {
+    for (TouchInput* t : listeners) (t->*event).Invoke(f);
+  };
+  for (const Raw& r : events) {
+    switch (r.type) {
+      case Raw::Type::Back:
+        back_ = true;
+        break;
+      case Raw::Type::Down: {
+        if (Active* a = FindActive(r.source, r.id)) {
+          a->finger.screenPosition = r.position;  // a repeated press counts as a move
+          break;
+        }
+        Finger f;
+        f.index = FreeIndex();
+        f.screenPosition = f.startScreenPosition = r.position;
+        f.startedOverUI = hitTest_ ? hitTest_(r.position) : false;
+        active_.push_back({r.source, r.id, f, now});
+        raise(&TouchInput::onFingerDown, f);
+        break;
+      }
+      case Raw::Type::Move:
+        if (Active* a = FindActive(r.source, r.id)) a->finger.screenPosition = r.position;
+        break;
+      case Raw::Type::Up: {
+        Active* a = FindActive(r.source, r.id);
+        if (!a) break;
+        if (r.source != Source::Injected) a->finger.screenPosition = r.position;
+        a->finger.age = now - a->downAt;
+        const Finger f = a->finger;
+        active_.erase(active_.begin() + (a - active_.data()));
+        raise(&TouchInput::onFingerUp, f);
+        break;
+      }
+    }
+  }
+  for (auto& a : active_) a.finger.age = now - a.downAt;
+  std::vector<Finger> held;
+  for (const auto& a : active_) held.push_back(a.finger);
+  std::sort(held.begin(), held.end(),
+            [](const Finger& a, const Finger& b) { return a.index < b.index; });
+  for (const Finger& f : held) raise(&TouchInput::onFingerUpdate, f);
+}
+
+bool Input::IsFingerHeld() {
+  const Input* in = CurrentInput();
+  return in && !in->active_.empty();
+}
+
+bool Input::BackPressedThisFrame() {
+  const Input* in = CurrentInput();
+  return in && in->back_;
+}
+
+std::vector<Finger> Input::Fingers() {
+  std::vector<Finger> out;
+  if (const Input* in = CurrentInput()) {
+    for (const auto& a : in->active_) out.push_back(a.finger);
+  }
+  std::sort(out.begin(), out.end(),
+            [](const Finger& a, const Finger& b) { return a.index < b.index; });
+  return out;
+}
+
+void Input::InjectFingerDown(Vector2 screen, int id) {
+  if (Input* in = RequireInput("injected finger"))
+    in->Push({Raw::Type::Down, Source::Injected, id, screen});
+}
+
+void Input::InjectFingerMove(Vector2 screen, int id) {
+  if (Input* in = RequireInput("injected finger"))
+    in->Push({Raw::Type::Move, Source::Injected, id, screen});
+}
+
+void Input::InjectFingerUp(int id) {
+  if (Input* in = RequireInput("injected finger"))
+    in->Push({Raw::Type::Up, Source::Injected, id, {}});
+}
+
+void Input::InjectBack() {
+  if (Input* in = RequireInput("injected back key"))
+    in->Push({Raw::Type::Back, Source::Injected, 0, {}});
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/render/Light2D.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace {
+std::vector<Light2D*>& Lights() {
+  static std::vector<Light2D*> lights;
+  return lights;
+}
+// How far the world is pulled toward the light's colour, and how bright the glow is. Tuned so
+// the four theme lights read clearly different while tiles and traffic stay legible.
+constexpr float kTintStrength = 0.45f;
+constexpr float kGlowStrength = 0.28f;
+}  // namespace
+
+Light2D* Light2D::global() {
+  auto& all = Lights();
+  return all.empty() ? nullptr : all.front();
+}
+
+void Light2D::OnEnable() {
+  Lights().push_back(this);
+}
+void Light2D::OnDisable() {
+  std::erase(Lights(), this);
+}
+
+Color Light2D::WorldTint(Color c, float intensity) {
+  const float k = kTintStrength * math::Clamp01(intensity) * math::Clamp01(c.a);
+  return {math::Lerp(1, math::Clamp01(c.r), k), math::Lerp(1, math::Clamp01(c.g), k),
+          math::Lerp(1, math::Clamp01(c.b), k), 1};
+}
+
+Color Light2D::GlowColor(Color c, float intensity) {
+  return {math::Clamp01(c.r), math::Clamp01(c.g), math::Clamp01(c.b),
+          kGlowStrength * math::Clamp01(intensity) * math::Clamp01(c.a)};
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+// The rendering system: draws the world layers, the global light and the interface each frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+#include "engine/render/ScreenPainter.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/ViewportMapping.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Camera;
+
+/// Where frames go.
+enum class RenderBackend {
+  Window,     ///< a resizable window on the desktop, paced by the display
+  Offscreen,  ///< an image in memory of a fixed size (screenshots, benchmarks)
+  Null,       ///< nothing: the frame loop runs, nothing is drawn or rasterized
+};
+
+struct RendererSettings {
+  RenderBackend backend = RenderBackend::Null;
+  /// Offscreen: the image size in pixels. Window: the first window size in points; 0 fits a
+  /// 9:16 window to the desktop.
+  int width = 1080, height = 1920;
+  std::string title = "Squid";
+  bool vsync = true;
+  /// Offscreen: "software" (a surface in memory, needs no video driver) or "opengl" (SDL's
+  /// offscreen video driver). Window: tried first, then the other drivers. Empty: the default.
+  std::string driver;
+  /// Rasterizing threads for art (0 picks a small number).
+  int rasterThreads = 0;
+};
+
+/// Counts of the last frame, for tests and the frame-time overlay.
+struct RenderStats {
+  int items = 0;  ///< draw items after culling
+  int drawn = 0;  ///< items whose texture was ready (or that need none)
+  int pendingTextures = 0;
+};
+
+/// The engine's renderer, one per process. Add it to the engine before Input, so events pumped
+/// in its ProcessInput reach Input in the same frame. Main thread only.
+///
+/// A frame: upload finished art; clear (bars black, viewport in the main camera's background);
+/// draw every renderer component sorted by sorting layer, sorting order and creation; the
+/// global light (a multiply tint and an additive glow); the canvas overlays by sort order;
+/// then Engine::DispatchOnGUI; present.
+class Renderer : public System {
+ public:
+  explicit Renderer(RendererSettings settings = {});
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// The renderer made last and still alive, or nullptr.
+  static Renderer* Current();
+
+  /// The backend actually running (a window that cannot be opened falls back, logged).
+  RenderBackend backend() const;
+  /// The SDL render driver in use ("opengl", "software", ...) or "null".
+  std::string driverName() const;
+
+  /// Pumps window events (window backend) and hands each to the event sinks.
+  void ProcessInput() override;
+  void Render() override;
+
+  /// Receives every SDL event pumped, with the mapping from window points to reference pixels.
+  using EventSink = std::function<void(const SDL_Event&, const ViewportMapping&)>;
+  void AddEventSink(EventSink sink);
+
+  /// Draws after the light, lowest sortOrder first (canvases). Returns an id for RemoveOverlay.
+  int AddOverlay(int sortOrder, std::function<void(ScreenPainter&)> draw);
+  void RemoveOverlay(int id);
+  /// The interface painter (also usable from OnGUI).
+  ScreenPainter& painter();
+
+  /// Jobs that rasterize the sprites at the size they will be drawn, for a scene's background
+  /// preload; Render uploads the results. Empty with the null backend.
+  std::vector<std::function<void()>> Preload(const std::vector<SpritePtr>& sprites);
+
+  /// The last frame's viewport pixels (Offscreen: any time; Window: the frame captured after
+  /// CaptureNextFrame). Empty when there is nothing.
+  Image ReadPixels();
+  /// In the window backend, reads back the next frame before it is shown.
+  void CaptureNextFrame();
+  /// Writes ReadPixels() as PNG; false (logged) when there is nothing or it cannot be written.
+  bool SaveScreenshot(const std::string& path);
+  /// Draws the current state again, waiting for its art, until nothing is missing (a few
+  /// passes at most), keeping the pixels for ReadPixels. No game logic runs; OnGUI does.
+  void RenderComplete();
+
+  /// The current window-to-viewport mapping (the offscreen image counts as the window).
+  const ViewportMapping& mapping() const;
+  /// Real pixels per world unit in the viewport.
+  float PixelsPerUnit() const;
+  void ToggleFullscreen();
+  /// Waits for art being rasterized and uploads it (screenshots, benchmarks, tests).
+  void FinishPendingArt();
+  const RenderStats& stats() const { return stats_; }
+
+  /// The sorted, culled items the camera sees at this time; needs no backend.
+  static void BuildDrawList(const Camera& camera, float time, DrawList& list);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  RenderStats stats_;
+};
+
+}  // namespace engine

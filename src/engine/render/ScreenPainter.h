@@ -1,0 +1,33 @@
+// Drawing in reference pixels for the interface pass (canvases and OnGUI).
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+/// Draws on top of the lit world, in reference pixels of the 1080 x 1920 viewport with (0, 0)
+/// at the bottom-left and y up, like screen points. Valid only during the interface pass of
+/// Renderer::Render (canvas overlays and OnGUI); with the null backend every call does nothing.
+class ScreenPainter {
+ public:
+  virtual ~ScreenPainter() = default;
+  /// Art stretched over rect (lower-left corner and size), turned about the rect's centre by
+  /// rotation degrees counter-clockwise, tinted by color.
+  virtual void DrawSprite(const Sprite& sprite, Rect rect, Color color = Color::White(),
+                          float rotation = 0) = 0;
+  /// A flat rectangle, alpha-blended.
+  virtual void FillRect(Rect rect, Color color) = 0;
+  /// A texture made from straight-alpha pixels, e.g. a rendered text label. Returns an id > 0,
+  /// or 0 when it cannot be made. Keep it until the picture changes; textures live until
+  /// DestroyTexture or the renderer's end. May also be called outside the interface pass.
+  virtual int CreateTexture(const Image& image) = 0;
+  virtual void DestroyTexture(int id) = 0;
+  /// Draws a texture made by CreateTexture over rect.
+  virtual void DrawTexture(int id, Rect rect, Color color = Color::White()) = 0;
+  /// Real pixels per reference pixel: render text at size x this for crisp labels.
+  virtual float PixelsPerReference() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,418 @@
+#include "engine/render/SdlDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255));
+}
+
+SDL_Color ToSdl(Color c) {
+  return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+int FindDriver(const std::string& name) {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
+  }
+  return -1;
+}
+
+// Sizes a first window to 9:16 inside the desktop, leaving room for panels.
+void FirstWindowSize(const RendererSettings& s, int& w, int& h) {
+  SDL_Rect usable{0, 0, 1080, 1920};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1080, 1920};
+  if (s.width > 0 && s.height > 0) {
+    w = s.width;
+    h = s.height;
+  } else {
+    h = std::max(320, static_cast<int>(usable.h * 0.92));
+    w = h * 9 / 16;
+  }
+  // Never open larger than the desktop; the viewport keeps 9:16 with bars anyway.
+  if (h > usable.h && usable.h > 0) {
+    w = w * usable.h / h;
+    h = usable.h;
+  }
+  if (w > usable.w && usable.w > 0) {
+    h = h * usable.w / w;
+    w = usable.w;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDevice> SdlDevice::OpenWindow(const RendererSettings& settings) {
+  // Touches arrive as touch events; do not also make them out of the mouse.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Warning("RENDER", std::string("no display (") + SDL_GetError() + ")");
+    return nullptr;
+  }
+  std::unique_ptr<SdlDevice> d(new SdlDevice());
+  d->ownsVideo_ = true;
+  int w = 0, h = 0;
+  FirstWindowSize(settings, w, h);
+  d->window_ =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!d->window_) {
+    Log::Warning("RENDER", std::string("cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(d->window_, 180, 320);
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(d->window_, &mode) == 0 && mode.refresh_rate > 0)
+    d->refreshRate_ = mode.refresh_rate;
+  if (!d->CreateRenderer(settings)) return nullptr;
+  d->MakeCache(settings);
+  d->RefreshMapping();
+  return d;
+}
+
+std::unique_ptr<SdlDevice> SdlDevice::OpenOffscreen(const RendererSettings& settings) {
+  std::unique_ptr<SdlDevice> d(new SdlDevice());
+  const int w = std::max(1, settings.width), h = std::max(1, settings.height);
+  if (settings.driver == "opengl" || settings.driver == "opengles2") {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      d->ownsVideo_ = true;
+      d->window_ = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+      if (d->window_ && d->CreateRenderer(settings)) {
+        d->offscreenDriver_ = true;
+        d->MakeCache(settings);
+        d->RefreshMapping();
+        return d;
+      }
+      Log::Warning("RENDER", std::string("offscreen ") + settings.driver + " unavailable (" +
+                                 SDL_GetError() + "); drawing in software");
+      if (d->renderer_) SDL_DestroyRenderer(d->renderer_);
+      if (d->window_) SDL_DestroyWindow(d->window_);
+      d->renderer_ = nullptr;
+      d->window_ = nullptr;
+    }
+  }
+  d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!d->surface_) {
+    Log::Error("RENDER", std::string("cannot make an offscreen image: ") + SDL_GetError());
+    return nullptr;
+  }
+  d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
+  if (!d->renderer_) {
+    Log::Error("RENDER", std::string("cannot draw offscreen: ") + SDL_GetError());
+    return nullptr;
+  }
+  d->MakeCache(settings);
+  d->RefreshMapping();
+  return d;
+}
+
+bool SdlDevice::CreateRenderer(const RendererSettings& settings) {
+  // Naming a driver switches batching off unless it is asked for explicitly.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  std::vector<std::string> order;
+  if (!settings.driver.empty()) order.push_back(settings.driver);
+  for (const char* d : {"opengl", "opengles2", "software"}) {
+    if (std::find(order.begin(), order.end(), d) == order.end()) order.emplace_back(d);
+  }
+  for (const auto& name : order) {
+    const int index = FindDriver(name);
+    if (index < 0) continue;
+    Uint32 flags = name == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (settings.vsync && !offscreenDriver_ && settings.backend == RenderBackend::Window)
+      flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, index, flags);
+    if (renderer_) break;
+    Log::Info("RENDER", "renderer " + name + " failed: " + SDL_GetError());
+  }
+  if (!renderer_) {
+    Log::Error("RENDER", std::string("no renderer works: ") + SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return true;
+}
+
+void SdlDevice::MakeCache(const RendererSettings& settings) {
+  SDL_Renderer* r = renderer_;
+  textures_ = std::make_unique<TextureCache>(
+      [r](const Image& img) -> void* {
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                           img.width, img.height);
+        if (!t) {
+          Log::Error("RENDER", std::string("cannot make a texture: ") + SDL_GetError());
+          return nullptr;
+        }
+        SDL_UpdateTexture(t, nullptr, img.pixels.data(), img.width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return t;
+      },
+      [](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); }, settings.rasterThreads);
+}
+
+SdlDevice::~SdlDevice() {
+  textures_.reset();  // before the renderer that owns the textures
+  for (auto& [id, t] : uiTextures_) SDL_DestroyTexture(t);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (ownsVideo_)
+    SDL_QuitSubSystem(offscreenDriver_ ? SDL_INIT_VIDEO : SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+std::string SdlDevice::driverName() const {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+  return "unknown";
+}
+
+const ViewportMapping& SdlDevice::RefreshMapping() {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  if (surface_) {
+    ww = ow = surface_->w;
+    wh = oh = surface_->h;
+  } else {
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) {
+      ow = ww;
+      oh = wh;
+    }
+  }
+  mapping_ = ViewportMapping::Fit(ww, wh, ow, oh);
+  return mapping_;
+}
+
+void SdlDevice::PollEvents(const std::function<void(const SDL_Event&)>& sink) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                      e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+      RefreshMapping();
+    } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 &&
+               !e.key.repeat) {
+      ToggleFullscreen();
+    }
+    sink(e);
+  }
+}
+
+void SdlDevice::ToggleFullscreen() {
+  if (!isWindow()) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Warning("RENDER", std::string("cannot change full screen: ") + SDL_GetError());
+  RefreshMapping();
+}
+
+void SdlDevice::BeginFrame(Color background) {
+  if (isWindow()) RefreshMapping();  // cheap; catches size changes no event announced
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect vp{mapping_.viewportX, mapping_.viewportY, mapping_.viewportWidth,
+                    mapping_.viewportHeight};
+  SDL_RenderSetClipRect(renderer_, &vp);
+  const SDL_Color bg = ToSdl(background);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderFillRect(renderer_, &vp);
+}
+
+SDL_Texture* SdlDevice::TextureFor(const std::string& source, float width, float height) {
+  const int w = static_cast<int>(std::ceil(width)), h = static_cast<int>(std::ceil(height));
+  if (w <= 0 || h <= 0) return nullptr;
+  const TextureCache::Texture* t = textures_->Get(source, w, h);
+  return t ? static_cast<SDL_Texture*>(t->handle) : nullptr;
+}
+
+void SdlDevice::DrawWorld(const DrawList& list, Rect view, RenderStats& stats) {
+  const float ppu = static_cast<float>(mapping_.viewportHeight) / view.height;
+  const float ox = static_cast<float>(mapping_.viewportX) - view.x * ppu;
+  const float oy = static_cast<float>(mapping_.viewportY) + (view.y + view.height) * ppu;
+  auto px = [&](Vector2 w) { return SDL_FPoint{ox + w.x * ppu, oy - w.y * ppu}; };
+
+  for (const DrawItem& item : list.items()) {
+    if (item.kind == DrawItem::Kind::Quad) {
+      if (!item.sprite) continue;
+      const float w = item.size.x * ppu, h = item.size.y * ppu;
+      const SDL_FPoint at = px(item.position);
+      const float left = at.x - item.pivot.x * w, top = at.y - (1 - item.pivot.y) * h;
+      SDL_Texture* tex = TextureFor(item.sprite->art, w, h);
+      if (!tex) continue;
+      const SDL_Color c = ToSdl(item.color);
+      SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(tex, c.a);
+      const int flip =
+          (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+      if (item.snapToPixels && item.rotation == 0) {
+        const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
+        const int x1 = static_cast<int>(std::lround(left + w));
+        const int y1 = static_cast<int>(std::lround(top + h));
+        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, 0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+      } else {
+        const SDL_FRect dst{left, top, w, h};
+        const SDL_FPoint centre{item.pivot.x * w, (1 - item.pivot.y) * h};
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -item.rotation, &centre,
+                          static_cast<SDL_RendererFlip>(flip));
+      }
+      ++stats.drawn;
+      continue;
+    }
+    // Geometry
+    SDL_Texture* tex = nullptr;
+    if (item.builtin == BuiltinTexture::SoftCircle) {
+      tex = TextureFor("builtin:softcircle", 64, 64);
+      if (!tex) continue;
+    } else if (item.sprite) {
+      tex = TextureFor(item.sprite->art, item.sprite->size.x * ppu, item.sprite->size.y * ppu);
+      if (!tex) continue;
+    }
+    if (tex) {
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+    }
+    scratch_.resize(static_cast<std::size_t>(item.vertexCount));
+    const Color tint = item.color;
+    for (int i = 0; i < item.vertexCount; ++i) {
+      const DrawVertex& v = list.vertices()[static_cast<std::size_t>(item.firstVertex + i)];
+      const Color c{v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a};
+      scratch_[static_cast<std::size_t>(i)] = {px(v.position), ToSdl(c), {v.uv.x, 1 - v.uv.y}};
+    }
+    SDL_RenderGeometry(renderer_, tex, scratch_.data(), item.vertexCount,
+                       list.indices().data() + item.firstIndex, item.indexCount);
+    ++stats.drawn;
+  }
+}
+
+void SdlDevice::DrawLight(Color tint, Color glow) {
+  const SDL_Rect vp{mapping_.viewportX, mapping_.viewportY, mapping_.viewportWidth,
+                    mapping_.viewportHeight};
+  if (tint.r < 1 || tint.g < 1 || tint.b < 1) {
+    const SDL_Color t = ToSdl(tint);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
+    SDL_SetRenderDrawColor(renderer_, t.r, t.g, t.b, 255);
+    SDL_RenderFillRect(renderer_, &vp);
+  }
+  if (glow.a > 0 && (glow.r > 0 || glow.g > 0 || glow.b > 0)) {
+    if (SDL_Texture* tex = TextureFor("builtin:glow", 256, 256)) {
+      const SDL_Color g = ToSdl(glow);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+      SDL_SetTextureColorMod(tex, g.r, g.g, g.b);
+      SDL_SetTextureAlphaMod(tex, g.a);
+      const float d = static_cast<float>(mapping_.viewportHeight) * 1.15f;
+      const SDL_FRect dst{vp.x + vp.w / 2.0f - d / 2, vp.y + vp.h / 2.0f - d / 2, d, d};
+      SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    }
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Image SdlDevice::ReadViewport() {
+  const SDL_Rect vp{mapping_.viewportX, mapping_.viewportY, mapping_.viewportWidth,
+                    mapping_.viewportHeight};
+  Image img(vp.w, vp.h);
+  if (SDL_RenderReadPixels(renderer_, &vp, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), vp.w * 4) !=
+      0) {
+    Log::Error("RENDER", std::string("cannot read the frame back: ") + SDL_GetError());
+    return {};
+  }
+  for (auto& p : img.pixels) p |= 0xFF000000u;
+  return img;
+}
+
+void SdlDevice::EndFrame(bool capture) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (capture) lastCapture_ = ReadViewport();
+  if (surface_) {
+    SDL_RenderFlush(renderer_);
+    return;
+  }
+  SDL_RenderPresent(renderer_);
+  if (isWindow()) PaceFrame();
+}
+
+void SdlDevice::PaceFrame() {
+  // Present already waited for the display; without vsync keep to its rate ourselves.
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (!vsync_ && lastPresent_ != 0) {
+    const double frame = 1.0 / refreshRate_;
+    const double spent = static_cast<double>(now - lastPresent_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
+  }
+  lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+// ---- interface painting, in reference pixels with y up ----
+
+SDL_FRect SdlDevice::ToPixels(Rect r) const {
+  const float s = mapping_.PixelsPerReference();
+  return {mapping_.viewportX + r.x * s,
+          mapping_.viewportY + (kReferenceHeight - r.y - r.height) * s, r.width * s, r.height * s};
+}
+
+void SdlDevice::DrawSprite(const Sprite& sprite, Rect rect, Color color, float rotation) {
+  const SDL_FRect dst = ToPixels(rect);
+  SDL_Texture* tex = TextureFor(sprite.art, dst.w, dst.h);
+  if (!tex) return;
+  const SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -rotation, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlDevice::FillRect(Rect rect, Color color) {
+  const SDL_FRect dst = ToPixels(rect);
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(renderer_, &dst);
+}
+
+int SdlDevice::CreateTexture(const Image& image) {
+  if (image.empty()) return 0;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     image.width, image.height);
+  if (!t) {
+    Log::Error("RENDER", std::string("cannot make an interface texture: ") + SDL_GetError());
+    return 0;
+  }
+  SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  const int id = nextUiTexture_++;
+  uiTextures_[id] = t;
+  return id;
+}
+
+void SdlDevice::DestroyTexture(int id) {
+  auto it = uiTextures_.find(id);
+  if (it == uiTextures_.end()) return;
+  SDL_DestroyTexture(it->second);
+  uiTextures_.erase(it);
+}
+
+void SdlDevice::DrawTexture(int id, Rect rect, Color color) {
+  auto it = uiTextures_.find(id);
+  if (it == uiTextures_.end()) return;
+  const SDL_FRect dst = ToPixels(rect);
+  const SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(it->second, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(it->second, c.a);
+  SDL_RenderCopyF(renderer_, it->second, nullptr, &dst);
+}
+
+}  // namespace engine

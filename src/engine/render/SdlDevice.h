@@ -1,0 +1,84 @@
+// The SDL side of the renderer: a window or an offscreen target, textures, and drawing.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenPainter.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/ViewportMapping.h"
+
+namespace engine {
+
+/// One SDL renderer with its target. Made by the Renderer; main thread only.
+class SdlDevice : public ScreenPainter {
+ public:
+  /// A resizable, high-density window; nullptr (logged) when no display can be opened.
+  static std::unique_ptr<SdlDevice> OpenWindow(const RendererSettings& settings);
+  /// An offscreen target of settings.width x settings.height; nullptr (logged) on failure.
+  static std::unique_ptr<SdlDevice> OpenOffscreen(const RendererSettings& settings);
+  ~SdlDevice() override;
+
+  bool isWindow() const { return window_ != nullptr && !offscreenDriver_; }
+  std::string driverName() const;
+  SDL_Renderer* renderer() const { return renderer_; }
+  TextureCache& textures() { return *textures_; }
+
+  /// Re-reads the window and drawable sizes.
+  const ViewportMapping& RefreshMapping();
+  const ViewportMapping& mapping() const { return mapping_; }
+  /// Polls pending events: handles resizes and F11 itself, hands every event to sink.
+  void PollEvents(const std::function<void(const SDL_Event&)>& sink);
+  void ToggleFullscreen();
+
+  /// Clears the bars and fills the viewport with the background.
+  void BeginFrame(Color background);
+  /// Draws the sorted items of a camera viewing `view` (world units).
+  void DrawWorld(const DrawList& list, Rect view, RenderStats& stats);
+  /// Multiplies the viewport by tint and adds glow (alpha = strength) around its centre.
+  void DrawLight(Color tint, Color glow);
+  /// Shows the frame (window) after reading it back when a capture was asked for.
+  void EndFrame(bool capture);
+  /// The viewport pixels of the current target; straight alpha, opaque.
+  Image ReadViewport();
+  Image& lastCapture() { return lastCapture_; }
+
+  // ScreenPainter
+  void DrawSprite(const Sprite& sprite, Rect rect, Color color, float rotation) override;
+  void FillRect(Rect rect, Color color) override;
+  int CreateTexture(const Image& image) override;
+  void DestroyTexture(int id) override;
+  void DrawTexture(int id, Rect rect, Color color) override;
+  float PixelsPerReference() const override { return mapping_.PixelsPerReference(); }
+
+ private:
+  SdlDevice() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // software offscreen target
+  SDL_Renderer* renderer_ = nullptr;
+  bool offscreenDriver_ = false;  // window of SDL's offscreen video driver
+  bool ownsVideo_ = false;
+  bool vsync_ = false;
+  int refreshRate_ = 60;
+  Uint64 lastPresent_ = 0;
+  ViewportMapping mapping_;
+  std::unique_ptr<TextureCache> textures_;
+  std::map<int, SDL_Texture*> uiTextures_;
+  int nextUiTexture_ = 1;
+  std::vector<SDL_Vertex> scratch_;
+  Image lastCapture_;
+
+  bool CreateRenderer(const RendererSettings& settings);
+  void MakeCache(const RendererSettings& settings);
+  SDL_Texture* TextureFor(const std::string& source, float width, float height);
+  SDL_FRect ToPixels(Rect referenceRect) const;
+  void PaceFrame();
+};
+
+}  // namespace engine

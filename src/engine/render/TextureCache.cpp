@@ -1,0 +1,167 @@
+#include "engine/render/TextureCache.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/render/BuiltinTextures.h"
+#include "engine/render/SvgRasterizer.h"
+#include "engine/render/ThreadPool.h"
+
+namespace engine {
+
+// The hand-over point between workers and the main thread; jobs keep it alive past the cache.
+struct TextureCache::Shared {
+  struct Done {
+    std::string source;
+    SizeKey size;
+    Image image;
+  };
+  std::mutex mutex;
+  std::vector<Done> done;
+};
+
+int TextureCache::Bucket(int pixels) {
+  const int p = std::clamp(pixels, 1, kMaxSize);
+  return std::min(kMaxSize, (p + kBucket - 1) / kBucket * kBucket);
+}
+
+TextureCache::TextureCache(Uploader upload, Releaser release, int workers)
+    : upload_(std::move(upload)),
+      release_(std::move(release)),
+      shared_(std::make_shared<Shared>()),
+      pool_(std::make_unique<ThreadPool>(workers)) {}
+
+TextureCache::~TextureCache() {
+  pool_.reset();  // finishes running jobs; their results are dropped with the slots
+  for (auto& [source, sizes] : slots_) {
+    for (auto& [size, slot] : sizes) {
+      if (slot.texture.handle && release_) release_(slot.texture.handle);
+    }
+  }
+}
+
+Image TextureCache::MakeImage(const std::string& source, int width, int height) {
+  if (source.rfind("builtin:", 0) == 0) return MakeBuiltinImage(source.substr(8), width, height);
+  return RasterizeSvg(source, width, height);
+}
+
+void TextureCache::Schedule(const std::string& source, SizeKey size) {
+  slots_[source][size] = Slot{};
+  ++pending_;
+  pool_->Submit(MakeJob(source, size));
+}
+
+std::function<void()> TextureCache::MakeJob(const std::string& source, SizeKey size) const {
+  std::weak_ptr<Shared> weak = shared_;
+  return [weak, source, size] {
+    Image image = MakeImage(source, size.first, size.second);
+    if (auto shared = weak.lock()) {
+      std::lock_guard lock(shared->mutex);
+      shared->done.push_back({source, size, std::move(image)});
+    }
+  };
+}
+
+const TextureCache::Texture* TextureCache::Get(const std::string& source, int width, int height) {
+  const SizeKey key{Bucket(width), Bucket(height)};
+  auto& sizes = slots_[source];
+  auto it = sizes.find(key);
+  if (it == sizes.end()) {
+    Schedule(source, key);
+    it = sizes.find(key);
+  }
+  if (it->second.state == Slot::State::Ready) {
+    it->second.lastUsed = frame_;
+    return &it->second.texture;
+  }
+  // Not ready: stand in with the largest ready size, so a resize shows soft art, not holes.
+  Slot* best = nullptr;
+  for (auto& [size, slot] : sizes) {
+    if (slot.state == Slot::State::Ready &&
+        (!best ||
+         slot.texture.width * slot.texture.height > best->texture.width * best->texture.height))
+      best = &slot;
+  }
+  if (!best) return nullptr;
+  best->lastUsed = frame_;
+  return &best->texture;
+}
+
+int TextureCache::Pump() {
+  ++frame_;
+  std::vector<Shared::Done> done;
+  {
+    std::lock_guard lock(shared_->mutex);
+    done.swap(shared_->done);
+  }
+  int uploaded = 0;
+  for (auto& d : done) {
+    auto& slot = slots_[d.source][d.size];
+    if (slot.state != Slot::State::Pending) continue;  // a duplicate preload
+    --pending_;
+    void* handle = d.image.empty() || !upload_ ? nullptr : upload_(d.image);
+    if (!handle) {
+      slot.state = Slot::State::Failed;  // logged by the rasterizer; not retried
+      continue;
+    }
+    slot.state = Slot::State::Ready;
+    slot.texture = {handle, d.image.width, d.image.height};
+    slot.lastUsed = frame_;
+    bytes_ += static_cast<std::size_t>(d.image.width) * d.image.height * 4;
+    ++uploaded;
+  }
+  if (bytes_ > budgetBytes) Evict();
+  return uploaded;
+}
+
+void TextureCache::Evict() {
+  // Oldest first, never what was drawn in the last second or so.
+  std::vector<std::pair<std::uint64_t, std::pair<const std::string*, SizeKey>>> candidates;
+  for (auto& [source, sizes] : slots_) {
+    for (auto& [size, slot] : sizes) {
+      if (slot.state == Slot::State::Ready && slot.lastUsed + 60 < frame_)
+        candidates.push_back({slot.lastUsed, {&source, size}});
+    }
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [used, where] : candidates) {
+    if (bytes_ <= budgetBytes * 3 / 4) break;
+    auto& sizes = slots_[*where.first];
+    auto it = sizes.find(where.second);
+    bytes_ -= static_cast<std::size_t>(it->second.texture.width) * it->second.texture.height * 4;
+    if (release_) release_(it->second.texture.handle);
+    sizes.erase(it);
+  }
+}
+
+std::vector<std::function<void()>> TextureCache::PreloadJobs(const std::vector<Request>& requests) {
+  std::vector<std::function<void()>> jobs;
+  for (const auto& r : requests) {
+    const SizeKey key{Bucket(r.width), Bucket(r.height)};
+    auto& sizes = slots_[r.source];
+    if (sizes.count(key)) continue;
+    sizes[key] = Slot{};
+    ++pending_;
+    jobs.push_back(MakeJob(r.source, key));
+  }
+  return jobs;
+}
+
+void TextureCache::WaitForWorkers() {
+  pool_->WaitIdle();
+}
+
+int TextureCache::pendingCount() const {
+  return pending_;
+}
+
+int TextureCache::textureCount() const {
+  int n = 0;
+  for (const auto& [source, sizes] : slots_) {
+    for (const auto& [size, slot] : sizes) n += slot.state == Slot::State::Ready;
+  }
+  return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+// Art rasterized at the size it is drawn, on worker threads, uploaded on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class ThreadPool;
+
+/// Textures by (source, pixel size). A source is an SVG path relative to the art folder, or a
+/// "builtin:" name made in code. Sizes are rounded up to a bucket so small resizes reuse what
+/// exists. A texture that is not ready yet is rasterized on a worker; meanwhile Get answers
+/// with another size of the same source if one is ready, else nothing. Finished pictures
+/// become textures in Pump, on the main thread, through the uploader the backend gives.
+/// All calls except the preload jobs are main-thread only.
+class TextureCache {
+ public:
+  /// A texture made by the backend.
+  struct Texture {
+    void* handle = nullptr;
+    int width = 0, height = 0;
+  };
+  /// Makes a texture from straight-alpha pixels (main thread); nullptr on failure.
+  using Uploader = std::function<void*(const Image&)>;
+  using Releaser = std::function<void(void*)>;
+
+  /// Pixel sizes are rounded up to multiples of this.
+  static constexpr int kBucket = 16;
+  static constexpr int kMaxSize = 4096;
+  static int Bucket(int pixels);
+
+  /// workers: rasterizing threads (0 picks a small number).
+  TextureCache(Uploader upload, Releaser release, int workers = 0);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  /// The texture of source drawn at about width x height real pixels, or a stand-in of
+  /// another size, or nullptr while nothing is ready or the art cannot be read.
+  const Texture* Get(const std::string& source, int width, int height);
+  /// Uploads the pictures the workers finished; returns how many. Once a frame, before drawing.
+  int Pump();
+  /// Jobs that rasterize these sources at these sizes (for a scene's background preload); they
+  /// may run on any thread, and Pump uploads the results. Sizes already known are skipped.
+  /// Every returned job must be run, or those sizes stay pending.
+  struct Request {
+    std::string source;
+    int width = 0, height = 0;
+  };
+  std::vector<std::function<void()>> PreloadJobs(const std::vector<Request>& requests);
+
+  /// Blocks until the workers are idle (tests, benchmarks, screenshots).
+  void WaitForWorkers();
+  /// Rasterizations requested or running whose pictures have not been uploaded yet.
+  int pendingCount() const;
+  int textureCount() const;
+  /// Memory above which textures unused for a while are released (bytes).
+  std::size_t budgetBytes = std::size_t{512} << 20;
+
+  /// The picture for a source: SVG art, or a built-in texture. Any thread.
+  static Image MakeImage(const std::string& source, int width, int height);
+
+ private:
+  struct Shared;
+  struct Slot {
+    enum class State { Pending, Ready, Failed } state = State::Pending;
+    Texture texture;
+    std::uint64_t lastUsed = 0;
+  };
+  using SizeKey = std::pair<int, int>;
+  Uploader upload_;
+  Releaser release_;
+  std::shared_ptr<Shared> shared_;
+  std::unique_ptr<ThreadPool> pool_;
+  std::map<std::string, std::map<SizeKey, Slot>> slots_;
+  std::uint64_t frame_ = 0;
+  std::size_t bytes_ = 0;
+  int pending_ = 0;
+
+  void Schedule(const std::string& source, SizeKey size);
+  std::function<void()> MakeJob(const std::string& source, SizeKey size) const;
+  void Evict();
+};
+
+}  // namespace engine

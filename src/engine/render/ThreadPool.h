@@ -1,0 +1,38 @@
+// A few worker threads that run queued jobs in order of submission.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+/// Fixed set of workers. Jobs must not throw. The destructor finishes queued jobs first.
+/// Submit from any thread.
+class ThreadPool {
+ public:
+  /// 0 picks a small number from the hardware (1 to 4).
+  explicit ThreadPool(int workers = 0);
+  ~ThreadPool();
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
+
+  void Submit(std::function<void()> job);
+  /// Blocks until the queue is empty and no job is running.
+  void WaitIdle();
+  int workerCount() const { return static_cast<int>(threads_.size()); }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::function<void()>> queue_;
+  std::vector<std::thread> threads_;
+  int running_ = 0;
+  bool stop_ = false;
+  void Work();
+};
+
+}  // namespace engine

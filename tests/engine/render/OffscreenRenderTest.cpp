@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "../core/EngineTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+using engine::Color;
+
+std::string SolidSvg(const std::string& name, const std::string& fill) {
+  auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4">)"
+                      << R"(<rect width="4" height="4" fill=")" << fill << R"("/></svg>)";
+  return path.string();
+}
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb At(const engine::Image& img, int x, int y) {
+  const std::uint32_t p = img.At(x, y);
+  return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+          static_cast<int>(p & 255)};
+}
+void ExpectNear(Rgb got, Rgb want, int tolerance, const char* where) {
+  EXPECT_NEAR(got.r, want.r, tolerance) << where;
+  EXPECT_NEAR(got.g, want.g, tolerance) << where;
+  EXPECT_NEAR(got.b, want.b, tolerance) << where;
+}
+
+struct OffscreenScene {
+  enginetest::FakeEngine fe;
+  engine::Renderer renderer;
+  engine::Camera* camera;
+  explicit OffscreenScene(int w = 1080, int h = 1920)
+      : renderer({engine::RenderBackend::Offscreen, w, h, "test", false, "software", 2}) {
+    fe.engine.AddSystem(renderer);
+    auto& cam = fe.engine.CreateObject("Main Camera");
+    cam.transform().SetPosition({0, 0, -10});
+    camera = &cam.AddComponent<engine::Camera>();
+    camera->backgroundColor = {0, 0, 1, 1};
+  }
+  ~OffscreenScene() { fe.engine.RemoveSystem(renderer); }
+  engine::SpriteRenderer& Square(const std::string& fill, engine::Vector3 at, int order) {
+    auto& o = fe.engine.CreateObject(fill);
+    o.transform().SetPosition(at);
+    auto& r = o.AddComponent<engine::SpriteRenderer>();
+    r.sprite =
+        engine::MakeSprite(SolidSvg("squid-offscreen-" + fill.substr(1) + ".svg", fill), {2, 2});
+    r.sortingLayer = engine::SortingLayer::Vehicles;
+    r.sortingOrder = order;
+    return r;
+  }
+  engine::Image Frame() {
+    fe.Frames(1);
+    renderer.FinishPendingArt();
+    fe.Frames(1);
+    return renderer.ReadPixels();
+  }
+};
+
+TEST(OffscreenRenderer, DrawsSortedSpritesOverTheBackground) {
+  OffscreenScene s;
+  ASSERT_EQ(s.renderer.backend(), engine::RenderBackend::Offscreen);
+  EXPECT_EQ(s.renderer.driverName(), "software");
+  s.Square("#ff0000", {0, 0}, 0);
+  s.Square("#00ff00", {1, 0}, 1);  // overlaps the red one's right half, in front
+  auto& flipped = s.Square("#ffffff", {0, 5}, 0);
+  flipped.color = {1, 1, 0, 0.5f};
+  const engine::Image img = s.Frame();
+  ASSERT_EQ(img.width, 1080);
+  ASSERT_EQ(img.height, 1920);
+  EXPECT_FLOAT_EQ(s.renderer.PixelsPerUnit(), 100);
+  // World (0, 0) is pixel (540, 960); 100 pixels per unit; y grows up in the world.
+  ExpectNear(At(img, 100, 100), {0, 0, 255}, 0, "background");
+  ExpectNear(At(img, 480, 960), {255, 0, 0}, 0, "red");
+  ExpectNear(At(img, 600, 960), {0, 255, 0}, 0, "green in front of red");
+  ExpectNear(At(img, 700, 960), {0, 255, 0}, 0, "green");
+  ExpectNear(At(img, 760, 960), {0, 0, 255}, 0, "past green");
+  ExpectNear(At(img, 540, 960 - 500), {128, 128, 127}, 2, "half yellow over blue, 5 up");
+  EXPECT_EQ(s.renderer.stats().items, 3);
+  EXPECT_EQ(s.renderer.stats().drawn, 3);
+}
+
+TEST(OffscreenRenderer, ThemeLightsTintTheWorldButNotTheInterface) {
+  OffscreenScene s;
+  s.camera->backgroundColor = {0.5f, 0.5f, 0.5f, 1};
+  s.Square("#c0c0c0", {-3, -6}, 0);
+  s.renderer.AddOverlay(0, [](engine::ScreenPainter& p) {
+    p.FillRect({0, 0, 100, 100}, Color::White());  // bottom-left corner, reference pixels
+  });
+  const Rgb unlit = At(s.Frame(), 240, 1560);
+  auto& light = s.fe.engine.CreateObject("Light").AddComponent<engine::Light2D>();
+
+  struct Theme {
+    const char* name;
+    Color color;
+    Rgb sprite{}, centre{};
+  } themes[] = {
+      {"city", {0x32 / 255.0f, 0, 0xE6 / 255.0f, 1}},
+      {"dirt", {1, 0xB5 / 255.0f, 0, 1}},
+      {"alien", {0xA3 / 255.0f, 1, 1, 1}},
+      {"band", {0, 0, 0, 1}},
+  };
+  for (auto& t : themes) {
+    light.color = t.color;
+    const engine::Image img = s.Frame();
+    t.sprite = At(img, 240, 1560);
+    t.centre = At(img, 540, 960);
+    ExpectNear(At(img, 50, 1870), {255, 255, 255}, 0, "the interface is not lit");
+  }
+  // City is blue-violet, dirt warm, alien cyan, the band dark; all unlike each other.
+  EXPECT_GT(themes[0].sprite.b, themes[0].sprite.g + 40);
+  EXPECT_GT(themes[1].sprite.r, themes[1].sprite.b + 40);
+  EXPECT_GT(themes[2].sprite.g, themes[2].sprite.r + 20);
+  EXPECT_LT(themes[3].sprite.r + themes[3].sprite.g + themes[3].sprite.b,
+            (unlit.r + unlit.g + unlit.b) * 3 / 4);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = i + 1; j < 4; ++j) {
+      const auto& a = themes[i].sprite;
+      const auto& b = themes[j].sprite;
+      EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 60)
+          << themes[i].name << " vs " << themes[j].name;
+    }
+    // Readable: the art never goes near black.
+    EXPECT_GT(themes[i].sprite.r + themes[i].sprite.g + themes[i].sprite.b, 200);
+  }
+  // The glow brightens the centre of the view under a coloured light.
+  EXPECT_GT(themes[1].centre.r + themes[1].centre.g, 2 * 128 * 8 / 10);
+  light.intensity = 0;
+  ExpectNear(At(s.Frame(), 240, 1560), unlit, 1, "intensity 0 is unlit");
+}
+
+TEST(OffscreenRenderer, KeepsNineBySixteenWithBarsInAWideImage) {
+  OffscreenScene s(1920, 1080);
+  s.Frame();
+  const auto& m = s.renderer.mapping();
+  EXPECT_EQ(m.viewportWidth, 608);
+  EXPECT_EQ(m.viewportHeight, 1080);
+  const engine::Image img = s.renderer.ReadPixels();
+  ASSERT_EQ(img.width, 608) << "the screenshot is the viewport";
+  ExpectNear(At(img, 300, 500), {0, 0, 255}, 0, "viewport");
+}
+
+TEST(NullRenderer, RunsTheInterfacePassWithoutDrawing) {
+  enginetest::FakeEngine fe;
+  engine::Renderer renderer;  // null by default
+  fe.engine.AddSystem(renderer);
+  int overlayCalls = 0;
+  renderer.AddOverlay(0, [&](engine::ScreenPainter& p) {
+    ++overlayCalls;
+    EXPECT_GT(p.CreateTexture(engine::Image(2, 2)), 0);
+  });
+  fe.engine.CreateObject("Main Camera").AddComponent<engine::Camera>();
+  fe.Frames(3);
+  EXPECT_EQ(overlayCalls, 3);
+  EXPECT_EQ(renderer.backend(), engine::RenderBackend::Null);
+  EXPECT_TRUE(renderer.ReadPixels().empty());
+  EXPECT_TRUE(renderer.Preload({engine::MakeSprite("tiles/city/road_middle.svg")}).empty());
+  fe.engine.RemoveSystem(renderer);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "engine/render/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+std::string WriteSvg(const std::string& name, const std::string& fill) {
+  auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4">)"
+                      << R"(<rect width="4" height="4" fill=")" << fill << R"("/></svg>)";
+  return path.string();
+}
+
+// Stands in for the GPU: remembers what was uploaded, and on which thread.
+struct FakeGpu {
+  std::vector<engine::Image> uploads;
+  std::vector<std::thread::id> threads;
+  int released = 0;
+  engine::TextureCache Make() {
+    return engine::TextureCache(
+        [this](const engine::Image& img) -> void* {
+          uploads.push_back(img);
+          threads.push_back(std::this_thread::get_id());
+          return reinterpret_cast<void*>(uploads.size());
+        },
+        [this](void*) { ++released; }, 2);
+  }
+};
+
+TEST(TextureCache, RasterizesOnWorkersAndUploadsOnTheMainThreadAtBucketSizes) {
+  FakeGpu gpu;
+  const std::string red = WriteSvg("squid-cache-red.svg", "#ff0000");
+  {
+    engine::TextureCache cache = gpu.Make();
+    EXPECT_EQ(cache.Get(red, 300, 290), nullptr) << "nothing until a worker has finished";
+    EXPECT_EQ(cache.pendingCount(), 1);
+    EXPECT_EQ(cache.Get(red, 300, 290), nullptr);
+    EXPECT_EQ(cache.pendingCount(), 1) << "asking again does not rasterize twice";
+    cache.WaitForWorkers();
+    EXPECT_TRUE(gpu.uploads.empty()) << "workers never touch the GPU";
+    EXPECT_EQ(cache.Pump(), 1);
+    ASSERT_EQ(gpu.uploads.size(), 1u);
+    EXPECT_EQ(gpu.threads[0], std::this_thread::get_id());
+    EXPECT_EQ(gpu.uploads[0].width, 304);
+    EXPECT_EQ(gpu.uploads[0].height, 304);
+    EXPECT_EQ(gpu.uploads[0].At(150, 150), 0xFFFF0000u);
+
+    const auto* t = cache.Get(red, 295, 300);
+    ASSERT_NE(t, nullptr) << "a size in the same bucket reuses the texture";
+    EXPECT_EQ(t->width, 304);
+
+    // A bigger size is rasterized anew; meanwhile the small one stands in.
+    const auto* standIn = cache.Get(red, 600, 600);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->width, 304);
+    cache.WaitForWorkers();
+    cache.Pump();
+    EXPECT_EQ(cache.Get(red, 600, 600)->width, 608);
+    EXPECT_EQ(cache.textureCount(), 2);
+  }
+  EXPECT_EQ(gpu.released, 2) << "the cache gives its textures back";
+}
+
+TEST(TextureCache, BrokenArtIsLoggedOnceAndNotRetried) {
+  FakeGpu gpu;
+  engine::TextureCache cache = gpu.Make();
+  engine::LogCapture log;
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(cache.Get("/nonexistent/missing.svg", 64, 64), nullptr);
+    cache.WaitForWorkers();
+    cache.Pump();
+  }
+  EXPECT_EQ(log.Count("ART: cannot load"), 1);
+  EXPECT_TRUE(gpu.uploads.empty());
+  EXPECT_EQ(cache.pendingCount(), 0);
+}
+
+TEST(TextureCache, PreloadJobsFillTheCacheBeforeTheFirstDraw) {
+  FakeGpu gpu;
+  engine::TextureCache cache = gpu.Make();
+  const std::string blue = WriteSvg("squid-cache-blue.svg", "#0000ff");
+  auto jobs =
+      cache.PreloadJobs({{blue, 100, 100}, {blue, 100, 100}, {"builtin:softcircle", 64, 64}});
+  ASSERT_EQ(jobs.size(), 2u) << "the same size is asked for once";
+  std::thread worker([&] {
+    for (auto& j : jobs) j();
+  });
+  worker.join();
+  EXPECT_EQ(cache.Pump(), 2);
+  ASSERT_NE(cache.Get(blue, 100, 100), nullptr);
+  const auto* soft = cache.Get("builtin:softcircle", 64, 64);
+  ASSERT_NE(soft, nullptr);
+  const engine::Image& circle = gpu.uploads[1];
+  EXPECT_EQ(circle.At(32, 32) >> 24, 255u) << "opaque in the middle";
+  EXPECT_EQ(circle.At(0, 0) >> 24, 0u) << "clear in the corners";
+  EXPECT_TRUE(cache.PreloadJobs({{blue, 100, 100}}).empty()) << "already cached";
+}
+
+}  // namespace
