@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Light2D.h"
 #include "progression/GameManager.h"
 
 namespace tile_manager_platform {
@@ -35,6 +36,8 @@ void ShowNextRunCanvas() {
   }
 }
 
-void SetLightColor(engine::GameObject& /*light*/, engine::Color /*color*/) {}
+void SetLightColor(engine::GameObject& light, engine::Color color) {
+  if (auto* component = light.GetComponent<engine::Light2D>()) component->color = color;
+}
 
 }  // namespace tile_manager_platform
