@@ -142,12 +142,14 @@ void Engine::RunStarts() {
   // Starts may create objects whose Starts also run before this frame's Update.
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Behaviour* b = pendingStart_[i];
-    if (b->destroyed_ || b->started_ || !b->wasActive_) continue;
+    if (b->destroyed_ || b->started_ || !b->wasActive_ || b->gameObject().isDestroyed()) continue;
     b->started_ = true;
     b->Start();
   }
   // Disabled-before-start behaviours stay queued for their first enable.
-  std::erase_if(pendingStart_, [](Behaviour* b) { return b->started_ || b->destroyed_; });
+  std::erase_if(pendingStart_, [](Behaviour* b) {
+    return b->started_ || b->destroyed_ || b->gameObject().isDestroyed();
+  });
 }
 
 void Engine::StartRoutine(Behaviour& owner, Routine routine) {

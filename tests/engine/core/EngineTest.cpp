@@ -72,6 +72,15 @@ TEST_F(EngineTest, LifecycleRunsInOrderAndStartWaitsForTheFrame) {
   EXPECT_TRUE(std::find(trace.begin(), trace.end(), "r.Update") == trace.end());
 }
 
+TEST_F(EngineTest, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+  auto& go = f.engine.CreateObject("short-lived");
+  go.AddComponent<Recorder>("r");
+  Destroy(go);
+  trace.clear();
+  f.Frames(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+}
+
 TEST_F(EngineTest, ExecutionOrderBreaksTiesThenCreationOrder) {
   f.engine.CreateObject("a").AddComponent<Recorder>("late", 10);
   f.engine.CreateObject("b").AddComponent<Recorder>("first", -5);
