@@ -1,0 +1,141 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
+
+namespace engine {
+namespace {
+Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+Vector2 ToVector(const b2Vec2& v) {
+  return {v.x, v.y};
+}
+}  // namespace
+
+void ContactTracker::BeginContact(b2Contact* contact) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  Collider2D* ca = ColliderOf(fa);
+  Collider2D* cb = ColliderOf(fb);
+  if (!ca || !cb || ca == cb) return;
+  const Key key = MakeKey(ca, cb);
+  Pair& p = pairs_[key];
+  if (p.count == 0 && !p.reported) {
+    p.a = const_cast<Collider2D*>(key.a);
+    p.b = const_cast<Collider2D*>(key.b);
+    p.trigger = fa->IsSensor() || fb->IsSensor();
+  }
+  ++p.count;
+  if (!p.reported && !p.haveInfo) {
+    // Oriented so that "a" is key.a whatever order Box2D gave the fixtures in.
+    const bool swapped = key.a != ca;
+    b2Body* bodyA = (swapped ? fb : fa)->GetBody();
+    b2Body* bodyB = (swapped ? fa : fb)->GetBody();
+    Event& e = p.info;
+    e.pointCount = 0;
+    b2Vec2 at = 0.5f * (bodyA->GetWorldCenter() + bodyB->GetWorldCenter());
+    if (!p.trigger) {
+      b2WorldManifold wm;
+      contact->GetWorldManifold(&wm);
+      e.pointCount = std::clamp(contact->GetManifold()->pointCount, 0, b2_maxManifoldPoints);
+      for (int i = 0; i < e.pointCount; ++i) e.points[i] = ToVector(wm.points[i]);
+      e.normal = ToVector(swapped ? -wm.normal : wm.normal);
+      if (e.pointCount > 0) at = wm.points[0];
+    }
+    e.velocityA = ToVector(bodyA->GetLinearVelocityFromWorldPoint(at));
+    e.velocityB = ToVector(bodyB->GetLinearVelocityFromWorldPoint(at));
+    p.haveInfo = true;
+  }
+  if (!p.dirty) {
+    p.dirty = true;
+    dirty_.push_back(key);
+  }
+}
+
+void ContactTracker::EndContact(b2Contact* contact) {
+  Collider2D* ca = ColliderOf(contact->GetFixtureA());
+  Collider2D* cb = ColliderOf(contact->GetFixtureB());
+  if (!ca || !cb || ca == cb) return;
+  const Key key = MakeKey(ca, cb);
+  auto it = pairs_.find(key);
+  if (it == pairs_.end()) return;  // dropped while its fixtures were being removed
+  Pair& p = it->second;
+  if (p.count > 0) --p.count;
+  if (!p.dirty) {
+    p.dirty = true;
+    dirty_.push_back(key);
+  }
+}
+
+void ContactTracker::Collect(std::vector<Event>& out) {
+  out.clear();
+  for (const Key& key : dirty_) {
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) continue;
+    Pair& p = it->second;
+    if (!p.dirty) continue;  // the same key listed twice after a drop and a new begin
+    p.dirty = false;
+    const bool touching = p.count > 0;
+    if (touching != p.reported) {
+      p.reported = touching;
+      if (touching || p.trigger) {
+        Event e = p.info;
+        e.a = p.a;
+        e.b = p.b;
+        if (!touching) e.pointCount = 0;
+        e.kind = p.trigger ? (touching ? Event::Kind::TriggerEnter : Event::Kind::TriggerExit)
+                           : Event::Kind::CollisionEnter;
+        out.push_back(e);
+      }
+    }
+    p.haveInfo = false;
+    if (!touching) pairs_.erase(it);
+  }
+  dirty_.clear();
+}
+
+void ContactTracker::DropPairs(const Collider2D& c) {
+  std::erase_if(pairs_, [&c](const auto& kv) { return kv.first.a == &c || kv.first.b == &c; });
+}
+
+int ContactTracker::touchingPairs() const {
+  return static_cast<int>(
+      std::count_if(pairs_.begin(), pairs_.end(), [](const auto& kv) { return kv.second.count; }));
+}
+
+void ContactTracker::SetIgnored(const Collider2D& a, const Collider2D& b, bool ignore) {
+  if (ignore) {
+    ignored_.insert(MakeKey(&a, &b));
+  } else {
+    ignored_.erase(MakeKey(&a, &b));
+  }
+}
+
+bool ContactTracker::IsIgnored(const Collider2D& a, const Collider2D& b) const {
+  return !ignored_.empty() && ignored_.count(MakeKey(&a, &b)) > 0;
+}
+
+void ContactTracker::ForgetIgnored(const Collider2D& c) {
+  std::erase_if(ignored_, [&c](const Key& k) { return k.a == &c || k.b == &c; });
+}
+
+bool ContactTracker::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+  if (ignored_.empty()) return true;
+  const Collider2D* ca = ColliderOf(a);
+  const Collider2D* cb = ColliderOf(b);
+  return !(ca && cb && ignored_.count(MakeKey(ca, cb)));
+}
+
+void ContactTracker::SayGoodbye(b2Joint* joint) {
+  if (auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) j->OnNativeJointLost();
+}
+
+void ContactTracker::SayGoodbye(b2Fixture* fixture) {
+  if (Collider2D* c = ColliderOf(fixture)) c->ForgetFixtures();
+}
+
+}  // namespace engine

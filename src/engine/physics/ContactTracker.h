@@ -1,0 +1,89 @@
+// Engine-internal: turns Box2D's per-fixture contacts into per-collider-pair enter and exit.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstddef>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Collider2D;
+class Joint2D;
+
+/// Listens to Box2D during the step (and while fixtures are destroyed outside it), counts the
+/// touching fixture pairs of every collider pair and, after the step, reports the pairs whose
+/// touching state changed since the last report. A count that drops to zero and rises again
+/// between two reports (a cell rebuilt, a shape remade) reports nothing. Also the contact
+/// filter for ignored pairs and the destruction listener. Used only by PhysicsWorld.
+class ContactTracker : public b2ContactListener,
+                       public b2ContactFilter,
+                       public b2DestructionListener {
+ public:
+  /// A change to deliver. The points and velocities are taken when the pair began touching.
+  struct Event {
+    enum class Kind { TriggerEnter, TriggerExit, CollisionEnter };
+    Kind kind;
+    Weak<Collider2D> a, b;
+    int pointCount = 0;
+    Vector2 points[b2_maxManifoldPoints];
+    Vector2 normal;     ///< from a towards b
+    Vector2 velocityA;  ///< a's body velocity at the first point
+    Vector2 velocityB;
+  };
+
+  /// Moves the pending changes into out (cleared first).
+  void Collect(std::vector<Event>& out);
+  /// Forgets every pair of this collider without reporting (it is disabled or destroyed).
+  void DropPairs(const Collider2D& c);
+  /// Number of pairs touching now.
+  int touchingPairs() const;
+
+  void SetIgnored(const Collider2D& a, const Collider2D& b, bool ignore);
+  bool IsIgnored(const Collider2D& a, const Collider2D& b) const;
+  /// Removes a destroyed collider from the ignore set.
+  void ForgetIgnored(const Collider2D& c);
+
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  void SayGoodbye(b2Joint* joint) override;
+  void SayGoodbye(b2Fixture* fixture) override;
+
+ private:
+  struct Key {
+    const Collider2D* a;
+    const Collider2D* b;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept {
+      const auto x = reinterpret_cast<std::size_t>(k.a), y = reinterpret_cast<std::size_t>(k.b);
+      return x * 0x9E3779B97F4A7C15ull ^ (y + (x >> 7));
+    }
+  };
+  struct Pair {
+    Weak<Collider2D> a, b;
+    int count = 0;
+    bool reported = false;
+    bool dirty = false;
+    bool trigger = false;
+    bool haveInfo = false;
+    Event info;
+  };
+  static Key MakeKey(const Collider2D* x, const Collider2D* y) {
+    return std::less<const Collider2D*>()(x, y) ? Key{x, y} : Key{y, x};
+  }
+
+  std::unordered_map<Key, Pair, KeyHash> pairs_;
+  std::vector<Key> dirty_;
+  std::unordered_set<Key, KeyHash> ignored_;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/physics/Physics2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+PhysicsWorld* QueryWorld() {
+  PhysicsWorld* w = PhysicsWorld::Current();
+  if (w && w->isStepping()) {
+    Log::Error("PHYSICS", "physics queries cannot run inside the physics step");
+    return nullptr;
+  }
+  return w;
+}
+
+// Collects the colliders whose fixtures pass a test, each once, in query order.
+class Collect : public b2QueryCallback {
+ public:
+  template <class Test>
+  Collect(Test test, bool firstOnly) : test_(std::move(test)), firstOnly_(firstOnly) {}
+  bool ReportFixture(b2Fixture* f) override {
+    auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+    if (!c || !test_(*f)) return true;
+    if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    return !firstOnly_;
+  }
+  std::vector<Collider2D*> found;
+
+ private:
+  std::function<bool(b2Fixture&)> test_;
+  bool firstOnly_;
+};
+
+std::vector<Collider2D*> QueryPoint(Vector2 point, bool firstOnly) {
+  PhysicsWorld* w = QueryWorld();
+  if (!w) return {};
+  const b2Vec2 p(point.x, point.y);
+  Collect cb([p](b2Fixture& f) { return f.TestPoint(p); }, firstOnly);
+  b2AABB box;
+  box.lowerBound = p - b2Vec2(b2_linearSlop, b2_linearSlop);
+  box.upperBound = p + b2Vec2(b2_linearSlop, b2_linearSlop);
+  w->native().QueryAABB(&cb, box);
+  return cb.found;
+}
+
+std::vector<Collider2D*> QueryCircle(Vector2 center, float radius, bool firstOnly) {
+  PhysicsWorld* w = QueryWorld();
+  if (!w || !(radius >= 0)) return {};
+  b2CircleShape circle;
+  circle.m_radius = std::max(radius, b2_linearSlop);
+  b2Transform at;
+  at.Set(b2Vec2(center.x, center.y), 0);
+  Collect cb(
+      [&circle, &at](b2Fixture& f) {
+        return b2TestOverlap(&circle, 0, f.GetShape(), 0, at, f.GetBody()->GetTransform());
+      },
+      firstOnly);
+  b2AABB box;
+  box.lowerBound.Set(center.x - circle.m_radius, center.y - circle.m_radius);
+  box.upperBound.Set(center.x + circle.m_radius, center.y + circle.m_radius);
+  w->native().QueryAABB(&cb, box);
+  return cb.found;
+}
+}  // namespace
+
+void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
+  PhysicsWorld* w = QueryWorld();
+  if (!w || &a == &b) return;
+  w->contacts().SetIgnored(a, b, ignore);
+  if (ignore) a.inIgnoreSet = b.inIgnoreSet = true;
+  // Existing contacts between the two are filtered again at the next step.
+  a.ForEachFixture([](b2Fixture& f) { f.Refilter(); });
+  b.ForEachFixture([](b2Fixture& f) { f.Refilter(); });
+}
+
+bool Physics2D::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) {
+  PhysicsWorld* w = PhysicsWorld::Current();
+  return w && w->contacts().IsIgnored(a, b);
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point) {
+  auto found = QueryPoint(point, true);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point) {
+  return QueryPoint(point, false);
+}
+
+Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius) {
+  auto found = QueryCircle(center, radius, true);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius) {
+  return QueryCircle(center, radius, false);
+}
+
+}  // namespace engine

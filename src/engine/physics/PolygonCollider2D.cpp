@@ -1,0 +1,43 @@
+#include "engine/physics/PolygonCollider2D.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/ConvexDecomposition.h"
+
+namespace engine {
+
+void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+  if (points == points_) return;
+  points_ = std::move(points);
+  ConvexSplit split = SplitIntoConvex(points_, b2_maxPolygonVertices);
+  if (!split.simple) {
+    Log::Warning("PHYSICS", "polygon collider on '" + gameObject().name +
+                                "' crosses itself; using its convex hull");
+  }
+  pieces_ = std::move(split.pieces);
+  if (pieces_.empty() && !points_.empty()) WarnDegenerate();
+  ShapeChanged();
+}
+
+void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
+  if (index != 0) {
+    Log::Warning("PHYSICS", "polygon collider on '" + gameObject().name + "' has one path; path " +
+                                std::to_string(index) + " ignored");
+    return;
+  }
+  SetPoints(std::move(points));
+}
+
+void PolygonCollider2D::BuildShapes(std::vector<LocalShape>& out) const {
+  const Vector2 o = offset();
+  for (const auto& piece : pieces_) {
+    LocalShape s;
+    s.points.reserve(piece.size());
+    for (Vector2 p : piece) s.points.push_back(p + o);
+    out.push_back(std::move(s));
+  }
+}
+
+}  // namespace engine

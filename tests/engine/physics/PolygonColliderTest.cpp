@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/ConvexDecomposition.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+using namespace engine;
+using physicstest::Listener;
+using physicstest::PhysicsFixture;
+
+namespace {
+
+// A U: the notch between the arms is outside the shape.
+const std::vector<Vector2> kU = {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+
+float Area(const std::vector<std::vector<Vector2>>& pieces) {
+  float a = 0;
+  for (const auto& p : pieces) a += SignedArea2(p) / 2;
+  return a;
+}
+
+TEST(ConvexDecompositionTest, SplitsOutlinesIntoConvexPiecesCoveringTheSameArea) {
+  struct Case {
+    const char* name;
+    std::vector<Vector2> outline;
+    float area;
+    bool simple;
+    std::size_t minPieces, maxPieces;
+  };
+  std::vector<Vector2> circle;
+  for (int i = 0; i < 20; ++i) circle.push_back({std::cos(i * kPi / 10), std::sin(i * kPi / 10)});
+  std::vector<Vector2> clockwiseU(kU.rbegin(), kU.rend());
+  const Case cases[] = {
+      {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1, true, 1, 1},
+      {"U", kU, 7, true, 3, 4},
+      {"clockwise U", clockwiseU, 7, true, 3, 4},
+      {"20-gon over the 8-point limit", circle, SignedArea2(circle) / 2, true, 3, 4},
+      {"square with repeated and collinear points",
+       {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
+       1,
+       true,
+       1,
+       1},
+      {"bow tie falls back to its hull", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, 1, false, 1, 1},
+      {"a line", {{0, 0}, {1, 0}, {2, 0}}, 0, true, 0, 0},
+      {"too few", {{0, 0}, {1, 0}}, 0, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ConvexSplit split = SplitIntoConvex(c.outline, 8);
+    EXPECT_EQ(split.simple, c.simple);
+    EXPECT_GE(split.pieces.size(), c.minPieces);
+    EXPECT_LE(split.pieces.size(), c.maxPieces);
+    EXPECT_NEAR(Area(split.pieces), c.area, 1e-4f);
+    for (const auto& piece : split.pieces) {
+      EXPECT_GE(piece.size(), 3u);
+      EXPECT_LE(piece.size(), 8u);
+      EXPECT_GT(SignedArea2(piece), 0) << "counter-clockwise";
+      EXPECT_EQ(ConvexHull(piece).size(), piece.size()) << "convex";
+    }
+  }
+}
+
+struct PolygonColliderTest : ::testing::Test, PhysicsFixture {};
+
+TEST_F(PolygonColliderTest, AConcaveOutlineCollidesWhereItIsAndNotInItsNotch) {
+  auto& cup = Make("cup", {10, 0});
+  auto& poly = cup.AddComponent<PolygonCollider2D>();
+  poly.SetPath(0, kU);
+  Steps(1);
+  EXPECT_GE(poly.pieceCount(), 3);
+  EXPECT_EQ(Physics2D::OverlapPoint({10.5f, 2.5f}), &poly) << "left arm";
+  EXPECT_EQ(Physics2D::OverlapPoint({12.5f, 2.5f}), &poly) << "right arm";
+  EXPECT_EQ(Physics2D::OverlapPoint({11.5f, 2.5f}), nullptr) << "the notch";
+  EXPECT_NEAR(poly.bounds().size.x, 3.0f, 1e-4f);
+  // A ball dropped into the notch rests on the inner floor, not on the arms' tops.
+  world.SetGravity({0, -10});
+  auto& ball = Make("ball", {11.5f, 6});
+  ball.AddComponent<Rigidbody2D>();
+  ball.AddComponent<CircleCollider2D>().SetRadius(0.3f);
+  auto& log = ball.AddComponent<Listener>();
+  Steps(120);
+  EXPECT_NEAR(ball.transform().position().y, 1.3f, 0.05f);
+  EXPECT_EQ(log.log, std::vector<std::string>{"hit:cup"});
+}
+
+TEST_F(PolygonColliderTest, PathsRebuiltEveryStepOnAMovingBodyKeepOneContact) {
+  // Like a tentacle tip: the outline changes each physics step while touching a wall.
+  auto& wall = Make("wall", {0, 0});
+  auto& wallBox = wall.AddComponent<CircleCollider2D>();
+  wallBox.SetRadius(2);
+  auto& tip = Make("tip", {2.5f, 0});
+  auto& rb = tip.AddComponent<Rigidbody2D>();
+  rb.SetGravityScale(0);
+  auto& poly = tip.AddComponent<PolygonCollider2D>();
+  auto& log = tip.AddComponent<Listener>();
+  for (int i = 0; i < 60; ++i) {
+    const float h = 0.5f + 0.01f * static_cast<float>(i % 7);  // the face on the wall stays
+    poly.SetPoints({{-1, -h}, {0, -0.2f}, {1, -h}, {1, h}, {0, 0.2f}, {-1, h}});
+    rb.SetVelocity({-1, 0});
+    Steps(1);
+  }
+  EXPECT_EQ(log.log, std::vector<std::string>{"hit:wall"});
+  LogCapture capture;
+  poly.SetPoints({{0, 0}, {1, 0}});  // not a shape: no collision, no crash
+  Steps(2);
+  EXPECT_TRUE(capture.Contains("PHYSICS"));
+}
+
+}  // namespace

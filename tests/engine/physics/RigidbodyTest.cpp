@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+using namespace engine;
+using physicstest::PhysicsFixture;
+
+namespace {
+
+struct RigidbodyTest : ::testing::Test, PhysicsFixture {};
+
+TEST_F(RigidbodyTest, DynamicBodyFallsAndMovesAndItsTransformFollows) {
+  world.SetGravity({0, -10});
+  auto& faller = Make("faller", {0, 100});
+  auto& rb = faller.AddComponent<Rigidbody2D>();
+  faller.AddComponent<BoxCollider2D>();
+  auto& mover = Make("mover", {0, 0});
+  auto& rb2 = mover.AddComponent<Rigidbody2D>();
+  rb2.SetGravityScale(0);
+  rb2.SetVelocity({3, 0});
+  Steps(50);  // one second
+  EXPECT_LT(faller.transform().position().y, 96.0f);
+  EXPECT_NEAR(rb.velocity().y, -10.0f, 0.3f);
+  EXPECT_NEAR(faller.transform().position().y, rb.position().y, 1e-5f);
+  EXPECT_NEAR(mover.transform().position().x, 3.0f, 0.01f);
+  EXPECT_NEAR(mover.transform().position().y, 0.0f, 1e-5f);
+  EXPECT_EQ(rb2.velocity(), Vector2(3, 0)) << "no drag by default";
+}
+
+TEST_F(RigidbodyTest, ForcesImpulsesMassAndFrozenRotation) {
+  auto& o = Make("o");
+  auto& rb = o.AddComponent<Rigidbody2D>();
+  o.AddComponent<BoxCollider2D>().SetSize({2, 2});
+  rb.SetMass(4);
+  EXPECT_FLOAT_EQ(rb.mass(), 4);
+  rb.AddForce({8, 0}, ForceMode2D::Impulse);  // 8 N*s on 4 kg
+  EXPECT_NEAR(rb.velocity().x, 2.0f, 1e-5f);
+  rb.SetFreezeRotation(true);
+  rb.AddTorque(100, ForceMode2D::Impulse);
+  Steps(1);
+  EXPECT_FLOAT_EQ(rb.angularVelocity(), 0);
+  rb.SetFreezeRotation(false);
+  rb.AddTorque(100, ForceMode2D::Impulse);
+  EXPECT_GT(rb.angularVelocity(), 0);
+  Steps(5);
+  EXPECT_GT(o.transform().rotation(), 0) << "rotation (degrees) is written back";
+}
+
+// Whatever the body type, moving the Transform moves the body before the next step.
+TEST_F(RigidbodyTest, MovingTheTransformTeleportsEveryKindOfBody) {
+  struct Case {
+    const char* name;
+    bool withBody;
+    RigidbodyType2D type;
+  };
+  const Case cases[] = {{"collider only", false, RigidbodyType2D::Static},
+                        {"static", true, RigidbodyType2D::Static},
+                        {"kinematic", true, RigidbodyType2D::Kinematic},
+                        {"dynamic", true, RigidbodyType2D::Dynamic}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& holder = Make("holder");  // moving the parent moves the child too
+    auto& o = Make(c.name, {1, 1}, &holder.transform());
+    Rigidbody2D* rb = nullptr;
+    if (c.withBody) {
+      rb = &o.AddComponent<Rigidbody2D>();
+      rb->SetBodyType(c.type);
+    }
+    o.AddComponent<BoxCollider2D>();
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 1}), o.GetComponent<Collider2D>());
+    o.transform().SetPosition({40, 0});
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({40, 0}), o.GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 1}), nullptr);
+    holder.transform().SetPosition({0, 32});  // like a vehicle's 32-unit jump, via a parent
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({40, 32}), o.GetComponent<Collider2D>());
+    if (rb) {
+      EXPECT_NEAR(rb->position().y, 32.0f, 1e-4f);
+    }
+    Destroy(holder);
+    Steps(1);
+  }
+}
+
+TEST_F(RigidbodyTest, CollidersScaleAndChildCollidersShareTheParentBody) {
+  auto& car = Make("car", {10, 5});
+  car.transform().SetLocalScale({-2, 1, 1});  // mirrored like a left-going vehicle
+  auto& rb = car.AddComponent<Rigidbody2D>();
+  auto& box = car.AddComponent<BoxCollider2D>();
+  box.SetSize({3, 1});
+  auto& part = Make("part", {0, 0}, &car.transform());
+  part.transform().SetLocalPosition({1, 0, 0});
+  auto& circle = part.AddComponent<CircleCollider2D>();
+  EXPECT_EQ(box.attachedRigidbody(), &rb);
+  EXPECT_EQ(circle.attachedRigidbody(), &rb);
+  EXPECT_EQ(rb.attachedColliders().size(), 2u);
+  const Bounds b = box.bounds();
+  EXPECT_NEAR(b.size.x, 6.0f, 1e-4f);
+  EXPECT_NEAR(b.size.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(b.center.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(circle.bounds().center.x, 8.0f, 1e-4f) << "the mirror puts the child left";
+  EXPECT_NEAR(circle.bounds().size.x, 2.0f, 1e-4f) << "radius scales by the larger axis";
+  EXPECT_EQ(world.bodyCount(), 2) << "ground plus the car's one body";
+  // A body added after its collider takes the collider over from its own static body.
+  auto& wall = Make("wall", {0, -20});
+  auto& wallBox = wall.AddComponent<BoxCollider2D>();
+  EXPECT_EQ(world.bodyCount(), 3);
+  auto& late = wall.AddComponent<Rigidbody2D>();
+  EXPECT_EQ(wallBox.attachedRigidbody(), &late);
+  EXPECT_EQ(world.bodyCount(), 3);
+}
+
+TEST_F(RigidbodyTest, InactiveObjectsLeaveTheSimulationAndComeBack) {
+  auto& o = Make("o", {0, 0});
+  o.AddComponent<Rigidbody2D>();
+  auto& box = o.AddComponent<BoxCollider2D>();
+  Steps(1);
+  o.SetActive(false);
+  Steps(1);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+  EXPECT_FALSE(box.isAttached());
+  o.transform().SetPosition({5, 0});
+  o.SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Physics2D::OverlapPoint({5, 0}), &box);
+}
+
+TEST(RigidbodyNoWorldTest, ComponentsWithoutAWorldAreInertAndSayItOnce) {
+  LogCapture log;
+  enginetest::FakeEngine f;
+  auto& o = f.engine.CreateObject("lonely");
+  auto& rb = o.AddComponent<Rigidbody2D>();
+  auto& o2 = f.engine.CreateObject("lonely2");
+  o2.AddComponent<Rigidbody2D>();
+  auto& box = o.AddComponent<BoxCollider2D>();
+  rb.SetVelocity({1, 2});
+  rb.AddForce({5, 5});
+  rb.SetMass(3);
+  EXPECT_EQ(rb.velocity(), Vector2(1, 2));
+  EXPECT_FALSE(box.isAttached());
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+  f.Frames(3);
+  Destroy(o);
+  f.Frames(1);
+  EXPECT_LE(log.Count("no PhysicsWorld"), 1);
+}
+
+TEST(RigidbodyWorldLifetimeTest, AWorldDestroyedBeforeItsObjectsLeavesThemSafe) {
+  enginetest::FakeEngine f;
+  f.step = 0.02;
+  auto world = std::make_unique<PhysicsWorld>();
+  f.engine.AddSystem(*world);
+  auto& o = f.engine.CreateObject("o");
+  auto& rb = o.AddComponent<Rigidbody2D>();
+  o.AddComponent<BoxCollider2D>();
+  f.Frames(3);
+  world.reset();
+  f.Frames(2);  // the engine no longer steps a world that is gone
+  rb.SetVelocity({1, 0});
+  EXPECT_FALSE(o.GetComponent<BoxCollider2D>()->isAttached());
+  Destroy(o);
+  f.Frames(1);
+}
+
+}  // namespace
