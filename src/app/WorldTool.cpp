@@ -84,17 +84,93 @@ std::optional<StripRange> ParseStripRange(const std::string& text, std::string& 
   return range;
 }
 
+std::optional<std::vector<StripRange>> ParseStripRanges(const std::string& text,
+                                                        std::string& error) {
+  std::vector<StripRange> ranges;
+  std::string::size_type start = 0;
+  for (;;) {
+    const auto comma = text.find(',', start);
+    const std::string piece =
+        text.substr(start, comma == std::string::npos ? comma : comma - start);
+    auto range = ParseStripRange(piece, error);
+    if (!range) return std::nullopt;
+    if (!ranges.empty() && range->first <= ranges.back().last) {
+      error = "--strips ranges must rise without overlapping, got '" + text + "'";
+      return std::nullopt;
+    }
+    ranges.push_back(*range);
+    if (comma == std::string::npos) return ranges;
+    start = comma + 1;
+  }
+}
+
 std::string WorldToolUsage() {
-  return "usage: squid world [--seed N] [--strips A:B] [--continuation]\n"
+  return "usage: squid world [--seed N] [--strips A:B[,C:D...]] [--continuation]\n"
+         "                   [--png FILE [--width-cells N] [--cell-pixels P] [--saved-squids N]]\n"
          "Prints the strips A to B (inclusive, default 0:920) of one run, one per line:\n"
          "  <index> <kind>   kind: blocker land border beach checkpoint transition sea road\n"
          "  a road adds <direction> <speedClass> <vehicle> <vehiclesOnRoad>,\n"
          "  e.g. '57 road goingLeft medium car 4'.\n"
          "  ' theme=<theme>' ends the first line printed and every strip generated in a\n"
          "  different theme from the strip below it (300 dirt, 600 alien, 900 city).\n"
+         "  --strips A:B,C:D  several rising ranges, printed one after the other\n"
          "  --continuation  generate the second run of a game (hardest traffic from the start)\n"
-         "  --seed N        same seed, same world\n";
+         "  --seed N        same seed, same world\n"
+         "  --png FILE      instead of the listing, write a picture of the strips as PNG: one\n"
+         "                  row of tiles per strip, lowest strip at the bottom, drawn by the\n"
+         "                  game's own tile streamer and art with no window; with a comma list\n"
+         "                  the ranges are stacked, the first at the bottom, with a white line\n"
+         "                  between them\n"
+         "  --width-cells N columns, centred on the squid's column (default 10, up to 64)\n"
+         "  --cell-pixels P pixels per tile side (default 48, 4 to 256)\n"
+         "  --saved-squids N  squids saved in earlier runs, shown in the sea (default 0)\n"
+         "  e.g. squid world --seed 1 --strips 0:320,560:920 --png world.png --cell-pixels 32\n";
 }
+
+namespace {
+// Reads `--name N` into value when present; false (with a message in err) when malformed.
+bool TakeNumber(std::vector<std::string>& args, const std::string& name, int lo, int hi, int& value,
+                bool& given, std::ostream& err) {
+  const auto at = std::find(args.begin(), args.end(), name);
+  if (at == args.end()) return true;
+  if (at + 1 == args.end()) {
+    err << "squid world: " << name << " needs a number\n";
+    return false;
+  }
+  const std::string text = *TakeOption(args, name);
+  int parsed = 0;
+  if (!ParseIndex(text, parsed) || parsed < lo || parsed > hi) {
+    err << "squid world: " << name << " needs a whole number from " << lo << " to " << hi
+        << ", got '" << text << "'\n";
+    return false;
+  }
+  value = parsed;
+  given = true;
+  return true;
+}
+
+int WritePicture(const WorldPictureOptions& options, const std::string& path, std::ostream& out,
+                 std::ostream& err) {
+  long long rows = 0;
+  for (const StripRange& r : options.ranges) rows += r.last - r.first + 1;
+  const long long pixels =
+      static_cast<long long>(options.widthCells) * options.cellPixels *
+      (rows * options.cellPixels +
+       static_cast<long long>(options.ranges.size() - 1) * kWorldPictureSeparator);
+  if (pixels > kMaxWorldPicturePixels) {
+    err << "squid world: that picture would have " << pixels << " pixels, more than "
+        << kMaxWorldPicturePixels << "; draw fewer strips or smaller cells\n";
+    return 2;
+  }
+  const engine::Image picture = RenderWorldPicture(options);
+  if (picture.empty() || !engine::WritePng(picture, path)) {
+    err << "squid world: could not write " << path << "\n";
+    return 1;
+  }
+  out << "wrote " << path << " (" << picture.width << " x " << picture.height << " pixels)\n";
+  return 0;
+}
+}  // namespace
 
 int RunWorldTool(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   if (cl.help) {
@@ -102,33 +178,56 @@ int RunWorldTool(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     return 0;
   }
   std::vector<std::string> args = cl.args;
-  StripRange range;
-  const auto stripsAt = std::find(args.begin(), args.end(), "--strips");
-  if (stripsAt != args.end() && stripsAt + 1 == args.end()) {
-    err << "squid world: --strips needs A:B\n" << WorldToolUsage();
-    return 2;
+  std::vector<StripRange> ranges{StripRange{}};
+  for (const char* option : {"--strips", "--png"}) {
+    const auto at = std::find(args.begin(), args.end(), option);
+    if (at != args.end() && at + 1 == args.end()) {
+      err << "squid world: " << option
+          << (std::string(option) == "--png" ? " needs a file\n" : " needs A:B\n")
+          << WorldToolUsage();
+      return 2;
+    }
   }
   if (auto text = TakeOption(args, "--strips")) {
     std::string error;
-    auto parsed = ParseStripRange(*text, error);
+    auto parsed = ParseStripRanges(*text, error);
     if (!parsed) {
       err << "squid world: " << error << "\n";
       return 2;
     }
-    range = *parsed;
+    ranges = *parsed;
+  }
+  const std::optional<std::string> png = TakeOption(args, "--png");
+  WorldPictureOptions picture;
+  bool pictureOption = false;
+  if (!TakeNumber(args, "--width-cells", 1, 64, picture.widthCells, pictureOption, err) ||
+      !TakeNumber(args, "--cell-pixels", 4, 256, picture.cellPixels, pictureOption, err) ||
+      !TakeNumber(args, "--saved-squids", 0, 1000, picture.savedSquids, pictureOption, err)) {
+    return 2;
   }
   const bool continuation = TakeFlag(args, "--continuation");
   if (!args.empty()) {
     err << "squid world: unknown argument '" << args.front() << "'\n" << WorldToolUsage();
     return 2;
   }
+  if (pictureOption && !png) {
+    err << "squid world: --width-cells, --cell-pixels and --saved-squids need --png FILE\n";
+    return 2;
+  }
 
   if (cl.seed) engine::Random::InitState(*cl.seed);
-  const std::vector<WorldStrip> world = GenerateWorldStrips(range.last, continuation);
-  for (int i = range.first; i <= range.last; ++i) {
-    const WorldStrip& ws = world[static_cast<std::size_t>(i)];
-    const bool themeChanged = i > 0 && world[static_cast<std::size_t>(i) - 1].theme != ws.theme;
-    out << FormatWorldStrip(ws.strip, ws.theme, i == range.first || themeChanged) << "\n";
+  if (png) {
+    picture.ranges = ranges;
+    picture.continuation = continuation;
+    return WritePicture(picture, *png, out, err);
+  }
+  const std::vector<WorldStrip> world = GenerateWorldStrips(ranges.back().last, continuation);
+  for (const StripRange& range : ranges) {
+    for (int i = range.first; i <= range.last; ++i) {
+      const WorldStrip& ws = world[static_cast<std::size_t>(i)];
+      const bool themeChanged = i > 0 && world[static_cast<std::size_t>(i) - 1].theme != ws.theme;
+      out << FormatWorldStrip(ws.strip, ws.theme, i == range.first || themeChanged) << "\n";
+    }
   }
   out.flush();
   return 0;

@@ -1,12 +1,14 @@
 // `squid world`: the strips of one run as text, for designers checking the world's layout.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/render/Image.h"
 #include "world/Strip.h"
 
 namespace app {
@@ -40,6 +42,34 @@ std::string FormatWorldStrip(const Strip& strip, const std::string& theme, bool 
 
 /// Reads "A:B" (whole numbers, 0 <= A <= B <= kMaxWorldStrip); nullopt with `error` set otherwise.
 std::optional<StripRange> ParseStripRange(const std::string& text, std::string& error);
+/// Reads "A:B" or a comma list "A:B,C:D,..." of ranges in rising order that do not overlap;
+/// nullopt with `error` set otherwise.
+std::optional<std::vector<StripRange>> ParseStripRanges(const std::string& text,
+                                                        std::string& error);
+
+/// What `squid world --png` draws.
+struct WorldPictureOptions {
+  std::vector<StripRange> ranges{StripRange{}};  ///< stacked bottom to top, rising
+  int widthCells = 10;                           ///< columns, centred on column 0 (-5 to 4 for 10)
+  int cellPixels = 48;                           ///< side of one cell in the picture
+  bool continuation = false;
+  int savedSquids = 0;  ///< saved squids of earlier runs to show in the sea
+};
+
+/// Pixels between two stacked ranges, and their colour.
+inline constexpr int kWorldPictureSeparator = 4;
+inline constexpr std::uint32_t kWorldPictureSeparatorColor = 0xFFFFFFFFu;
+/// Largest picture the tool makes, in pixels.
+inline constexpr long long kMaxWorldPicturePixels = 64LL * 1024 * 1024;
+
+/// The world of one run drawn by the real tile streamer in a headless engine (no window):
+/// its first frame step draws the starting rows, then every later strip is drawn in order as
+/// the top edge of the window draws it, with the theme copied after each row. Each cell shows
+/// its ground, then checkpoint overlays, water, borders and the sea, the bridge at column 0 and
+/// the saved squids, every art file rasterized once at the cell size. One row of cells per
+/// strip, the lowest strip at the bottom; ranges stacked with a separator between them. Uses
+/// the engine's generator as it is. Main thread; must not run inside another engine's frame.
+engine::Image RenderWorldPicture(const WorldPictureOptions& options);
 
 /// The tool's own help text.
 std::string WorldToolUsage();

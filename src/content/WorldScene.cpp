@@ -1,0 +1,80 @@
+#include "content/WorldScene.h"
+
+#include "common/HexToRGBA.h"
+#include "content/WorldTiles.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/TilemapRenderer.h"
+#include "engine/tilemap/Grid.h"
+#include "engine/tilemap/Tilemap.h"
+#include "traffic/Road.h"
+#include "world/TileManager.h"
+
+namespace content {
+namespace {
+
+// The light's colour until the first band is crossed: the city's.
+constexpr const char* kSceneLightColor = "#3200E6";
+
+enum class Layer { Ground, Overlay };
+
+engine::Tilemap& MakeTilemap(engine::Scene& scene, engine::GameObject& grid, const char* name,
+                             Layer layer, int order) {
+  engine::GameObject& o = scene.CreateObject(name, &grid.transform());
+  engine::Tilemap& map = o.AddComponent<engine::Tilemap>();
+  auto& renderer = o.AddComponent<engine::TilemapRenderer>();
+  renderer.sortingLayer =
+      layer == Layer::Ground ? engine::SortingLayer::Ground : engine::SortingLayer::Overlays;
+  renderer.sortingOrder = order;
+  return map;
+}
+
+engine::Template RoadTemplate() {
+  return engine::Template{"Road", [](engine::GameObject& o) { o.AddComponent<Road>(); }};
+}
+
+}  // namespace
+
+World BuildWorld(engine::Scene& scene, engine::GameObject& player) {
+  World w;
+  w.grid = &scene.CreateObject("Grid");
+  w.grid->AddComponent<engine::Grid>().cellSize = {kTileSize, kTileSize};
+
+  // Names are read by the squid's handlers: "TriggerTilemap" is a checkpoint, and
+  // "TransitionTriggerTilemap" a band between themes (checked first); "Collider" never hurts.
+  w.tilemap = &MakeTilemap(scene, *w.grid, "GroundTilemap", Layer::Ground, 0);
+  w.triggerTilemap = &MakeTilemap(scene, *w.grid, "CheckpointTriggerTilemap", Layer::Ground, 0);
+  w.colliderTilemap = &MakeTilemap(scene, *w.grid, "WallColliderTilemap", Layer::Ground, 0);
+  w.checkpointTilemap = &MakeTilemap(scene, *w.grid, "CheckpointOverlayTilemap", Layer::Overlay, 0);
+  w.transitionTriggerTilemap =
+      &MakeTilemap(scene, *w.grid, "TransitionTriggerTilemap", Layer::Overlay, 1);
+  w.bridgeTilemap = &MakeTilemap(scene, *w.grid, "BridgeTilemap", Layer::Overlay, 2);
+  w.seaSquidTilemap = &MakeTilemap(scene, *w.grid, "SeaSquidTilemap", Layer::Overlay, 3);
+
+  w.marker = &scene.CreateObject("WorldBottomMarker");
+  engine::GameObject& lightObject = scene.CreateObject("Light2D");
+  w.light = &lightObject.AddComponent<engine::Light2D>();
+  w.light->color = HexToRGBA(kSceneLightColor);
+
+  engine::GameObject& managerObject = scene.CreateObject("TileManager");
+  TileManager& tm = managerObject.AddComponent<TileManager>();
+  tm.tilemap = w.tilemap;
+  tm.triggerTilemap = w.triggerTilemap;
+  tm.transitionTriggerTilemap = w.transitionTriggerTilemap;
+  tm.colliderTilemap = w.colliderTilemap;
+  tm.checkpointTilemap = w.checkpointTilemap;
+  tm.bridgeTilemap = w.bridgeTilemap;
+  tm.seaSquidTilemap = w.seaSquidTilemap;
+  WorldTiles::Get().Fill(tm);
+  tm.road = RoadTemplate();
+  tm.player = &player;
+  tm.marker = w.marker;
+  tm.light2D = &lightObject;
+  w.tileManager = &tm;
+  return w;
+}
+
+}  // namespace content
