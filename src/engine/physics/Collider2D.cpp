@@ -152,7 +152,9 @@ void Collider2D::SyncBeforeStep() {
   const unsigned long long v = transform().version();
   if (v != syncedVersion_) {
     syncedVersion_ = v;
-    if (FindRigidbody() != host_) {
+    // A body on the collider's own object is always the nearest; only others need a search.
+    const bool ownObjectBody = host_ && &host_->gameObject() == &gameObject();
+    if (!ownObjectBody && FindRigidbody() != host_) {
       Reattach();
       return;
     }

@@ -148,16 +148,19 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
   // Bodies first, so colliders and joints measure against where their bodies are now. The
-  // lists are copied because a collider that changed parents re-registers itself.
-  for (Rigidbody2D* b : std::vector<Rigidbody2D*>(bodies_)) {
+  // collider and joint lists are copied because a collider that changed parents re-registers
+  // itself and a joint may make its body.
+  for (Rigidbody2D* b : bodies_) {
     if (b->gameObject().isDestroyed()) {
       b->Retire();
     } else {
       b->SyncToBody(dt);
     }
   }
-  for (Collider2D* c : std::vector<Collider2D*>(colliders_)) c->SyncBeforeStep();
-  for (Joint2D* j : std::vector<Joint2D*>(joints_)) j->SyncBeforeStep();
+  scratchColliders_ = colliders_;
+  for (Collider2D* c : scratchColliders_) c->SyncBeforeStep();
+  scratchJoints_ = joints_;
+  for (Joint2D* j : scratchJoints_) j->SyncBeforeStep();
 }
 
 void PhysicsWorld::WriteBack() {

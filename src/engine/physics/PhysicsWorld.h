@@ -91,6 +91,8 @@ class PhysicsWorld : public System {
   std::vector<Collider2D*> colliders_;
   std::vector<Joint2D*> joints_;
   std::vector<Rigidbody2D*> writeOrder_;
+  std::vector<Collider2D*> scratchColliders_;
+  std::vector<Joint2D*> scratchJoints_;
   bool writeOrderDirty_ = true;
 
   void SyncBeforeStep(float dt);
