@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
+#include "engine/physics/TilemapCollider2D.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/TilemapRenderer.h"
@@ -53,6 +54,10 @@ World BuildWorld(engine::Scene& scene, engine::GameObject& player) {
       &MakeTilemap(scene, *w.grid, "TransitionTriggerTilemap", Layer::Overlay, 1);
   w.bridgeTilemap = &MakeTilemap(scene, *w.grid, "BridgeTilemap", Layer::Overlay, 2);
   w.seaSquidTilemap = &MakeTilemap(scene, *w.grid, "SeaSquidTilemap", Layer::Overlay, 3);
+  w.triggerTilemap->gameObject().AddComponent<engine::TilemapCollider2D>().SetIsTrigger(true);
+  w.transitionTriggerTilemap->gameObject().AddComponent<engine::TilemapCollider2D>().SetIsTrigger(
+      true);
+  w.colliderTilemap->gameObject().AddComponent<engine::TilemapCollider2D>();
 
   w.marker = &scene.CreateObject("WorldBottomMarker");
   engine::GameObject& lightObject = scene.CreateObject("Light2D");

@@ -3,9 +3,23 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+
+#include "../engine/core/EngineTestSupport.h"
+#include "common/HexToRGBA.h"
 #include "content/TileArt.h"
+#include "content/WorldScene.h"
 #include "content/WorldTiles.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Light2D.h"
+#include "engine/tilemap/Tilemap.h"
+#include "traffic/Road.h"
 #include "world/TileManager.h"
 
 namespace {
@@ -68,6 +82,109 @@ TEST(WorldTiles, SavedSquidTilesAreAnimatedAndNamedAfterTheirSkins) {
         << tm.squidSkinTiles[i]->name;
     EXPECT_TRUE(tm.squidSkinTiles[i]->animated());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the squid's trigger handler does with the world's bands, on a plain body.
+struct BandWatcher : engine::Behaviour {
+  TileManager* tm = nullptr;
+  float speed = 30;  // world units per second, about half a row per frame
+  int bandEnters = 0, bandExits = 0, checkpointEnters = 0;
+  float enteredAtY = 0, leftAtY = 0;
+  void FixedUpdate() override { GetComponent<engine::Rigidbody2D>()->SetVelocity({0, speed}); }
+  void OnTriggerEnter2D(engine::Collider2D& other) override {
+    const std::string& name = other.gameObject().name;
+    if (name.find("TransitionTriggerTilemap") != std::string::npos) {
+      ++bandEnters;
+      enteredAtY = transform().position().y;
+      if (tm->GetNextThemeTransitionTrigger() == "city") tm->sea = true;
+      tm->StartTransitionLighting();
+    } else if (name.find("TriggerTilemap") != std::string::npos) {
+      ++checkpointEnters;
+    }
+  }
+  void OnTriggerExit2D(engine::Collider2D& other) override {
+    if (other.gameObject().name.find("TransitionTriggerTilemap") == std::string::npos) return;
+    ++bandExits;
+    leftAtY = transform().position().y;
+    tm->EndTransitionLighting();
+  }
+};
+
+int Cells(const engine::Tilemap* map) {
+  return map->tileCount();
+}
+
+TEST(WorldScene, ABodyClimbingThroughTheFirstCrossingStreamsTheWindowAndFadesTheLight) {
+  engine::Random::InitState(1);
+  enginetest::FakeEngine f;
+  engine::PhysicsWorld physics;
+  f.engine.AddSystem(physics);
+  content::World world;
+  BandWatcher* watcher = nullptr;
+  f.engine.scenes().Register("Game", [&](engine::Scene& scene) {
+    engine::GameObject& body = scene.CreateObject("PlayerBall");
+    body.transform().SetPosition({1.5f, 1.5f, 0});
+    auto& rb = body.AddComponent<engine::Rigidbody2D>();
+    rb.SetGravityScale(0);
+    rb.SetFreezeRotation(true);
+    body.AddComponent<engine::CircleCollider2D>().SetRadius(0.5f);
+    watcher = &body.AddComponent<BandWatcher>();
+    world = content::BuildWorld(scene, body);
+    watcher->tm = world.tileManager;
+  });
+  f.engine.scenes().LoadImmediately("Game");
+  TileManager& tm = *world.tileManager;
+  const engine::Color city = HexToRGBA("#3200E6"), black = HexToRGBA("#000000");
+  const engine::Color amber = HexToRGBA("#FFB500");
+
+  engine::Color lightInTheWater{};
+  for (int frame = 0; frame < 2000; ++frame) {
+    f.Frames(1);
+    // The window: W rows below and W - 1 above the squid's row, columns -10 to 9.
+    if (frame > 60) {
+      const int window = (tm.topBound - tm.bottomBound) * (tm.rightBound - tm.leftBound);
+      ASSERT_EQ(Cells(world.tilemap) + Cells(world.triggerTilemap) + Cells(world.colliderTilemap),
+                window)
+          << "frame " << frame;
+      ASSERT_LE(std::abs(tm.topBound - 10 - tm.playerY), 1) << "frame " << frame;
+      ASSERT_LE(std::abs(tm.bottomBound + 10 - tm.playerY), 1) << "frame " << frame;
+    }
+    if (tm.playerY == 285) lightInTheWater = world.light->color;  // strip 289
+    if (frame == 0) {
+      EXPECT_EQ(world.light->color, city);
+    }
+  }
+  const float y = watcher->transform().position().y;
+  ASSERT_GT(y, 950.0f) << "the body must be past the crossing (rows 270 to 302)";
+  EXPECT_EQ(tm.GetPlayerLocation(), tm.playerY + 4);
+  EXPECT_EQ(tm.currentTheme, "dirt");
+  EXPECT_EQ(watcher->bandEnters, 1);
+  EXPECT_EQ(watcher->bandExits, 1);
+  EXPECT_NEAR(watcher->enteredAtY, 270 * 3.0f, 2.0f) << "the first border row, strip 274";
+  EXPECT_NEAR(watcher->leftAtY, 303 * 3.0f, 2.0f) << "past the last border row, strip 306";
+  // Checkpoints 23, 43, ..., 263, 273, 307 and 323 lie below the body.
+  int checkpoints = 0;
+  for (int s = 0; s + tm.initialOffset < tm.playerY; ++s)
+    checkpoints += tm.RequestStrip(s)->IsCheckpoint();
+  EXPECT_EQ(checkpoints, 16);
+  EXPECT_EQ(watcher->checkpointEnters, checkpoints);
+
+  auto near = [](engine::Color a, engine::Color b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.05f;
+  };
+  EXPECT_TRUE(near(lightInTheWater, black));
+  EXPECT_TRUE(near(world.light->color, amber));
+  EXPECT_EQ(tm.currentColor, amber);
+
+  // The crossing's water and bridge were drawn, and rows far below are gone again.
+  EXPECT_GT(Cells(world.bridgeTilemap), 19);
+  EXPECT_EQ(Cells(world.transitionTriggerTilemap), 0);
+  EXPECT_LE(static_cast<int>(f.engine.FindObjectsOfType<Road>().size()), 20)
+      << "roads remove themselves once the body is 20 units past them";
 }
 
 }  // namespace
