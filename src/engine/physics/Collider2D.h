@@ -21,10 +21,13 @@ class Rigidbody2D;
 /// nearest ancestor; without one it gets a static body of its own that follows its Transform.
 /// Shapes follow the Transform's scale (lossyScale) and its placement relative to the body.
 /// A trigger (isTrigger) senses overlaps without pushing: OnTriggerEnter2D/OnTriggerExit2D;
-/// solid colliders give OnCollisionEnter2D. Callbacks go to the behaviours of the collider's
-/// object and, if different, of the object that owns the attached Rigidbody2D. Disabling or
-/// destroying a collider ends its overlaps silently (no exit callbacks). Main thread only;
-/// setters may be called at any time outside the physics step (which never runs game code).
+/// solid colliders give OnCollisionEnter2D. Callbacks run after the physics step and go to the
+/// active, enabled behaviours of the collider's object and, if different, of the object that
+/// owns the attached Rigidbody2D. An object destroyed by an earlier callback hears nothing
+/// more, while the other party still hears about it (it lives to the end of the frame).
+/// Disabling or destroying a collider ends its overlaps silently (no exit callbacks). Main
+/// thread only; setters may be called at any time outside the physics step (which never runs
+/// game code).
 class Collider2D : public Behaviour {
  public:
   ~Collider2D() override;
@@ -50,6 +53,7 @@ class Collider2D : public Behaviour {
   /// True when the collider has shapes in a physics world now.
   bool isAttached() const { return world_ != nullptr; }
 
+  /// Engine hooks: shapes are made when enabled and removed when disabled.
   void OnEnable() override;
   void OnDisable() override;
 

@@ -47,6 +47,7 @@ class Joint2D : public Behaviour {
   /// True while a Box2D joint exists (made at the first step after enabling).
   bool isCreated() const { return joint_ != nullptr; }
 
+  /// Engine hooks: the joint is made before the next step, removed at once when disabled.
   void OnEnable() override;
   void OnDisable() override;
 

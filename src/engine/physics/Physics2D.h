@@ -14,7 +14,8 @@ class Collider2D;
 class Physics2D {
  public:
   /// Makes the physics ignore (or again consider) contacts between two colliders. Holds while
-  /// both exist, across disabling and re-enabling; an ongoing contact ends (no callback).
+  /// both exist, across disabling and re-enabling. An ongoing trigger overlap between them ends
+  /// with OnTriggerExit2D after the next step.
   static void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
   /// Whether contacts between the two are ignored.
   static bool GetIgnoreCollision(const Collider2D& a, const Collider2D& b);

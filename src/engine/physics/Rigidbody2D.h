@@ -85,6 +85,7 @@ class Rigidbody2D : public Behaviour {
   /// Colliders attached to this body, in attach order.
   const std::vector<Collider2D*>& attachedColliders() const { return colliders_; }
 
+  /// Engine hooks: the body joins the simulation while the object is active.
   void OnEnable() override;
   void OnDisable() override;
 

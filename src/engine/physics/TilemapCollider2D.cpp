@@ -51,8 +51,12 @@ void TilemapCollider2D::StopListening() {
   dirtyCells_.clear();
 }
 
+const Tilemap* TilemapCollider2D::map() const {
+  return tilemap_ ? tilemap_.Get() : GetComponent<Tilemap>();
+}
+
 Collider2D::LocalShape TilemapCollider2D::CellShape(Vector3Int cell) const {
-  const Tilemap* map = tilemap_.Get();
+  const Tilemap* map = this->map();
   const Vector2 size = map ? map->cellSize() : Vector2{1, 1};
   const Vector2 lo = Vector2{cell.x * size.x, cell.y * size.y} + offset();
   const Vector2 hi = lo + size;
@@ -62,7 +66,7 @@ Collider2D::LocalShape TilemapCollider2D::CellShape(Vector3Int cell) const {
 }
 
 void TilemapCollider2D::BuildShapes(std::vector<LocalShape>& out) const {
-  const Tilemap* map = tilemap_.Get();
+  const Tilemap* map = this->map();
   if (!map) return;
   out.reserve(out.size() + map->cells().size());
   for (const auto& [cell, tile] : map->cells()) out.push_back(CellShape(cell));

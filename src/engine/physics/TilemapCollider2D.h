@@ -22,6 +22,7 @@ class TilemapCollider2D : public Collider2D {
   /// Number of cell shapes in the physics world now (for tests and tools).
   int shapeCount() const { return static_cast<int>(cellFixtures_.size()); }
 
+  /// Engine hooks: start and stop following the Tilemap's changes.
   void OnEnable() override;
   void OnDisable() override;
   void ForgetWorld() override;
@@ -44,6 +45,7 @@ class TilemapCollider2D : public Collider2D {
   std::unordered_set<Vector3Int, Vector3IntHash> dirtyCells_;
 
   Tilemap* FindTilemap();
+  const Tilemap* map() const;
   void Listen();
   void StopListening();
   LocalShape CellShape(Vector3Int cell) const;

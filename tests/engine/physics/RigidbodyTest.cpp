@@ -117,6 +117,32 @@ TEST_F(RigidbodyTest, CollidersScaleAndChildCollidersShareTheParentBody) {
   EXPECT_EQ(world.bodyCount(), 3);
 }
 
+TEST_F(RigidbodyTest, BodiesUnderAMovingBodyKeepTheirOwnPoseAndCollidersFollowNewParents) {
+  // Tentacle segments under the squid: the squid's move does not drag their bodies along.
+  auto& squid = Make("squid");
+  auto& rb = squid.AddComponent<Rigidbody2D>();
+  rb.SetGravityScale(0);
+  rb.SetVelocity({0, 5});
+  auto& segment = Make("segment", {2, 0}, &squid.transform());
+  auto& segmentBody = segment.AddComponent<Rigidbody2D>();
+  segmentBody.SetGravityScale(0);
+  Steps(50);
+  EXPECT_NEAR(squid.transform().position().y, 5.0f, 0.01f);
+  EXPECT_NEAR(segment.transform().position().y, 0.0f, 1e-4f);
+  EXPECT_NEAR(segmentBody.position().y, 0.0f, 1e-4f);
+  // A collider handed from one body to another follows on the next step.
+  auto& loose = Make("loose", {9, 9});
+  auto& box = loose.AddComponent<BoxCollider2D>();
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+  loose.transform().SetParent(&segment.transform());
+  Steps(1);
+  EXPECT_EQ(box.attachedRigidbody(), &segmentBody);
+  loose.transform().SetParent(nullptr);
+  Steps(1);
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({9, 9}), &box);
+}
+
 TEST_F(RigidbodyTest, InactiveObjectsLeaveTheSimulationAndComeBack) {
   auto& o = Make("o", {0, 0});
   o.AddComponent<Rigidbody2D>();
