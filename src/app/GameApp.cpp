@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/ProfileDirectory.h"
 #include "engine/render/Renderer.h"
@@ -59,6 +60,8 @@ bool HasDisplay() {
 engine::RendererSettings ChooseRenderer(const CommandLine& cl) {
   engine::RendererSettings s;
   s.title = "Squid";
+  // Offscreen frames draw several times faster through GL; the software surface is the fallback.
+  s.driver = "opengl";
   if (cl.headless) {
     // No window ever; a screenshot is still drawn, in memory.
     s.backend =
@@ -93,8 +96,7 @@ int RunGame(const CommandLine& cl) {
   int exitCode = 0;
   {
     // Systems outlive the engine, so objects destroyed with it can still reach them.
-    // PHYSICS: add `engine::PhysicsWorld physics;` here and `engine.AddSystem(physics);` first
-    // below once engine/physics/PhysicsWorld.cpp is in the tree.
+    engine::PhysicsWorld physics;
     engine::RendererSettings settings = ChooseRenderer(cl);
     auto renderer = std::make_unique<engine::Renderer>(settings);
     if (renderer->backend() == engine::RenderBackend::Null &&
@@ -103,6 +105,7 @@ int RunGame(const CommandLine& cl) {
       settings.backend = engine::RenderBackend::Offscreen;
       settings.width = 1080;
       settings.height = 1920;
+      settings.driver = "opengl";
       renderer.reset();
       renderer = std::make_unique<engine::Renderer>(settings);
     }
@@ -120,6 +123,7 @@ int RunGame(const CommandLine& cl) {
       input.HandleSdlEvent(e, map);
     });
     // The pump must run before Input delivers, and the bot's fingers join the same frame.
+    engine.AddSystem(physics);
     engine.AddSystem(*renderer);
     if (cl.autoplay) engine.AddSystem(bot);
     engine.AddSystem(input);

@@ -213,6 +213,10 @@ void Renderer::ToggleFullscreen() {
   if (impl_->device) impl_->device->ToggleFullscreen();
 }
 
+void Renderer::WaitForGpu() {
+  if (impl_->device) impl_->device->WaitForGpu();
+}
+
 void Renderer::FinishPendingArt() {
   if (!impl_->device) return;
   impl_->device->textures().WaitForWorkers();

@@ -104,6 +104,8 @@ class Renderer : public System {
   /// Real pixels per world unit in the viewport.
   float PixelsPerUnit() const;
   void ToggleFullscreen();
+  /// Blocks until the GPU has finished the frames drawn so far (benchmarks).
+  void WaitForGpu();
   /// Waits for art being rasterized and uploads it (screenshots, benchmarks, tests).
   void FinishPendingArt();
   const RenderStats& stats() const { return stats_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/BuiltinTextures.h"
 
 namespace engine {
 namespace {
@@ -109,6 +110,7 @@ std::unique_ptr<SdlDevice> SdlDevice::OpenOffscreen(const RendererSettings& sett
     Log::Error("RENDER", std::string("cannot draw offscreen: ") + SDL_GetError());
     return nullptr;
   }
+  d->software_ = true;
   d->MakeCache(settings);
   d->RefreshMapping();
   return d;
@@ -138,8 +140,10 @@ bool SdlDevice::CreateRenderer(const RendererSettings& settings) {
     return false;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    software_ = std::string(info.name) == "software";
+  }
   return true;
 }
 
@@ -159,6 +163,7 @@ void SdlDevice::MakeCache(const RendererSettings& settings) {
         return t;
       },
       [](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); }, settings.rasterThreads);
+  if (software_) textures_->bucket = 1;
 }
 
 SdlDevice::~SdlDevice() {
@@ -248,25 +253,37 @@ void SdlDevice::DrawWorld(const DrawList& list, Rect view, RenderStats& stats) {
       const float w = item.size.x * ppu, h = item.size.y * ppu;
       const SDL_FPoint at = px(item.position);
       const float left = at.x - item.pivot.x * w, top = at.y - (1 - item.pivot.y) * h;
-      SDL_Texture* tex = TextureFor(item.sprite->art, w, h);
-      if (!tex) continue;
-      const SDL_Color c = ToSdl(item.color);
-      SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(tex, c.a);
       const int flip =
           (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+      const SDL_Color c = ToSdl(item.color);
       if (item.snapToPixels && item.rotation == 0) {
+        // Shared rounded edges leave no seams; the art is made at the rounded size.
         const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
-        const int x1 = static_cast<int>(std::lround(left + w));
-        const int y1 = static_cast<int>(std::lround(top + h));
-        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, 0, nullptr,
-                         static_cast<SDL_RendererFlip>(flip));
+        const SDL_Rect dst{x0, y0, static_cast<int>(std::lround(left + w)) - x0,
+                           static_cast<int>(std::lround(top + h)) - y0};
+        SDL_Texture* tex =
+            TextureFor(item.sprite->art, static_cast<float>(dst.w), static_cast<float>(dst.h));
+        if (!tex) continue;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        // Plain copies take the fast path of the software renderer.
+        if (flip == 0)
+          SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+        else
+          SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, 0, nullptr,
+                           static_cast<SDL_RendererFlip>(flip));
       } else {
+        SDL_Texture* tex = TextureFor(item.sprite->art, w, h);
+        if (!tex) continue;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
         const SDL_FRect dst{left, top, w, h};
         const SDL_FPoint centre{item.pivot.x * w, (1 - item.pivot.y) * h};
-        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -item.rotation, &centre,
-                          static_cast<SDL_RendererFlip>(flip));
+        if (flip == 0 && item.rotation == 0)
+          SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        else
+          SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -item.rotation, &centre,
+                            static_cast<SDL_RendererFlip>(flip));
       }
       ++stats.drawn;
       continue;
@@ -307,13 +324,21 @@ void SdlDevice::DrawLight(Color tint, Color glow) {
     SDL_RenderFillRect(renderer_, &vp);
   }
   if (glow.a > 0 && (glow.r > 0 || glow.g > 0 || glow.b > 0)) {
-    if (SDL_Texture* tex = TextureFor("builtin:glow", 256, 256)) {
+    // A software renderer blends scaled copies slowly: give it the glow at the viewport's size.
+    const bool exact = software_;
+    const float d = 2 * kGlowViewRadius * static_cast<float>(vp.h);
+    SDL_Texture* tex =
+        exact ? TextureFor("builtin:glowview", static_cast<float>(vp.w), static_cast<float>(vp.h))
+              : TextureFor("builtin:glow", 256, 256);
+    if (tex) {
       const SDL_Color g = ToSdl(glow);
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
       SDL_SetTextureColorMod(tex, g.r, g.g, g.b);
       SDL_SetTextureAlphaMod(tex, g.a);
-      const float d = static_cast<float>(mapping_.viewportHeight) * 1.15f;
-      const SDL_FRect dst{vp.x + vp.w / 2.0f - d / 2, vp.y + vp.h / 2.0f - d / 2, d, d};
+      const SDL_FRect dst =
+          exact ? SDL_FRect{static_cast<float>(vp.x), static_cast<float>(vp.y),
+                            static_cast<float>(vp.w), static_cast<float>(vp.h)}
+                : SDL_FRect{vp.x + vp.w / 2.0f - d / 2, vp.y + vp.h / 2.0f - d / 2, d, d};
       SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
     }
   }
@@ -331,6 +356,12 @@ Image SdlDevice::ReadViewport() {
   }
   for (auto& p : img.pixels) p |= 0xFF000000u;
   return img;
+}
+
+void SdlDevice::WaitForGpu() {
+  const SDL_Rect one{mapping_.viewportX, mapping_.viewportY, 1, 1};
+  Uint32 pixel = 0;
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
 void SdlDevice::EndFrame(bool capture) {

@@ -48,6 +48,8 @@ class SdlDevice : public ScreenPainter {
   /// The viewport pixels of the current target; straight alpha, opaque.
   Image ReadViewport();
   Image& lastCapture() { return lastCapture_; }
+  /// Reads one pixel back, which waits for everything drawn before it.
+  void WaitForGpu();
 
   // ScreenPainter
   void DrawSprite(const Sprite& sprite, Rect rect, Color color, float rotation) override;
@@ -65,6 +67,7 @@ class SdlDevice : public ScreenPainter {
   bool offscreenDriver_ = false;  // window of SDL's offscreen video driver
   bool ownsVideo_ = false;
   bool vsync_ = false;
+  bool software_ = false;
   int refreshRate_ = 60;
   Uint64 lastPresent_ = 0;
   ViewportMapping mapping_;

@@ -20,9 +20,10 @@ struct TextureCache::Shared {
   std::vector<Done> done;
 };
 
-int TextureCache::Bucket(int pixels) {
+int TextureCache::Bucket(int pixels) const {
   const int p = std::clamp(pixels, 1, kMaxSize);
-  return std::min(kMaxSize, (p + kBucket - 1) / kBucket * kBucket);
+  const int b = std::max(1, bucket);
+  return std::min(kMaxSize, (p + b - 1) / b * b);
 }
 
 TextureCache::TextureCache(Uploader upload, Releaser release, int workers)

@@ -31,10 +31,11 @@ class TextureCache {
   using Uploader = std::function<void*(const Image&)>;
   using Releaser = std::function<void(void*)>;
 
-  /// Pixel sizes are rounded up to multiples of this.
-  static constexpr int kBucket = 16;
   static constexpr int kMaxSize = 4096;
-  static int Bucket(int pixels);
+  /// Pixel sizes are rounded up to multiples of this (1: exact sizes, which a software renderer
+  /// copies much faster than scaled ones).
+  int bucket = 16;
+  int Bucket(int pixels) const;
 
   /// workers: rasterizing threads (0 picks a small number).
   TextureCache(Uploader upload, Releaser release, int workers = 0);

@@ -1,0 +1,23 @@
+// How a mesh is coloured: a base colour and an optional texture from the art set.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+/// Shared by renderers; change per-renderer colours with a MaterialPropertyBlock instead.
+struct Material {
+  std::string name;
+  /// The "_Color" of the material.
+  Color color = Color::White();
+  /// Drawn across the mesh by its texture coordinates; none draws flat colour.
+  SpritePtr texture;
+};
+
+using MaterialPtr = std::shared_ptr<const Material>;
+
+}  // namespace engine
