@@ -123,8 +123,14 @@ Transform& Transform::root() {
   return *t;
 }
 
+void Transform::Touch() {
+  // One clock for all transforms, so a re-parented child always reads as changed.
+  static unsigned long long clock = 0;
+  version_ = ++clock;
+}
+
 unsigned long long Transform::version() const {
-  return parent_ ? version_ + parent_->version() : version_;
+  return parent_ ? std::max(version_, parent_->version()) : version_;
 }
 
 }  // namespace engine

@@ -56,7 +56,8 @@ class Transform {
   bool IsChildOf(const Transform& other) const;
   Transform& root();
 
-  /// Counts every change of this transform or an ancestor; lets systems notice moves cheaply.
+  /// Changes whenever this transform or an ancestor changes (the latest change stamp along the
+  /// chain); lets systems notice moves cheaply. Compare for equality only.
   unsigned long long version() const;
 
  private:
@@ -68,7 +69,7 @@ class Transform {
   std::vector<Transform*> children_;
   unsigned long long version_ = 0;
 
-  void Touch() { ++version_; }
+  void Touch();
 };
 
 }  // namespace engine

@@ -103,6 +103,11 @@ TEST(Transform, WorldAndLocalStayConsistentThroughParents) {
   EXPECT_NEAR(c.transform().rotation(), 0, 1e-5) << "world rotation stays too";
   EXPECT_NEAR(c.transform().localRotation(), -90, 1e-5);
   EXPECT_NEAR(c.transform().lossyScale().x, 2, 1e-5);
+  auto& other = f.engine.CreateObject("other");
+  const auto before = c.transform().version();
+  c.transform().SetParent(&other.transform(), false);
+  EXPECT_NE(c.transform().version(), before) << "re-parenting always reads as a change";
+  c.transform().SetParent(&p.transform());
   p.transform().SetParent(&c.transform());  // a cycle is refused
   EXPECT_EQ(p.transform().parent(), nullptr);
 }
