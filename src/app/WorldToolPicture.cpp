@@ -7,6 +7,7 @@
 #include "content/WorldScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SvgRasterizer.h"
 #include "engine/tilemap/Tilemap.h"
 #include "world/TileManager.h"
@@ -40,6 +41,9 @@ engine::Image RenderWorldPicture(const WorldPictureOptions& options) {
   if (options.ranges.empty() || options.widthCells <= 0 || options.cellPixels <= 0) return {};
   // A clock that never moves: the picture does not depend on how fast it is made.
   engine::Engine headless([] { return 0.0; });
+  // The world's trigger tilemaps expect a physics world; it never steps here.
+  engine::PhysicsWorld physics;
+  headless.AddSystem(physics);
   content::World world;
   headless.scenes().Register("WorldPicture", [&world](engine::Scene& scene) {
     engine::GameObject& squid = scene.CreateObject("PlayerBall");

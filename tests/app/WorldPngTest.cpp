@@ -9,6 +9,7 @@
 
 #include "app/WorldTool.h"
 #include "content/WorldTiles.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Image.h"
 #include "engine/render/SvgRasterizer.h"
@@ -104,6 +105,7 @@ TEST(WorldPng, ARangeLooksTheSameAloneAndInsideALongerPicture) {
 
 TEST(WorldPng, TheToolWritesThePngAndTheSameSeedGivesTheSameBytes) {
   const std::string first = TempPath("a.png"), second = TempPath("b.png");
+  engine::LogCapture log;
   const ToolResult r = RunTool({"world", "--seed", "7", "--strips", "0:20,300:310", "--png", first,
                                 "--width-cells", "6", "--cell-pixels", "8", "--saved-squids", "2"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -116,6 +118,7 @@ TEST(WorldPng, TheToolWritesThePngAndTheSameSeedGivesTheSameBytes) {
                 .code,
             0);
   EXPECT_EQ(engine::ReadPng(second).pixels, written.pixels);
+  EXPECT_EQ(log.Text(), "") << "a picture is made without complaints";
   std::filesystem::remove(first);
   std::filesystem::remove(second);
 }
