@@ -167,6 +167,13 @@ std::vector<std::function<void()>> Renderer::Preload(const std::vector<SpritePtr
   return impl_->device->textures().PreloadJobs(requests);
 }
 
+ScenePreload Renderer::PreloadFor(std::vector<SpritePtr> sprites) {
+  return [sprites = std::move(sprites)] {
+    Renderer* r = Current();
+    return r ? r->Preload(sprites) : std::vector<std::function<void()>>{};
+  };
+}
+
 Image Renderer::ReadPixels() {
   if (!impl_->device) return {};
   if (impl_->device->isWindow()) return impl_->device->lastCapture();

@@ -87,6 +87,9 @@ class Renderer : public System {
   /// Jobs that rasterize the sprites at the size they will be drawn, for a scene's background
   /// preload; Render uploads the results. Empty with the null backend.
   std::vector<std::function<void()>> Preload(const std::vector<SpritePtr>& sprites);
+  /// A scene preload (SceneManager::Register) that asks the current renderer, when the load
+  /// starts, for the jobs of these sprites; no jobs without a renderer.
+  static ScenePreload PreloadFor(std::vector<SpritePtr> sprites);
 
   /// The last frame's viewport pixels (Offscreen: any time; Window: the frame captured after
   /// CaptureNextFrame). Empty when there is nothing.

@@ -12,7 +12,7 @@ namespace engine {
 
 /// A component that adds draw items to the frame while it is active and enabled. Items sort by
 /// sortingLayer, then sortingOrder, then the order in which the components were created.
-/// Main thread only.
+/// Subclasses that override OnEnable or OnDisable must call these. Main thread only.
 class RendererComponent : public Behaviour {
  public:
   RendererComponent();

@@ -109,10 +109,13 @@ TEST(ParticleSystem, BurstsFlyFallFadeAndEnd) {
 
   ps.Emit(5);
   EXPECT_EQ(ps.particleCount(), 35);
-  w.fe.Frames(70);
-  EXPECT_EQ(ps.particleCount(), 0);
-  w.fe.Frames(1);
-  EXPECT_EQ(w.fe.engine.Find("Crash"), nullptr) << "gone once its last particle died";
+  engine::Weak<engine::ParticleSystem> handle(ps);
+  w.fe.Frames(31);  // the burst has died, the late five live on
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(ps.particleCount(), 5);
+  w.fe.Frames(40);
+  EXPECT_FALSE(handle) << "gone once its last particle died";
+  EXPECT_EQ(w.fe.engine.Find("Crash"), nullptr);
 }
 
 TEST(ParticleSystem, StreamsAtItsRateForItsDuration) {

@@ -150,6 +150,29 @@ TEST(OffscreenRenderer, KeepsNineBySixteenWithBarsInAWideImage) {
   ExpectNear(At(img, 300, 500), {0, 0, 255}, 0, "viewport");
 }
 
+TEST(OffscreenRenderer, ABackgroundLoadPreloadsTheArtSoTheFirstFrameIsComplete) {
+  OffscreenScene s;
+  auto sprite = engine::MakeSprite(SolidSvg("squid-offscreen-preload.svg", "#ff00ff"), {2, 2});
+  s.fe.engine.scenes().Register(
+      "Next",
+      [sprite](engine::Scene& scene) {
+        scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
+        auto& r = scene.CreateObject("Thing").AddComponent<engine::SpriteRenderer>();
+        r.sprite = sprite;
+      },
+      engine::Renderer::PreloadFor({sprite}));
+  auto op = s.fe.engine.scenes().LoadSceneAsync("Next");
+  for (int i = 0; i < 500 && !op->isDone(); ++i) {
+    EXPECT_LE(op->progress(), 1.0f);
+    s.fe.Frames(1);
+  }
+  ASSERT_TRUE(op->isDone());
+  s.fe.Frames(1);
+  EXPECT_EQ(s.renderer.stats().items, 1);
+  EXPECT_EQ(s.renderer.stats().drawn, 1) << "drawn in the scene's first frame";
+  ExpectNear(At(s.renderer.ReadPixels(), 540, 960), {255, 0, 255}, 0, "the preloaded art");
+}
+
 TEST(NullRenderer, RunsTheInterfacePassWithoutDrawing) {
   enginetest::FakeEngine fe;
   engine::Renderer renderer;  // null by default
