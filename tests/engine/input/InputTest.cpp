@@ -138,6 +138,22 @@ TEST(Input, TranslatesMouseTouchSpaceAndBackFromSdlEvents) {
   }
   EXPECT_TRUE(s.rec.Take().empty());
 
+  // A gamepad's A button is a finger at the centre; B is the back key.
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.which = 3;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  push(pad);
+  pad.type = SDL_CONTROLLERBUTTONUP;
+  push(pad);
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+  push(pad);
+  SdlEvents::PumpInto(s.input, m);
+  s.fe.Frames(1);
+  EXPECT_EQ(s.rec.Take(), (std::vector<std::string>{"down 0 540,960", "up 0 540,960"}));
+  EXPECT_TRUE(engine::Input::BackPressedThisFrame());
+
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
