@@ -54,6 +54,9 @@ World BuildWorld(engine::Scene& scene, engine::GameObject& player) {
       &MakeTilemap(scene, *w.grid, "TransitionTriggerTilemap", Layer::Overlay, 1);
   w.bridgeTilemap = &MakeTilemap(scene, *w.grid, "BridgeTilemap", Layer::Overlay, 2);
   w.seaSquidTilemap = &MakeTilemap(scene, *w.grid, "SeaSquidTilemap", Layer::Overlay, 3);
+  // These two follow the squid's x, so their one column is centred on the squid.
+  w.bridgeTilemap->tileAnchor = {0, 0.5f};
+  w.seaSquidTilemap->tileAnchor = {0, 0.5f};
   w.triggerTilemap->gameObject().AddComponent<engine::TilemapCollider2D>().SetIsTrigger(true);
   w.transitionTriggerTilemap->gameObject().AddComponent<engine::TilemapCollider2D>().SetIsTrigger(
       true);

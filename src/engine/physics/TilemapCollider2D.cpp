@@ -58,7 +58,8 @@ const Tilemap* TilemapCollider2D::map() const {
 Collider2D::LocalShape TilemapCollider2D::CellShape(Vector3Int cell) const {
   const Tilemap* map = this->map();
   const Vector2 size = map ? map->cellSize() : Vector2{1, 1};
-  const Vector2 lo = Vector2{cell.x * size.x, cell.y * size.y} + offset();
+  const Vector2 shift = map ? map->AnchorShift() : Vector2{};
+  const Vector2 lo = Vector2{cell.x * size.x, cell.y * size.y} + offset() + shift;
   const Vector2 hi = lo + size;
   LocalShape s;
   s.points = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};

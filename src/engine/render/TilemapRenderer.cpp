@@ -21,7 +21,7 @@ void TilemapRenderer::Collect(DrawContext& context) {
   const Vector2 cell = map->cellSize();
   if (cell.x <= 0 || cell.y <= 0) return;
   const Rect& v = context.view;
-  const Vector3 lo = map->CellToWorld({0, 0, 0});
+  const Vector3 lo = map->CellToWorld({0, 0, 0}) + Vector3(map->AnchorShift());
   const int x0 = static_cast<int>(std::floor((v.x - lo.x) / cell.x));
   const int y0 = static_cast<int>(std::floor((v.y - lo.y) / cell.y));
   const int x1 = static_cast<int>(std::floor((v.x + v.width - lo.x) / cell.x));

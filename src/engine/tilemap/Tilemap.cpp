@@ -40,6 +40,11 @@ Vector2 Tilemap::cellSize() const {
   return g ? g->cellSize : Vector2{1, 1};
 }
 
+Vector2 Tilemap::AnchorShift() const {
+  const Vector2 s = cellSize();
+  return {(tileAnchor.x - 0.5f) * s.x, (tileAnchor.y - 0.5f) * s.y};
+}
+
 Vector3 Tilemap::CellToWorld(Vector3Int cell) const {
   const Vector2 s = cellSize();
   const Vector3 origin = transform().position();

@@ -30,6 +30,11 @@ class Tilemap : public Component {
 
   /// Tint multiplied into every tile.
   Color color = Color::White();
+  /// Where a tile's centre sits within its cell, as fractions of the cell; (0.5, 0.5) fills
+  /// the cell. (0, 0.5) centres tiles on the cell's left edge, e.g. on the map's own x.
+  Vector2 tileAnchor{0.5f, 0.5f};
+  /// How far tiles are moved from filling their cells by tileAnchor (world units).
+  Vector2 AnchorShift() const;
 
   /// Cell size of the grid this map lies on (world units).
   Vector2 cellSize() const;

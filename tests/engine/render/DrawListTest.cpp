@@ -140,6 +140,17 @@ TEST(TilemapRenderer, DrawsOnlyTheCellsInView) {
   EXPECT_EQ(s.renderer->lastDrawnCells(), 2);
 }
 
+TEST(TilemapRenderer, TileAnchorMovesTilesWithinTheirCells) {
+  TileScene s;
+  s.map->transform().SetPosition({1.5f, 0, 0});
+  s.map->SetTile({0, 0, 0}, &s.city);
+  s.map->tileAnchor = {0, 0.5f};
+  DrawList list = s.Build();
+  ASSERT_EQ(list.items().size(), 1u);
+  EXPECT_EQ(list.items()[0].position, (engine::Vector2{0, 0}))
+      << "a tile anchored on its left edge is centred on the map's x";
+}
+
 TEST(TilemapRenderer, FillsCellsTintsAndAnimates) {
   TileScene s;
   s.map->transform().SetPosition({0.5f, 0, 0});
