@@ -11,7 +11,7 @@ std::vector<Light2D*>& Lights() {
 }
 // How far the world is pulled toward the light's colour, and how bright the glow is. Tuned so
 // the four theme lights read clearly different while tiles and traffic stay legible.
-constexpr float kTintStrength = 0.45f;
+constexpr float kTintStrength = 0.3f;
 constexpr float kGlowStrength = 0.28f;
 }  // namespace
 
