@@ -16,6 +16,7 @@
 #include "engine/prefs/ProfileDirectory.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ViewportMapping.h"
+#include "services/Analytics.h"
 
 namespace app {
 namespace {
@@ -50,6 +51,8 @@ class AutoplayBot : public engine::System {
   bool holding_ = false;
   float phaseStart_ = 0;
 };
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -92,7 +95,9 @@ const char* BackendName(engine::RenderBackend b) {
 
 int RunGame(const CommandLine& cl) {
   if (cl.seed) engine::Random::InitState(*cl.seed);
-  engine::PlayerPrefs::Open(engine::ResolveProfileDirectory(cl.profile));
+  const std::string profile = engine::ResolveProfileDirectory(cl.profile);
+  engine::PlayerPrefs::Open(profile);
+  Analytics::Open(profile);
   int exitCode = 0;
   {
     // Systems outlive the engine, so objects destroyed with it can still reach them.
@@ -118,7 +123,14 @@ int RunGame(const CommandLine& cl) {
     engine::Input input;
     AutoplayBot bot;
     PrefsFlush prefs;
-    engine::Engine engine;
+    // Without a window nobody watches the clock: every frame is one 60th of a second, so
+    // headless runs are quick and the same seed plays the same game.
+    double simulated = 0;
+    engine::Clock clock = engine::RealClock();
+    if (renderer->backend() != engine::RenderBackend::Window) {
+      clock = [&simulated] { return simulated += kHeadlessFrame; };
+    }
+    engine::Engine engine(clock);
     renderer->AddEventSink([&input](const SDL_Event& e, const engine::ViewportMapping& map) {
       input.HandleSdlEvent(e, map);
     });
@@ -139,6 +151,7 @@ int RunGame(const CommandLine& cl) {
     }
   }
   engine::PlayerPrefs::Close();
+  Analytics::Close();
   return exitCode;
 }
 

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     std::cerr << "squid: " << cl.error << "\n" << app::CommandLine::Usage();
     return 2;
   }
-  if (cl.help) {
+  // A tool explains its own options.
+  if (cl.help && cl.subcommand != "world") {
     std::cout << app::CommandLine::Usage();
     return 0;
   }

@@ -15,10 +15,10 @@ struct TileArtVariant {
 
 /// One tile field. Plain lists and weighted lists keep their order; animated tiles have frames.
 struct TileArtField {
-  std::string field;                      ///< the TileManager field name, e.g. "roadMiddleLines"
-  std::vector<TileArtVariant> variants;   ///< static tiles (one for a single tile)
+  std::string field;                     ///< the TileManager field name, e.g. "roadMiddleLines"
+  std::vector<TileArtVariant> variants;  ///< static tiles (one for a single tile)
   std::vector<std::vector<std::string>> animations;  ///< animated tiles: each a list of frames
-  float framesPerSecond = 0;              ///< animation speed of animated tiles
+  float framesPerSecond = 0;                         ///< animation speed of animated tiles
 };
 
 /// Every tile field of the world art, in a fixed order.

@@ -4,8 +4,9 @@
 
 namespace {
 TEST(CommandLine, GlobalOptionsAreAcceptedBeforeAndAfterTheSubcommand) {
-  for (auto argv : {std::vector<std::string>{"--profile", "p", "--seed", "7", "world", "--strips", "0:9"},
-                    std::vector<std::string>{"world", "--strips", "0:9", "--seed", "7", "--profile", "p"}}) {
+  for (auto argv :
+       {std::vector<std::string>{"--profile", "p", "--seed", "7", "world", "--strips", "0:9"},
+        std::vector<std::string>{"world", "--strips", "0:9", "--seed", "7", "--profile", "p"}}) {
     auto c = app::CommandLine::Parse(argv);
     EXPECT_EQ(c.subcommand, "world");
     ASSERT_TRUE(c.profile);
