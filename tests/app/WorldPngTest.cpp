@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "WorldToolTestSupport.h"
 #include "app/WorldTool.h"
 #include "content/WorldTiles.h"
 #include "engine/core/Log.h"
@@ -16,18 +17,8 @@
 
 namespace {
 
-struct ToolResult {
-  int code;
-  std::string out, err;
-};
-
-ToolResult RunTool(const std::vector<std::string>& argv) {
-  const app::CommandLine cl = app::CommandLine::Parse(argv);
-  EXPECT_TRUE(cl.error.empty()) << cl.error;
-  std::ostringstream out, err;
-  const int code = app::RunWorldTool(cl, out, err);
-  return {code, out.str(), err.str()};
-}
+using worldtooltest::RunTool;
+using worldtooltest::ToolResult;
 
 std::string TempPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("squid_world_png_" + name)).string();

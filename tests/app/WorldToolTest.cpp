@@ -1,3 +1,4 @@
+#include "WorldToolTestSupport.h"
 #include "app/WorldTool.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,8 @@
 #include <vector>
 
 namespace {
-struct ToolResult {
-  int code;
-  std::string out, err;
-};
-
-ToolResult RunTool(const std::vector<std::string>& argv) {
-  const app::CommandLine cl = app::CommandLine::Parse(argv);
-  EXPECT_TRUE(cl.error.empty()) << cl.error;
-  std::ostringstream out, err;
-  const int code = app::RunWorldTool(cl, out, err);
-  return {code, out.str(), err.str()};
-}
+using worldtooltest::RunTool;
+using worldtooltest::ToolResult;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

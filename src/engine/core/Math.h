@@ -146,6 +146,13 @@ inline float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
+/// Scales v by (scale.x, scale.y), then turns it by degrees anticlockwise.
+inline Vector2 RotateScale(Vector2 v, float degrees, Vector3 scale) {
+  const float r = degrees * kDeg2Rad;
+  const float c = std::cos(r), s = std::sin(r);
+  const float x = v.x * scale.x, y = v.y * scale.y;
+  return {c * x - s * y, s * x + c * y};
+}
 }  // namespace math
 
 }  // namespace engine

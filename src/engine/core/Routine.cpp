@@ -28,57 +28,47 @@ void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
 }
 
 namespace {
-WaitAwaiter Make(RoutineWait w) {
+// Every wait remembers the frame it was set in, so it never ends in that same frame.
+WaitAwaiter Make(RoutineWait::Kind kind, double until = 0) {
+  RoutineWait w;
+  w.kind = kind;
+  w.until = until;
+  Engine* e = Engine::TryCurrent();
+  if (e) {
+    w.stamp = kind == RoutineWait::Kind::EndOfFrame
+                  ? e->endOfFramePass()
+                  : static_cast<unsigned long long>(e->time().frameCount);
+  }
   return WaitAwaiter{std::move(w)};
 }
-unsigned long long FrameStamp() {
+double Now(bool scaled) {
   Engine* e = Engine::TryCurrent();
-  return e ? static_cast<unsigned long long>(e->time().frameCount) : 0;
+  if (!e) return 0;
+  return scaled ? e->time().time : e->time().unscaledTime;
 }
 }  // namespace
 
 WaitAwaiter WaitForNextFrame() {
-  RoutineWait w;
-  w.kind = RoutineWait::Kind::NextFrame;
-  w.stamp = FrameStamp();
-  return Make(std::move(w));
+  return Make(RoutineWait::Kind::NextFrame);
 }
 WaitAwaiter WaitForEndOfFrame() {
-  RoutineWait w;
-  w.kind = RoutineWait::Kind::EndOfFrame;
-  Engine* e = Engine::TryCurrent();
-  w.stamp = e ? e->endOfFramePass() : 0;
-  return Make(std::move(w));
+  return Make(RoutineWait::Kind::EndOfFrame);
 }
 WaitAwaiter WaitForSeconds(float seconds) {
-  RoutineWait w;
-  w.kind = RoutineWait::Kind::ScaledTime;
-  Engine* e = Engine::TryCurrent();
-  w.until = (e ? e->time().time : 0.0) + seconds;
-  w.stamp = FrameStamp();
-  return Make(std::move(w));
+  return Make(RoutineWait::Kind::ScaledTime, Now(true) + seconds);
 }
 WaitAwaiter WaitForSecondsRealtime(float seconds) {
-  RoutineWait w;
-  w.kind = RoutineWait::Kind::UnscaledTime;
-  Engine* e = Engine::TryCurrent();
-  w.until = (e ? e->time().unscaledTime : 0.0) + seconds;
-  w.stamp = FrameStamp();
-  return Make(std::move(w));
+  return Make(RoutineWait::Kind::UnscaledTime, Now(false) + seconds);
 }
 WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-  RoutineWait w;
-  w.kind = RoutineWait::Kind::Predicate;
-  w.predicate = std::move(predicate);
-  w.stamp = FrameStamp();
-  return Make(std::move(w));
+  WaitAwaiter a = Make(RoutineWait::Kind::Predicate);
+  a.wait.predicate = std::move(predicate);
+  return a;
 }
 WaitAwaiter WaitForAsync(std::shared_ptr<AsyncOperation> operation) {
-  RoutineWait w;
-  w.kind = RoutineWait::Kind::Async;
-  w.operation = std::move(operation);
-  w.stamp = FrameStamp();
-  return Make(std::move(w));
+  WaitAwaiter a = Make(RoutineWait::Kind::Async);
+  a.wait.operation = std::move(operation);
+  return a;
 }
 
 RoutineTask::RoutineTask(std::weak_ptr<void> owner, Routine::Handle root)

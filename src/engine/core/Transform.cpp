@@ -6,15 +6,6 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
-namespace {
-// Applies rotation and scale of one level: p' = R(rot) * (S * p).
-Vector2 RotateScale(Vector2 p, float degrees, Vector3 scale) {
-  const float r = degrees * kDeg2Rad;
-  const float c = std::cos(r), s = std::sin(r);
-  const float x = p.x * scale.x, y = p.y * scale.y;
-  return {c * x - s * y, s * x + c * y};
-}
-}  // namespace
 
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
@@ -30,7 +21,7 @@ void Transform::SetLocalScale(Vector3 s) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector2 p = RotateScale(local, localRotation_, localScale_);
+  Vector2 p = math::RotateScale(local, localRotation_, localScale_);
   Vector3 out{p.x + localPosition_.x, p.y + localPosition_.y,
               local.z * localScale_.z + localPosition_.z};
   return parent_ ? parent_->TransformPoint(out) : out;

@@ -23,12 +23,6 @@ bool Near(Vector2 a, Vector2 b) {
   return std::fabs(a.x - b.x) <= kFrameTolerance && std::fabs(a.y - b.y) <= kFrameTolerance;
 }
 
-Vector2 RotateScale(Vector2 v, float degrees, Vector3 scale) {
-  const float r = degrees * kDeg2Rad;
-  const float c = std::cos(r), s = std::sin(r);
-  const float x = v.x * scale.x, y = v.y * scale.y;
-  return {c * x - s * y, s * x + c * y};
-}
 }  // namespace
 
 float Collider2D::Frame::RadiusScale() const {
@@ -187,9 +181,9 @@ Collider2D::Frame Collider2D::BodyFrame(const Transform& host) const {
     const float r = t->localRotation();
     const Vector3 s = t->localScale();
     const Vector3 lp = t->localPosition();
-    m.origin = RotateScale(m.origin, r, s) + Vector2(lp.x, lp.y);
-    m.axisX = RotateScale(m.axisX, r, s);
-    m.axisY = RotateScale(m.axisY, r, s);
+    m.origin = math::RotateScale(m.origin, r, s) + Vector2(lp.x, lp.y);
+    m.axisX = math::RotateScale(m.axisX, r, s);
+    m.axisY = math::RotateScale(m.axisY, r, s);
   }
   const Vector3 hs = host.lossyScale();
   auto scale = [&hs](Vector2 v) { return Vector2{v.x * hs.x, v.y * hs.y}; };
