@@ -6,6 +6,11 @@
 //     co_await engine::WaitForSeconds(0.2f);
 //     sprite->SetColor(white);
 //   }
+//
+// Compiler note: g++ 12 destroys a temporary that owns something (a lambda capturing a
+// shared_ptr or a string by value, a std::function) twice when it is made inside a co_await
+// expression. Build such arguments in a named local first and pass that; lambdas capturing
+// only `this` or references are fine inline.
 #pragma once
 
 #include <coroutine>

@@ -52,7 +52,8 @@ Routine Timed(Host& h, std::shared_ptr<bool> flag) {
   h.Mark("scaled");
   co_await WaitForSecondsRealtime(0.25f);
   h.Mark("unscaled");
-  co_await WaitUntil([flag] { return *flag; });
+  auto flagSet = [flag] { return *flag; };  // named: see the note on temporaries in Routine.h
+  co_await WaitUntil(flagSet);
   h.Mark("pred");
 }
 
