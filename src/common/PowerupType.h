@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "common/EnumNames.h"
+
 /// Power-ups (the first six, one per power-up car) and upgrades.
 enum class PowerupType : int {
   TimePowerup = 0,
@@ -33,14 +35,10 @@ inline constexpr std::array<std::string_view, kPowerupTypeCount> kNames = {
 
 /// The member's name, which is also its preference key ("TimePowerup", ...); out of range gives "".
 constexpr std::string_view PowerupTypeName(PowerupType type) {
-  const int i = static_cast<int>(type);
-  return i >= 0 && i < kPowerupTypeCount ? powerup_type_detail::kNames[i] : std::string_view{};
+  return EnumName(powerup_type_detail::kNames, type);
 }
 
 /// The member with that exact name, or nullopt.
 constexpr std::optional<PowerupType> PowerupTypeFromName(std::string_view name) {
-  for (int i = 0; i < kPowerupTypeCount; ++i) {
-    if (powerup_type_detail::kNames[i] == name) return static_cast<PowerupType>(i);
-  }
-  return std::nullopt;
+  return EnumFromName<PowerupType>(powerup_type_detail::kNames, name);
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "common/EnumNames.h"
+
 /// Every vehicle template. Strips only ask for car, van, truck and lorry; spacer is the
 /// invisible first vehicle of every road.
 enum class VehicleType : int {
@@ -34,14 +36,10 @@ inline constexpr std::array<std::string_view, kVehicleTypeCount> kNames = {
 
 /// The member's name ("car", "lazerCar", ...); an out-of-range value gives "".
 constexpr std::string_view VehicleTypeName(VehicleType type) {
-  const int i = static_cast<int>(type);
-  return i >= 0 && i < kVehicleTypeCount ? vehicle_type_detail::kNames[i] : std::string_view{};
+  return EnumName(vehicle_type_detail::kNames, type);
 }
 
 /// The member with that exact name, or nullopt.
 constexpr std::optional<VehicleType> VehicleTypeFromName(std::string_view name) {
-  for (int i = 0; i < kVehicleTypeCount; ++i) {
-    if (vehicle_type_detail::kNames[i] == name) return static_cast<VehicleType>(i);
-  }
-  return std::nullopt;
+  return EnumFromName<VehicleType>(vehicle_type_detail::kNames, name);
 }

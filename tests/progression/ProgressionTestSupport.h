@@ -1,6 +1,8 @@
 // A headless engine with a GameManager on an empty in-memory store.
 #pragma once
 
+#include "../support/FreshStoreTest.h"
+
 #include <gtest/gtest.h>
 
 #include "../engine/core/EngineTestSupport.h"
@@ -14,16 +16,8 @@ namespace progressiontest {
 
 /// Each test starts from a fresh store; Start() runs one frame so the first-start defaults are
 /// written, as at every app start.
-class GameManagerFixture : public ::testing::Test {
+class GameManagerFixture : public testsupport::FreshStoreTest {
  protected:
-  void SetUp() override {
-    engine::PlayerPrefs::ResetForTests();
-    Analytics::ResetForTests();
-  }
-  void TearDown() override {
-    engine::PlayerPrefs::ResetForTests();
-    Analytics::ResetForTests();
-  }
   /// Creates the GameManager object; with start, runs the frame in which Start happens.
   GameManager& Create(bool start = true) {
     engine::GameObject& o = fake.engine.CreateObject("GameManager");

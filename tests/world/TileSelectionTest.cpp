@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "../support/FreshStoreTest.h"
 
 #include <string>
 #include <vector>
@@ -217,17 +218,7 @@ TEST(TileSelection, ShortSceneListsLeaveCellsEmptyWithOneLogLine) {
 namespace {
 
 // The saved skins come from the game manager's store; a fresh in-memory store per test.
-class SavedSquids : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::PlayerPrefs::ResetForTests();
-    Analytics::ResetForTests();
-  }
-  void TearDown() override {
-    engine::PlayerPrefs::ResetForTests();
-    Analytics::ResetForTests();
-  }
-};
+class SavedSquids : public testsupport::FreshStoreTest {};
 
 TEST_F(SavedSquids, TheFirstSeaRowsShowOneSquidEachInTheSkinsTheyWereSavedIn) {
   engine::Random::InitState(12);
