@@ -12,6 +12,13 @@ using physicstest::PhysicsFixture;
 
 namespace {
 
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string at -O2.
+std::string Key(const char* prefix, int i) {
+  std::string k = prefix;
+  k += std::to_string(i);
+  return k;
+}
+
 struct ContactTest : ::testing::Test, PhysicsFixture {
   // A dynamic, weightless box like a vehicle.
   GameObject& Mover(const std::string& name, Vector2 at, Vector2 velocity, Vector2 size = {1, 1}) {
@@ -175,12 +182,12 @@ TEST_F(ContactTest, ManyContactsInOneStepAreDeliveredWhileCallbacksDestroyThem) 
   auto& wall = Wall("wall", {5, 0}, {1, 50});
   auto& wallLog = wall.AddComponent<Listener>();
   for (int i = 0; i < 20; ++i) {
-    auto& o = Mover("m" + std::to_string(i), {4.0f, i * 2.0f - 20.0f}, {10, 0});
+    auto& o = Mover(Key("m", i), {4.0f, i * 2.0f - 20.0f}, {10, 0});
     o.AddComponent<Destroyer>().destroySelf = true;
   }
   Steps(10);
   EXPECT_EQ(wallLog.log.size(), 20u);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(f.engine.Find("m" + std::to_string(i)), nullptr);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(f.engine.Find(Key("m", i)), nullptr);
 }
 
 TEST_F(ContactTest, OverlapQueriesFindTriggersAndSolids) {

@@ -17,6 +17,13 @@
 
 namespace {
 
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string at -O2.
+std::string Key(const char* prefix, std::size_t i) {
+  std::string k = prefix;
+  k += std::to_string(i);
+  return k;
+}
+
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
 
@@ -78,23 +85,20 @@ TEST_F(PlayerPrefsTest, ValuesComeBackExactlyInMemoryAndAfterReopen) {
                                  "not utf-8 \xFF\xC0\xAF"};
   auto check = [&] {
     for (size_t i = 0; i < std::size(ints); ++i)
-      EXPECT_EQ(PlayerPrefs::GetInt("i" + std::to_string(i)), ints[i]) << i;
+      EXPECT_EQ(PlayerPrefs::GetInt(Key("i", i)), ints[i]) << i;
     for (size_t i = 0; i < std::size(floats); ++i) {
-      float f = PlayerPrefs::GetFloat("f" + std::to_string(i));
+      float f = PlayerPrefs::GetFloat(Key("f", i));
       EXPECT_EQ(std::memcmp(&f, &floats[i], sizeof f), 0) << i << ": " << f;
     }
     EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
     for (size_t i = 0; i < std::size(strings); ++i)
-      EXPECT_EQ(PlayerPrefs::GetString("s" + std::to_string(i)), strings[i]) << i;
+      EXPECT_EQ(PlayerPrefs::GetString(Key("s", i)), strings[i]) << i;
   };
   PlayerPrefs::Open(dir_.string());
-  for (size_t i = 0; i < std::size(ints); ++i)
-    PlayerPrefs::SetInt("i" + std::to_string(i), ints[i]);
-  for (size_t i = 0; i < std::size(floats); ++i)
-    PlayerPrefs::SetFloat("f" + std::to_string(i), floats[i]);
+  for (size_t i = 0; i < std::size(ints); ++i) PlayerPrefs::SetInt(Key("i", i), ints[i]);
+  for (size_t i = 0; i < std::size(floats); ++i) PlayerPrefs::SetFloat(Key("f", i), floats[i]);
   PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
-  for (size_t i = 0; i < std::size(strings); ++i)
-    PlayerPrefs::SetString("s" + std::to_string(i), strings[i]);
+  for (size_t i = 0; i < std::size(strings); ++i) PlayerPrefs::SetString(Key("s", i), strings[i]);
   check();
   Reopen();
   check();
