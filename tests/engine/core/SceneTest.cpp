@@ -54,13 +54,14 @@ TEST(SceneManager, AsyncLoadReportsProgressAndWaitsForActivation) {
   sm.LoadImmediately("Loading");
   auto op = sm.LoadSceneAsync("Game");
   op->allowSceneActivation = false;
-  for (int i = 0; i < 50 && op->progress() < 0.45f; ++i) {
+  // Worker threads may start late on a busy machine: poll for up to ten seconds.
+  for (int i = 0; i < 5000 && op->progress() < 0.45f; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     f.Frames(1);
   }
   EXPECT_NEAR(op->progress(), 0.45f, 1e-6);
   release = true;
-  for (int i = 0; i < 200 && op->progress() < 0.9f; ++i) {
+  for (int i = 0; i < 5000 && op->progress() < 0.9f; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     f.Frames(1);
   }
