@@ -16,9 +16,13 @@ struct Collision2D;
 /// Something owned by one GameObject. Created by GameObject::AddComponent, deleted with it.
 class Component : public Object {
  public:
+  /// The owning object; valid for the component's whole life.
   GameObject& gameObject() const { return *owner_; }
+  /// The owning object's transform.
   Transform& transform() const;
+  /// The owning object's name.
   const std::string& name() const;
+  /// The first component of type T on the same object, or nullptr.
   template <class T>
   T* GetComponent() const;
 
@@ -41,6 +45,7 @@ enum HookBits : unsigned {
 /// contact and trigger callbacks (after each physics step) and OnGUI (while rendering).
 class Behaviour : public Component {
  public:
+  /// Whether the hooks run (while the object is active too).
   bool enabled() const { return enabled_; }
   /// Enables or disables the hooks; OnEnable/OnDisable fire when the effective state changes.
   void SetEnabled(bool value);

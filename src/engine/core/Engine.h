@@ -43,9 +43,12 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  /// The current engine; only valid while one exists.
   static Engine& Current();
+  /// The current engine, or nullptr.
   static Engine* TryCurrent();
 
+  /// Adds a system; systems are called in the order they were added.
   void AddSystem(System& system);
   void RemoveSystem(System& system);
 
@@ -53,11 +56,14 @@ class Engine {
   void RunFrame();
   /// Runs frames until Quit() or until maxFrames (negative: no limit) have run.
   void Run(int maxFrames = -1);
+  /// Ends Run after the current frame.
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
+  /// The clock state behind Time.
   TimeState& time() { return time_; }
   SceneManager& scenes() { return scenes_; }
+  /// Counts end-of-frame routine passes; routines use it to wait for the next one.
   unsigned long long endOfFramePass() const { return endOfFramePass_; }
 
   /// Creates an empty object in the active scene (or under parent, in the parent's scene).
@@ -69,13 +75,16 @@ class Engine {
   /// Every active, enabled behaviour of type T, in creation order.
   template <class T>
   std::vector<T*> FindObjectsOfType() const;
+  /// Marks the object and its children for deletion at the end of the frame.
   void Destroy(GameObject& object);
+  /// Moves the object's root into the persistent scene.
   void DontDestroyOnLoad(GameObject& object);
 
   /// Defers Awake/OnEnable of new components until the matching EndBuild (templates, scenes).
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
 
+  /// Runs the routine up to its first wait; it then belongs to the owner's object.
   void StartRoutine(Behaviour& owner, Routine routine);
   /// Calls OnGUI on every active behaviour that has it; the renderer calls this while drawing.
   void DispatchOnGUI();

@@ -32,6 +32,7 @@ class Weak {
 
   /// The target, or nullptr once it has been deleted.
   T* Get() const { return life_.expired() ? nullptr : ptr_; }
+  /// Only on a target known to be alive.
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
