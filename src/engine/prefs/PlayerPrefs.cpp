@@ -160,15 +160,20 @@ T GetValue(std::string_view key, D defaultValue) {
   return T(defaultValue);
 }
 
+// Back to an empty store with no file, writing nothing.
+void ForgetLocked(Store& s) {
+  s.values.clear();
+  s.path.clear();
+  s.dirty = s.writeFailing = s.changedSinceFailure = false;
+}
+
 }  // namespace
 
 void PlayerPrefs::Open(const std::string& directory) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   SaveLocked(s);
-  s.values.clear();
-  s.path.clear();
-  s.dirty = s.writeFailing = s.changedSinceFailure = false;
+  ForgetLocked(s);
   if (directory.empty()) {
     Log::Warning(kArea, "no profile folder; preferences stay in memory and are not saved");
     return;
@@ -182,9 +187,7 @@ void PlayerPrefs::Close() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   SaveLocked(s);
-  s.values.clear();
-  s.path.clear();
-  s.dirty = s.writeFailing = s.changedSinceFailure = false;
+  ForgetLocked(s);
 }
 
 void PlayerPrefs::EndOfFrame() {
@@ -252,9 +255,7 @@ std::string PlayerPrefs::FilePath() {
 void PlayerPrefs::ResetForTests() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  s.values.clear();
-  s.path.clear();
-  s.dirty = s.writeFailing = s.changedSinceFailure = false;
+  ForgetLocked(s);
 }
 
 }  // namespace engine
