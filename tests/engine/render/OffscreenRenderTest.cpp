@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "RenderTestSupport.h"
 
 #include <cmath>
 #include <filesystem>
@@ -14,13 +15,6 @@
 namespace {
 
 using engine::Color;
-
-std::string SolidSvg(const std::string& name, const std::string& fill) {
-  auto path = std::filesystem::temp_directory_path() / name;
-  std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4">)"
-                      << R"(<rect width="4" height="4" fill=")" << fill << R"("/></svg>)";
-  return path.string();
-}
 
 struct Rgb {
   int r, g, b;
@@ -53,8 +47,8 @@ struct OffscreenScene {
     auto& o = fe.engine.CreateObject(fill);
     o.transform().SetPosition(at);
     auto& r = o.AddComponent<engine::SpriteRenderer>();
-    r.sprite =
-        engine::MakeSprite(SolidSvg("squid-offscreen-" + fill.substr(1) + ".svg", fill), {2, 2});
+    r.sprite = engine::MakeSprite(
+        rendertest::SolidSvg("squid-offscreen-" + fill.substr(1) + ".svg", fill), {2, 2});
     r.sortingLayer = engine::SortingLayer::Vehicles;
     r.sortingOrder = order;
     return r;
@@ -152,7 +146,8 @@ TEST(OffscreenRenderer, KeepsNineBySixteenWithBarsInAWideImage) {
 
 TEST(OffscreenRenderer, ABackgroundLoadPreloadsTheArtSoTheFirstFrameIsComplete) {
   OffscreenScene s;
-  auto sprite = engine::MakeSprite(SolidSvg("squid-offscreen-preload.svg", "#ff00ff"), {2, 2});
+  auto sprite =
+      engine::MakeSprite(rendertest::SolidSvg("squid-offscreen-preload.svg", "#ff00ff"), {2, 2});
   s.fe.engine.scenes().Register(
       "Next",
       [sprite](engine::Scene& scene) {

@@ -1,3 +1,4 @@
+#include "RenderTestSupport.h"
 #include "engine/render/TextureCache.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,6 @@
 #include "engine/core/Log.h"
 
 namespace {
-
-std::string WriteSvg(const std::string& name, const std::string& fill) {
-  auto path = std::filesystem::temp_directory_path() / name;
-  std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4">)"
-                      << R"(<rect width="4" height="4" fill=")" << fill << R"("/></svg>)";
-  return path.string();
-}
 
 // Stands in for the GPU: remembers what was uploaded, and on which thread.
 struct FakeGpu {
@@ -35,7 +29,7 @@ struct FakeGpu {
 
 TEST(TextureCache, RasterizesOnWorkersAndUploadsOnTheMainThreadAtBucketSizes) {
   FakeGpu gpu;
-  const std::string red = WriteSvg("squid-cache-red.svg", "#ff0000");
+  const std::string red = rendertest::SolidSvg("squid-cache-red.svg", "#ff0000");
   {
     engine::TextureCache cache = gpu.Make();
     EXPECT_EQ(cache.Get(red, 300, 290), nullptr) << "nothing until a worker has finished";
@@ -84,7 +78,7 @@ TEST(TextureCache, BrokenArtIsLoggedOnceAndNotRetried) {
 TEST(TextureCache, PreloadJobsFillTheCacheBeforeTheFirstDraw) {
   FakeGpu gpu;
   engine::TextureCache cache = gpu.Make();
-  const std::string blue = WriteSvg("squid-cache-blue.svg", "#0000ff");
+  const std::string blue = rendertest::SolidSvg("squid-cache-blue.svg", "#0000ff");
   auto jobs =
       cache.PreloadJobs({{blue, 100, 100}, {blue, 100, 100}, {"builtin:softcircle", 64, 64}});
   ASSERT_EQ(jobs.size(), 2u) << "the same size is asked for once";
