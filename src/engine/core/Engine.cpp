@@ -38,6 +38,8 @@ Engine::~Engine() {
   }
   ProcessDestroyQueue();
   tasks_.clear();
+  systems_.clear();
+  while (!services_.empty()) services_.pop_back();
   if (CurrentEngine() == this) CurrentEngine() = previous_;
 }
 

@@ -4,9 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -51,6 +54,19 @@ class Engine {
   /// Adds a system; systems are called in the order they were added.
   void AddSystem(System& system);
   void RemoveSystem(System& system);
+
+  /// Engine-owned services (renderer, input, physics, audio, the interface's event system):
+  /// at most one per type, destroyed after every object, in reverse order of adding. A
+  /// service that is a System is also added to the frame loop, in order of adding.
+  template <class T>
+  T& AddService(std::unique_ptr<T> service);
+  /// The service of type T, or nullptr.
+  template <class T>
+  T* GetService() const;
+
+  /// The engine's list of live components of type T (made on first use).
+  template <class T>
+  Registry<T>& registry();
 
   /// Runs one frame.
   void RunFrame();
@@ -114,6 +130,9 @@ class Engine {
   unsigned long long endOfFramePass_ = 0;
   int buildDepth_ = 0;
   Engine* previous_ = nullptr;
+  // Released by ~Engine after every object, last added first.
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+  std::unordered_map<std::type_index, std::unique_ptr<RegistryBase>> registries_;
 
   void RegisterBehaviour(Behaviour& b);
   void RefreshBehaviour(Behaviour& b);
@@ -126,6 +145,29 @@ class Engine {
   void DestroyNow(GameObject& object);
   void UnloadScene(int sceneId);
 };
+
+template <class T>
+T& Engine::AddService(std::unique_ptr<T> service) {
+  T& ref = *service;
+  services_.emplace_back(std::type_index(typeid(T)), std::shared_ptr<void>(std::move(service)));
+  if constexpr (std::is_base_of_v<System, T>) AddSystem(ref);
+  return ref;
+}
+
+template <class T>
+T* Engine::GetService() const {
+  for (const auto& [type, ptr] : services_) {
+    if (type == std::type_index(typeid(T))) return static_cast<T*>(ptr.get());
+  }
+  return nullptr;
+}
+
+template <class T>
+Registry<T>& Engine::registry() {
+  auto& slot = registries_[std::type_index(typeid(T))];
+  if (!slot) slot = std::make_unique<Registry<T>>();
+  return static_cast<Registry<T>&>(*slot);
+}
 
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType() const {

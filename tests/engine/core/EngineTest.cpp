@@ -211,3 +211,36 @@ TEST_F(EngineTest, LongFramesAreClampedForGameTime) {
 }
 
 }  // namespace
+
+namespace {
+struct CountingService : engine::System {
+  int* frames;
+  int* alive;
+  CountingService(int* f, int* a) : frames(f), alive(a) { ++*alive; }
+  ~CountingService() override { --*alive; }
+  void EndOfFrame() override { ++*frames; }
+};
+struct Registered : engine::Behaviour {};
+}  // namespace
+
+TEST(EngineServices, EachEngineOwnsItsServicesAndRegistries) {
+  int framesA = 0, framesB = 0, alive = 0;
+  {
+    engine::Engine a([] { return 0.0; });
+    engine::Engine b([] { return 0.0; });
+    a.AddService(std::make_unique<CountingService>(&framesA, &alive));
+    b.AddService(std::make_unique<CountingService>(&framesB, &alive));
+    Registered one;
+    a.registry<Registered>().Add(&one);
+    a.RunFrame();
+    a.RunFrame();
+    b.RunFrame();
+    EXPECT_EQ(framesA, 2);
+    EXPECT_EQ(framesB, 1);
+    EXPECT_EQ(a.registry<Registered>().size(), 1u);
+    EXPECT_TRUE(b.registry<Registered>().empty());
+    EXPECT_NE(a.GetService<CountingService>(), b.GetService<CountingService>());
+    EXPECT_EQ(alive, 2);
+  }
+  EXPECT_EQ(alive, 0);
+}
