@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "content/Samples.h"
+
 namespace app {
 namespace {
 bool ParseU64(const std::string& s, std::uint64_t& out) {
@@ -56,6 +58,20 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& argv) {
       }
     } else if (a == "--screenshot") {
       if (auto v = value("a file name")) c.screenshot = *v;
+    } else if (a == "--sample") {
+      if (auto v = value("a sample name")) c.sample = *v;
+    } else if (a == "--window-size") {
+      if (auto v = value("a size such as 540x960")) {
+        const auto x = v->find('x');
+        int w = 0, h = 0;
+        if (x != std::string::npos && ParseInt(v->substr(0, x), w) &&
+            ParseInt(v->substr(x + 1), h) && w >= 16 && h >= 16 && w <= 8192 && h <= 8192) {
+          c.windowWidth = w;
+          c.windowHeight = h;
+        } else {
+          c.error = "--window-size needs WIDTHxHEIGHT from 16 to 8192 pixels, got '" + *v + "'";
+        }
+      }
     } else if (c.subcommand.empty() && !a.empty() && a[0] != '-') {
       c.subcommand = a;
     } else {
@@ -81,7 +97,10 @@ std::string CommandLine::Usage() {
          "  --autoplay        a bot plays\n"
          "  --frames N        stop after N frames\n"
          "  --screenshot FILE write the last frame as PNG\n"
-         "  --offline         online sign-in fails\n";
+         "  --offline         online sign-in fails\n"
+         "  --window-size WxH window (or screenshot) size in pixels\n"
+         "  --sample NAME     open a sample scene: " +
+         content::SampleNames() + "\n";
 }
 
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name) {

@@ -11,16 +11,18 @@ namespace app {
 struct CommandLine {
   bool help = false;
   bool version = false;
-  bool headless = false;               ///< no window, no sound
-  bool autoplay = false;               ///< a bot holds and releases the finger
-  bool offline = false;                ///< sign-in fails, for testing that path
-  int frames = -1;                     ///< stop after this many frames; -1 runs until quit
-  std::optional<std::string> profile;  ///< player data folder
-  std::optional<std::uint64_t> seed;   ///< seeds the engine's generator
-  std::string screenshot;              ///< write the last frame here as PNG
-  std::string subcommand;              ///< "save", "world", ... or empty for the game
-  std::vector<std::string> args;       ///< everything after the subcommand that is not global
-  std::string error;                   ///< set when the line could not be read
+  bool headless = false;                  ///< no window, no sound
+  bool autoplay = false;                  ///< a bot holds and releases the finger
+  bool offline = false;                   ///< sign-in fails, for testing that path
+  int frames = -1;                        ///< stop after this many frames; -1 runs until quit
+  std::optional<std::string> profile;     ///< player data folder
+  std::optional<std::uint64_t> seed;      ///< seeds the engine's generator
+  std::string screenshot;                 ///< write the last frame here as PNG
+  std::string sample;                     ///< open this sample scene instead of the game
+  int windowWidth = 0, windowHeight = 0;  ///< --window-size; 0 picks the default
+  std::string subcommand;                 ///< "save", "world", ... or empty for the game
+  std::vector<std::string> args;          ///< everything after the subcommand that is not global
+  std::string error;                      ///< set when the line could not be read
 
   static CommandLine Parse(const std::vector<std::string>& argv);
   static std::string Usage();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Samples.h"
 #include "content/Scenes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
@@ -77,6 +78,10 @@ engine::RendererSettings ChooseRenderer(const CommandLine& cl) {
     s.backend = engine::RenderBackend::Window;
     s.width = s.height = 0;  // fit the desktop
   }
+  if (cl.windowWidth > 0) {
+    s.width = cl.windowWidth;
+    s.height = cl.windowHeight;
+  }
   return s;
 }
 
@@ -94,6 +99,15 @@ const char* BackendName(engine::RenderBackend b) {
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
+  std::string firstScene = content::FirstScene();
+  if (!cl.sample.empty()) {
+    firstScene = content::SampleScene(cl.sample);
+    if (firstScene.empty()) {
+      engine::Log::Error("APP",
+                         "no sample named '" + cl.sample + "'; samples: " + content::SampleNames());
+      return 2;
+    }
+  }
   if (cl.seed) engine::Random::InitState(*cl.seed);
   const std::string profile = engine::ResolveProfileDirectory(cl.profile);
   engine::PlayerPrefs::Open(profile);
@@ -108,8 +122,8 @@ int RunGame(const CommandLine& cl) {
         settings.backend == engine::RenderBackend::Window && !cl.screenshot.empty()) {
       // The window would not open; draw the screenshot in memory instead.
       settings.backend = engine::RenderBackend::Offscreen;
-      settings.width = 1080;
-      settings.height = 1920;
+      settings.width = cl.windowWidth > 0 ? cl.windowWidth : 1080;
+      settings.height = cl.windowWidth > 0 ? cl.windowHeight : 1920;
       settings.driver = "opengl";
       renderer.reset();
       renderer = std::make_unique<engine::Renderer>(settings);
@@ -142,7 +156,8 @@ int RunGame(const CommandLine& cl) {
     engine.AddSystem(prefs);
 
     content::RegisterScenes(engine.scenes());
-    engine.scenes().LoadImmediately(content::FirstScene());
+    content::RegisterSamples(engine.scenes());
+    engine.scenes().LoadImmediately(firstScene);
     engine.Run(cl.frames);
 
     if (!cl.screenshot.empty()) {
