@@ -1,0 +1,33 @@
+"""Writes every traffic SVG under assets/art/vehicles/.
+
+Usage: python3 assets/art/source/vehicles/make_vehicles.py   (from anywhere; needs only Python 3)
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", "..", "..", ".."))
+sys.path.insert(0, HERE)
+
+import city  # noqa: E402
+import dirt  # noqa: E402
+
+FOLDERS = {"city": city, "dirt": dirt}
+
+
+def main():
+    for folder, mod in FOLDERS.items():
+        d = os.path.join(ROOT, "assets", "art", "vehicles", folder)
+        os.makedirs(d, exist_ok=True)
+        for name, pic in mod.vehicles().items():
+            text = pic.text()
+            with open(os.path.join(d, name + ".svg"), "w") as fh:
+                fh.write(text)
+            w, h = pic.units
+            kb = len(text) / 1024
+            flag = "  <-- large" if kb > 20 else ""
+            print(f"vehicles/{folder}/{name}.svg  {w:g} x {h:g} units  {kb:.1f} KB{flag}")
+
+
+if __name__ == "__main__":
+    main()
