@@ -136,7 +136,7 @@ def shadow(s, d, dy=9, op=0.3):
 def glow(s, d, colour, spread=(16, 9, 4), ops=(0.1, 0.16, 0.26)):
     """Neon light around a shape: widening translucent strokes behind it."""
     for w, o in zip(spread, ops):
-        s.path(d, colour, o, extra=f'stroke="{colour}" stroke-width="{f(w * 2)}" stroke-linejoin="round"')
+        s.path(d, None, o, colour, w * 2, 'stroke-linejoin="round"')
 
 
 def soft_ellipse(s, cx, cy, rx, ry, colour, op=0.5):

@@ -9,10 +9,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", "..", "..", ".."))
 sys.path.insert(0, HERE)
 
+import alien  # noqa: E402
 import city  # noqa: E402
 import dirt  # noqa: E402
 
-FOLDERS = {"city": city, "dirt": dirt}
+FOLDERS = {"city": city, "dirt": dirt, "alien": alien}
 
 
 def main():
