@@ -11,7 +11,7 @@ class Geo(dict):
 
 
 def car(s, x0, x1, B, paint, cab=(0.24, 0.72), ws=0.3, rw=0.2, rl=30, rn=44, roof=None, tint=GLASS,
-        wheel_at=(0.2, 0.79), tyre_out=5, lights=True, crease=True):
+        wheel_at=(0.2, 0.79), tyre_out=5, lights=True, crease=True, livery=None):
     """An everyday car: bonnet at the nose, a glass cabin with a roof panel, a short boot."""
     L = x1 - x0
     yt, yb = CY - B / 2, CY + B / 2
@@ -21,6 +21,8 @@ def car(s, x0, x1, B, paint, cab=(0.24, 0.72), ws=0.3, rw=0.2, rl=30, rn=44, roo
     s.path(d, body_grad(s, yt, yb, paint))
     cx0, cx1 = x0 + L * cab[0], x0 + L * cab[1]
     gi = 10
+    if livery:
+        livery(s, Geo(L=L, yt=yt, yb=yb, cx0=cx0, cx1=cx1, d=d))
     if crease:
         for y in (yt + B * 0.3, yb - B * 0.3):
             s.rect(cx1 + 8, y - 1, x1 - cx1 - 26, 2, dark(paint, 0.25), 0.35, rx=1)

@@ -12,8 +12,10 @@ sys.path.insert(0, HERE)
 import alien  # noqa: E402
 import city  # noqa: E402
 import dirt  # noqa: E402
+import powerups  # noqa: E402
+import special  # noqa: E402
 
-FOLDERS = {"city": city, "dirt": dirt, "alien": alien}
+FOLDERS = {"city": city, "dirt": dirt, "alien": alien, "powerups": powerups, "special": special}
 
 
 def main():

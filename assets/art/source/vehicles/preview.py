@@ -88,6 +88,8 @@ def road_sheet(name, theme, files, cols=COLS):
 
 def files_in(folder):
     d = ART + "vehicles/" + folder
+    if not os.path.isdir(d):
+        return []
     return sorted(f"vehicles/{folder}/{fn}" for fn in os.listdir(d) if fn.endswith(".svg"))
 
 
