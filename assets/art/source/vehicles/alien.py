@@ -310,9 +310,9 @@ def capsule_lorry(name, paint, under):
 def vehicles():
     return {
         "car_hover": hover_car("car_hover", PEARL, MAGENTA, CYAN),
-        "car_hover_violet": hover_car("car_hover_violet", "#8E6BFF", CYAN, MAGENTA),
+        "car_hover_ice": hover_car("car_hover_ice", "#9CC8FF", CYAN, MAGENTA),
         "car_pod": pod("car_pod", "#DDE9FF", CYAN),
-        "car_twin": twin("car_twin", "#5B3AB8", CYAN),
+        "car_twin": twin("car_twin", "#C8CDE0", CYAN),
         "van_hover": hover_van("van_hover", "#D9D2F5", MAGENTA),
         "van_shuttle": shuttle("van_shuttle", PEARL, CYAN),
         "truck_crystal": crystal_truck("truck_crystal", PEARL, CYAN, CRYSTAL_C),

@@ -27,7 +27,8 @@ def hatch(name, paint):
 
 
 def taxi(name):
-    paint = "#F2C230"
+    # white, not yellow: a yellow car on the road should only ever mean coins
+    paint = "#EDEFF2"
     s, x0, x1 = pic_for(name, CAR_L + 8)
     g = car(s, x0, x1, CAR_B, paint)
     # chequer bands along both sides
@@ -146,10 +147,10 @@ def reefer_lorry(name, tractor_paint, band):
 
 def vehicles():
     return {
-        "car_sedan": sedan("car_sedan", "#C8413A"),
+        "car_sedan": sedan("car_sedan", "#8E2F3A"),
         "car_hatch": hatch("car_hatch", "#2F7FB8"),
         "car_taxi": taxi("car_taxi"),
-        "car_sedan_green": sedan("car_sedan_green", "#3E8A5B", True),
+        "car_sedan_silver": sedan("car_sedan_silver", "#AEB4BD", True),
         "van_courier": courier("van_courier", "#E8EBEF", "#F08A24"),
         "van_tradesman": tradesman("van_tradesman", "#3B5F8F"),
         "truck_box": box_truck("truck_box", "#C8413A", "#E6E9ED", "#2F7FB8"),

@@ -12,17 +12,23 @@ sys.path.insert(0, HERE)
 import alien  # noqa: E402
 import city  # noqa: E402
 import dirt  # noqa: E402
+import people  # noqa: E402
 import powerups  # noqa: E402
 import special  # noqa: E402
 
-FOLDERS = {"city": city, "dirt": dirt, "alien": alien, "powerups": powerups, "special": special}
+FOLDERS = {"city": city, "dirt": dirt, "alien": alien, "powerups": powerups, "special": special, "people": people}
 
 
 def main():
     for folder, mod in FOLDERS.items():
         d = os.path.join(ROOT, "assets", "art", "vehicles", folder)
         os.makedirs(d, exist_ok=True)
-        for name, pic in mod.vehicles().items():
+        made = mod.vehicles()
+        # drop pictures of designs that no longer exist
+        for fn in os.listdir(d):
+            if fn.endswith(".svg") and fn[:-4] not in made:
+                os.remove(os.path.join(d, fn))
+        for name, pic in made.items():
             text = pic.text()
             with open(os.path.join(d, name + ".svg"), "w") as fh:
                 fh.write(text)

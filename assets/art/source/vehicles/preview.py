@@ -22,6 +22,8 @@ ROADS = {
              ("tiles/city/road_bottom.svg", "tiles/city/road_bottom_line.svg"), "tiles/city/land_top.svg"),
     "dirt": ("tiles/dirt/land_bottom.svg", ("tiles/dirt/road.svg",) * 2, ("tiles/dirt/road.svg",) * 2,
              ("tiles/dirt/road.svg",) * 2, "tiles/dirt/land_top.svg"),
+    "pavement": ("tiles/city/land_middle.svg",) + (("tiles/city/land_middle.svg",) * 2,) * 3 + (
+        "tiles/city/land_middle.svg",),
     "alien": ("tiles/alien/land_bottom.svg", ("tiles/alien/road_top.svg",) * 2,
               ("tiles/alien/road_middle.svg", "tiles/alien/road_middle_traces.svg"),
               ("tiles/alien/road_bottom.svg",) * 2, "tiles/alien/land_top.svg"),
@@ -99,6 +101,29 @@ def by_kind(files):
                                              9), p))
 
 
+def people_sheet():
+    """Each walker's frames in a row on the pavement, a car alongside for scale."""
+    names = sorted({os.path.basename(p).rsplit("_", 1)[0] for p in files_in("people")})
+    t = round(3 * PPU)
+    rows = -(-(len(names) * 1.4 + 3) // 3)
+    cmd = ["convert", "-size", f"{3 * t}x{int(rows) * t}", "xc:#000000"]
+    for r in range(int(rows)):
+        for c in range(3):
+            cmd += [png("tiles/city/land_middle.svg", t, t), "-geometry", f"+{c * t}+{r * t}", "-composite"]
+    for i, n in enumerate(names):
+        for fr in range(4):
+            p = f"vehicles/people/{n}_{fr}.svg"
+            w, h = svg_size(p)
+            cmd += [png(p, round(w * PPU), round(h * PPU), fr == 3), "-geometry",
+                    f"+{round((0.3 + fr * 1.6) * PPU)}+{round((0.2 + i * 1.4) * PPU)}", "-composite"]
+    p = "vehicles/city/car_sedan.svg"
+    w, h = svg_size(p)
+    cmd += [png(p, round(w * PPU), round(h * PPU)), "-geometry",
+            f"+{round(1 * PPU)}+{round((0.4 + len(names) * 1.4) * PPU)}", "-composite", OUT + "people.png"]
+    subprocess.run(cmd, check=True)
+    print("wrote", OUT + "people.png")
+
+
 def phone(theme, files, name):
     """The 10.8-unit-wide view shrunk to a small phone's pixels, to judge readability."""
     road_sheet("_tmp.png", theme, files, cols=4)
@@ -117,7 +142,7 @@ if __name__ == "__main__":
         for th in ("city", "dirt", "alien"):
             road_sheet(f"special_{th}.png", th, sp)
     if "people" in what and os.path.isdir(ART + "vehicles/people"):
-        road_sheet("people.png", "city", files_in("people"), cols=3)
+        people_sheet()
     if "phone" in what:
         for th in ("city", "dirt", "alien"):
             mix = by_kind(files_in(th))
