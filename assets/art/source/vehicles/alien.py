@@ -150,6 +150,13 @@ def hover_van(name, paint, under):
     neon(s, x0 + 30, x1 - 120, CY, under, 3)
     for x in (x0 + 60, x0 + 120):
         s.rect(x - 1, CY - half + 14, 2, 2 * half - 28, dark(paint, 0.25), 0.5)
+    # cargo hatches either side of the light strip, and beacons at the roof's front corners
+    for y in (CY - 36, CY + 16):
+        s.rect(x0 + 70, y, 44, 20, dark(paint, 0.12), rx=5)
+        s.rect(x0 + 70, y, 44, 4, lit(paint, 0.4), 0.8, rx=2)
+    for y in (CY - half + 22, CY + half - 22):
+        s.circle(x1 - 112, y, 8, under, 0.3)
+        s.circle(x1 - 112, y, 4, lit(under, 0.6))
     s.ellipse(x1 - 5, CY, 4, 26, CYAN_CORE, 0.9)
     return s
 

@@ -18,7 +18,7 @@ SAND_DARK = "#C2924F"
 OLIVE = "#77733F"
 TEAL = "#5F8A83"
 KHAKI = "#A08C5B"
-CAR_L, CAR_B = 236, 136
+CAR_L, CAR_B = 232, 136
 VAN_L, VAN_B = 288, 146
 TRUCK_L, TRUCK_B = 384, 150
 LORRY_L, LORRY_B = 528, 154
@@ -98,7 +98,7 @@ def sand_heap(s, rng, cx, cy, r, sx=1.6, sy=0.8):
 def buggy(name):
     """An open-frame dune buggy: big knobbly tyres, a roll cage and the engine hanging out the back."""
     rng = rng_for(name)
-    s, x0, x1 = pic_for(name, CAR_L - 12)
+    s, x0, x1 = pic_for(name, CAR_L - 8)
     L = x1 - x0
     B = 104
     yt, yb = CY - B / 2, CY + B / 2
@@ -168,7 +168,7 @@ def patched(name, paint):
 def rod(name, paint):
     """A stripped-down hot rod: a long bonnet with the blower sticking out, a tiny cab and a bed."""
     rng = rng_for(name)
-    s, x0, x1 = pic_for(name, CAR_L + 4)
+    s, x0, x1 = pic_for(name, CAR_L + 8)
     L = x1 - x0
     B = CAR_B - 8
     yt, yb = CY - B / 2, CY + B / 2

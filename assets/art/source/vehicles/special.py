@@ -39,7 +39,7 @@ OLIVE = "#66733A"
 OLIVE_DARK = "#4B5629"
 TRACK = "#2C2D29"
 HULL_L, HULL_B = 300, 156
-BARREL_TIP = 182  # from the hull centre
+BARREL_TIP = 184  # from the hull centre
 
 
 def track(s, x0, x1, y, h):
