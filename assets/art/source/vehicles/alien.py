@@ -1,7 +1,5 @@
 """Utopia: sleek hover cars on neon underglow, glass pods, crystal haulers and maglev capsules."""
-import math
-
-from draw import (CY, crystal, dark, gem, glow, lens, lit, pic_for, poly_d, roof_grad, rr, soft_ellipse, rng_for)
+from draw import (CY, crystal, dark, gem, glow, lens, lit, pic_for, roof_grad, rr, soft_ellipse, rng_for)
 
 CYAN = "#3FF3FF"
 CYAN_SOFT = "#9FFBFF"

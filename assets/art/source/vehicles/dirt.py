@@ -1,9 +1,7 @@
 """The wastes: rusty patched buggies, armoured vans, scrap trucks and spiked tanker lorries."""
-import math
-
-from bodies import box, cab, car, chassis, van
+from bodies import cab, car, chassis, van
 from draw import (CY, HEADLIGHT, TAILLIGHT, blob_d, body_grad, clip, dark, lamps, lit, pic_for, poly_d,
-                  rivets, roof_grad, rr, shadow, wheel, wheels, rng_for)
+                  rivets, roof_grad, rr, shadow, wheels, rng_for)
 
 RUST = "#A2552C"
 RUST_DARK = "#7A3A1C"

@@ -93,11 +93,7 @@ def poly_d(pts):
     return "M" + " ".join(f"{f(x)} {f(y)}" for x, y in pts) + "Z"
 
 
-def mirror_y(pts, cy=CY):
-    return [(x, 2 * cy - y) for x, y in pts]
-
-
-def lens(x0, x1, half, nose=0.35, tail=0.6, cy=CY):
+def lens(x0, x1, half, tail=0.6, cy=CY):
     """A smooth streamlined outline (utopia hulls): fullest a little behind the middle."""
     L = x1 - x0
     pts = [(x1, cy)]

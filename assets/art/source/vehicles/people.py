@@ -53,7 +53,8 @@ def person(name, frame):
         return s
     # torso: shoulders wide across the walk
     w = 16 if extra == "hat" else 15
-    s.ellipse(cx, cy, 9, w, s.lin(0, cy - w, 0, cy + w, [(0, lit(top, 0.3), 1), (0.5, top, 1), (1, dark(top, 0.25), 1)]))
+    shade = s.lin(0, cy - w, 0, cy + w, [(0, lit(top, 0.3), 1), (0.5, top, 1), (1, dark(top, 0.25), 1)])
+    s.ellipse(cx, cy, 9, w, shade)
     if extra == "hood":
         s.ellipse(cx - 7, cy, 6, 9, dark(top, 0.2))
     # head: the face shows a little at the front

@@ -4,7 +4,7 @@ template can swap sprites freely."""
 import math
 
 from bodies import car
-from draw import CY, Pic, dark, glow, lit, poly_d, rr, soft_ellipse, star_pts
+from draw import CY, Pic, dark, glow, poly_d, rr, soft_ellipse, star_pts
 
 BODY_L, BODY_B = 240, 136
 W = 300  # 3.75 units: room for the halo, the flames and the beam

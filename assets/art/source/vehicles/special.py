@@ -1,8 +1,6 @@
 """The police car, the tank and its shell."""
-import math
-
 from bodies import car
-from draw import (CY, M, Pic, SHADOW, body_grad, blob_d, clip, dark, lit, pic_for, poly_d, rng_for, roof_grad,
+from draw import (CY, M, Pic, SHADOW, body_grad, blob_d, clip, lit, pic_for, poly_d, rng_for, roof_grad,
                   rr, shadow, soft_ellipse)
 
 
