@@ -4,22 +4,44 @@ Usage: python3 assets/art/source/sprites/make_sprites.py   (from anywhere; needs
 """
 import os
 import sys
+import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = os.path.abspath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
 import canvas  # noqa: E402,F401  (puts the tile helpers on the path)
+import logo  # noqa: E402
 import particles  # noqa: E402
 import squid  # noqa: E402
+import ui  # noqa: E402
 
-MODULES = [squid, particles]
+MODULES = [squid, particles, ui, logo]
+
+
+FORBIDDEN = ("text", "image", "filter", "use", "foreignObject", "script")
+
+
+def check(rel, text):
+    """Well-formed, and only the elements the style guide allows."""
+    try:
+        root = ET.fromstring(text)
+    except ET.ParseError as e:
+        raise SystemExit(f"{rel}: {e}")
+    for el in root.iter():
+        tag = el.tag.split("}")[-1]
+        if tag in FORBIDDEN:
+            raise SystemExit(f"{rel}: <{tag}> is not allowed in the art")
+        for k, v in el.attrib.items():
+            if "href" in k or (k == "filter"):
+                raise SystemExit(f"{rel}: attribute {k} is not allowed in the art")
 
 
 def main():
     total = 0
     for mod in MODULES:
         for rel, text in mod.files().items():
+            check(rel, text)
             path = os.path.join(ART, rel)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w") as fh:

@@ -85,9 +85,26 @@ def particle_sheet():
     folder_sheet("particles_light.png", "squid/particles/*.svg", 128, 10, "#B4B8BF")
 
 
+def ui_sheet():
+    folder_sheet("ui_buttons.png", "ui/buttons/*.svg", 128, 12)
+    small = [p for p in rel(glob.glob(ART + "ui/*.svg"))]
+    wide = [p for p in small if any(k in p for k in ("track", "fill", "frame", "button_", "header", "best_line"))]
+    square = [p for p in small if p not in wide and "loading_bg" not in p and "logo" not in p]
+    sheet("ui_icons.png", [ART + p for p in square], 128, 10)
+    cmd = ["montage"]
+    for p in wide:
+        cmd += ["-label", os.path.basename(p)[:-4], png(p, 512)]
+    cmd += ["-tile", "3x", "-geometry", "512x200>+8+8", "-pointsize", "12", "-font", FONT, "-background",
+            "#2A2F3A", "-fill", "white", OUT + "ui_wide.png"]
+    subprocess.run(cmd, check=True)
+    print("wrote", OUT + "ui_wide.png")
+
+
 if __name__ == "__main__":
     what = sys.argv[1:] or ["all"]
     if "squid" in what or "all" in what:
         squid_sheet()
     if "particles" in what or "all" in what:
         particle_sheet()
+    if "ui" in what or "all" in what:
+        ui_sheet()
