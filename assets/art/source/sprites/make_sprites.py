@@ -11,12 +11,13 @@ ART = os.path.abspath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
 import canvas  # noqa: E402,F401  (puts the tile helpers on the path)
+import comic  # noqa: E402
 import logo  # noqa: E402
 import particles  # noqa: E402
 import squid  # noqa: E402
 import ui  # noqa: E402
 
-MODULES = [squid, particles, ui, logo]
+MODULES = [squid, particles, ui, logo, comic]
 
 
 FORBIDDEN = ("text", "image", "filter", "use", "foreignObject", "script")

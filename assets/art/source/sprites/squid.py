@@ -39,11 +39,11 @@ def fins(s, body, shade):
                body, 0.85 if side < 0 else 0.5)
 
 
-def body_shapes(s, skin, sockets=True):
+def body_shapes(s, skin, sockets=True, shadow=True, mouth="smile"):
     """The squid without tentacles or eyes, in sea-tile coordinates."""
     body, shade, col, _tent, kind = SKINS[skin]
     # soft shadow on the ground, down and to the right
-    for i, (dx, dy, op) in enumerate(((7, 9, 0.12), (6, 8, 0.12), (5, 6, 0.1))):
+    for i, (dx, dy, op) in enumerate(((7, 9, 0.12), (6, 8, 0.12), (5, 6, 0.1)) if shadow else ()):
         grow = 1 + 0.03 * (2 - i)
         t = f'transform="translate({128 + dx} {110 + dy}) scale({grow:.2f}) translate(-128 -110)"'
         s.path(MANTLE, SHADOW, op, extra=t)
@@ -63,8 +63,14 @@ def body_shapes(s, skin, sockets=True):
     s.path(MANTLE, None, 0.35, shade, 2.5)
     s.ellipse(114, 86, 6, 16, "#FFFFFF", 0.35, extra='transform="rotate(12 114 86)"')
     s.ellipse(111.5, 70, 2.2, 4.5, "#FFFFFF", 0.5, extra='transform="rotate(18 111.5 70)"')
-    # mouth line under the eyes, a small smile
-    s.path("M123 161 Q128 164 133 161", None, 0.45, shade, 1.6, 'stroke-linecap="round"')
+    # mouth under the eyes
+    m = {"smile": "M123 161 Q128 164 133 161", "big": "M121 160 Q128 167 135 160", "frown": "M123 164 Q128 160 133 164",
+         "flat": "M123.5 162 L132.5 162", "o": None}[mouth]
+    if m:
+        s.path(m, None, 0.6 if mouth != "smile" else 0.45, shade if mouth == "smile" else INK, 1.6,
+               'stroke-linecap="round"')
+    else:
+        s.ellipse(128, 162.5, 2.6, 3.2, INK, 0.75)
     if sockets:
         for ex in EYES:
             s.circle(ex, 150, 10.8, shade)
