@@ -221,6 +221,194 @@ def panel3():
     return s.text()
 
 
+HORIZON = 400
+ROW_H = 180     # the nearest strip's height on screen
+SHRINK = 0.87   # each strip further away is drawn this much smaller
+
+
+ROW_LOOK = {
+    "beach": ("#EFD7A2", "#F7E6BF"), "pave": ("#B4B8BF", "#DCDFE4"), "road": ("#4A4F59", "#5A606B"),
+    "check": ("#2FB38A", "#4FD3A4"), "lawn": ("#6FA64E", "#8DC062"), "water": ("#2C86C4", "#8BD0F2"),
+    "sand": ("#D6A864", "#E4BD7E"), "clay": ("#AD6B3C", "#BC7B4A"), "aground": ("#2B1752", "#3A2170"),
+    "aroad": ("#0F3142", "#174356"), "sea": ("#1A8DB4", "#1A8DB4"), "wet": ("#CDB07A", "#DDBF85"),
+}
+
+
+def f_(v):
+    return round(v, 1)
+
+
+def gx(X, k):
+    """Screen x of a point X px (at full size) from the middle, on a strip drawn at scale k."""
+    return 540 + X * k
+
+
+def world_rows(s, rng, rows, bottom=H):
+    """The game's strips seen from far above at a slant: each one a little smaller than the one
+    before, nearest at the bottom. Returns (kind, top, bottom, scale) per strip."""
+    out = []
+    y, k = bottom, 1.0
+    for kind in rows:
+        h = ROW_H * k
+        out.append((kind, y - h, y, k))
+        y -= h
+        k *= SHRINK
+    for kind, y0, y1, k in out:
+        base, lit = ROW_LOOK[kind]
+        s.rect(0, f_(y0 - 0.5), W, f_(y1 - y0 + 1), base)
+        s.rect(0, f_(y0), W, f_(max(1.0, 10 * k)), lit, 0.8)
+        mid = (y0 + y1) / 2
+        if y1 - y0 < 5:
+            continue
+        if kind == "road":
+            s.path(rects_d([(f_(gx(X, k) - 40 * k), f_(y0 - 4 * k), f_(80 * k), f_(8 * k))
+                            for X in range(-2400, 2401, 320)]), "#EEF1F5", 0.8)
+        elif kind == "aroad":
+            s.rect(0, f_(y0 - 2 * k), W, f_(4 * k + 0.5), "#FF4FD8", 0.9)
+            s.rect(0, f_(y1 - 4 * k), W, f_(4 * k + 0.5), "#3FF3FF", 0.8)
+        elif kind == "check":
+            sq = 32 * k
+            cells = [(f_(i * sq), f_(mid - sq + (sq if i % 2 else 0)), f_(sq), f_(sq)) for i in range(int(W / sq) + 1)]
+            s.rect(0, f_(mid - sq), W, f_(2 * sq), "#F4F7F9")
+            s.path(rects_d(cells), "#26323A")
+        elif kind == "water":
+            s.path(rects_d([(f_(rng.uniform(0, W)), f_(rng.uniform(y0 + 4, y1 - 8)), f_(50 * k), f_(5 * k))
+                            for _ in range(12)]), "#8BD0F2", 0.7)
+        elif kind == "aground":
+            pts = [(f_(rng.uniform(0, W)), f_(rng.uniform(y0 + 4, y1 - 4)), f_(rng.uniform(3, 6) * k)) for _ in range(6)]
+            s.path(circles_d(pts), "#5EE9F7", 0.8)
+    return out
+
+
+def vehicle(s, x, y, k, kind, colour, facing):
+    """A car or lorry on a strip drawn at scale k; far ones are simple blocks."""
+    if 190 * k < 50:
+        L = 190 * k * (1.7 if kind == "lorry" else 1)
+        s.rect(f_(x - L / 2 + 4 * k), f_(y - 40 * k + 6 * k), f_(L), f_(80 * k), SHADOW, 0.3, rx=f_(10 * k))
+        s.rect(f_(x - L / 2), f_(y - 40 * k), f_(L), f_(80 * k), colour, rx=f_(10 * k))
+        s.rect(f_(x + (L / 2 - 26 * k if facing > 0 else -L / 2 + 8 * k)), f_(y - 30 * k), f_(18 * k), f_(60 * k),
+               "#26323A", 0.8)
+        return
+    s.group(f"translate({f(x)} {f(y)}) scale({k:.3f})")
+    if kind == "lorry":
+        lorry_top(s, 0, 0, 1.3, colour, facing=facing)
+    else:
+        car_top(s, 0, 0, 1.55, colour, facing=facing)
+    s.path(f"M{-190 * facing} -18 h{-100 * facing} M{-200 * facing} 18 h{-80 * facing}", None, 0.5,
+           "#FFFFFF", 7, 'stroke-linecap="round"')
+    s.end()
+
+
+def traffic(s, rng, out, kinds=("road", "sand", "aroad"), kmin=0.0, skip=0.35):
+    lane = 0
+    for kind, y0, y1, k in out:
+        if kind not in kinds or k < kmin:
+            continue
+        lane += 1
+        facing = 1 if lane % 2 else -1
+        for X in (-380 + rng.uniform(-60, 60), rng.uniform(-80, 80), 390 + rng.uniform(-60, 60)):
+            if rng.random() < skip:
+                continue
+            if kind == "aroad":
+                col, vk = ("#FF4FD8" if rng.random() < 0.5 else "#3FF3FF"), "car"
+            else:
+                col, vk = CAR_COLOURS[rng.randrange(7)], ("lorry" if rng.random() < 0.25 else "car")
+            vehicle(s, gx(X, k), (y0 + y1) / 2, k, vk, col, facing)
+
+
+def panel4():
+    """The long climb begins: traffic ahead, and far off the wastes and the glow of utopia."""
+    rng = rng_for("comic4")
+    s = Canvas("comic_4", W, H)
+    s.rect(0, 0, W, HORIZON + 20, s.lin(0, 0, 0, HORIZON, [(0, "#1A0C35", 1), (0.6, "#5B33A8", 1), (1, "#FF74E2", 1)]))
+    # utopia on the horizon: crystal spires and their glow
+    s.ellipse(540, HORIZON, 620, 120, "#3FF3FF", 0.25)
+    spires = [(120, 90, 16, "#FF74E2"), (220, 150, 22, "#5EE9F7"), (330, 80, 14, "#FF74E2"), (470, 210, 26, "#5EE9F7"),
+              (560, 160, 20, "#C8FEFF"), (650, 240, 28, "#5EE9F7"), (760, 110, 18, "#FF74E2"), (880, 170, 22, "#5EE9F7"),
+              (990, 90, 16, "#FF74E2")]
+    for x, h, w, c in spires:
+        s.poly([(x - w, HORIZON + 4), (x - w * 0.55, HORIZON - h * 0.8), (x, HORIZON - h), (x + w * 0.5, HORIZON - h * 0.75),
+                (x + w, HORIZON + 4)], c, 0.85)
+        s.poly([(x - w * 0.55, HORIZON - h * 0.8), (x, HORIZON - h), (x - w * 0.1, HORIZON + 4), (x - w, HORIZON + 4)],
+               "#FFFFFF", 0.3)
+    rows = ["pave", "road", "road", "pave", "road", "road", "check", "pave", "road", "lawn", "water", "lawn",
+            "sand", "clay", "sand", "sand", "clay", "sand", "clay", "aground", "aroad", "aroad", "aground", "aroad",
+            "aground", "aroad", "aground", "aroad", "aground", "aground"]
+    s.rect(0, HORIZON, W, H - HORIZON, "#2B1752")
+    out = world_rows(s, rng, rows, H - 110)
+    s.rect(0, H - 112, W, 112, "#EFD7A2")
+    s.rect(0, H - 112, W, 8, "#CDB07A")
+    # things standing on the strips: trees on the pavements, cactus and rocks in the wastes
+    for kind, y0, y1, k in out:
+        mid = (y0 + y1) / 2
+        if kind == "pave" and y1 < H - 200:
+            for X in (-420, -140, 160, 440):
+                x = gx(X, k)
+                s.ellipse(f_(x + 10 * k), f_(mid + 10 * k), f_(56 * k), f_(54 * k), SHADOW, 0.25)
+                s.ellipse(f_(x), f_(mid), f_(52 * k), f_(50 * k), "#467F45")
+                s.ellipse(f_(x - 8 * k), f_(mid - 8 * k), f_(38 * k), f_(36 * k), "#5FA35A")
+        elif kind == "clay" and k > 0.12:
+            for X in (-430, -150, 170, 450):
+                x = gx(X + rng.uniform(-40, 40), k)
+                s.ellipse(f_(x + 8 * k), f_(mid + 8 * k), f_(30 * k), f_(30 * k), SHADOW, 0.2)
+                s.circle(f_(x), f_(mid), f_(28 * k), "#5D6A28")
+                s.circle(f_(x - 4 * k), f_(mid - 4 * k), f_(18 * k), "#7E8B3A")
+                s.ellipse(f_(x + 60 * k), f_(mid + 16 * k), f_(26 * k), f_(20 * k), "#9A8A79")
+    traffic(s, rng, out, kmin=0.06)
+    # distance haze, tinted by the sectors ahead
+    s.rect(0, HORIZON, W, 700, s.lin(0, HORIZON, 0, HORIZON + 700, [(0, "#FF9AE8", 0.7), (0.25, "#FFD59A", 0.2),
+                                                                      (0.6, "#FFD59A", 0)]))
+    # the squid on the first pavement, setting off
+    squid_figure(s, 540, H - 110 - ROW_H * 0.66, 1.35, "topdownSquid", "determined", phase=0.9, spread=0.7,
+                 length=1.1, shadow=True)
+    return s.text()
+
+
+def panel5():
+    """The sea at last, and the saved babies waiting in it."""
+    rng = rng_for("comic5")
+    s = Canvas("comic_5", W, H)
+    hz = 560
+    s.rect(0, 0, W, hz + 10, s.lin(0, 0, 0, hz, [(0, "#4B2E83", 1), (0.5, "#FF7BAC", 1), (1, "#FFD59A", 1)]))
+    s.circle(540, hz, 230, "#FFE3A0", 0.35)
+    s.circle(540, hz, 150, s.lin(0, hz - 150, 0, hz, [(0, "#FFF6C8", 1), (1, "#FFB347", 1)]))
+    for x, y, sc in ((190, 180, 1.0), (820, 260, 0.8), (640, 110, 0.6)):
+        s.path(smooth_closed([(x - 130 * sc, y), (x - 60 * sc, y - 40 * sc), (x, y - 56 * sc), (x + 70 * sc, y - 36 * sc),
+                              (x + 140 * sc, y), (x, y + 14 * sc)]), "#FFD0C0", 0.6)
+    s.rect(0, hz, W, H - hz, "#1A8DB4")
+    rows = ["aground", "beach", "beach", "wet"] + ["sea"] * 22
+    out = world_rows(s, rng, rows, H + 60)
+    # the surf where the sand ends
+    _, y0, y1, k = out[3]
+    wave_band(s, -20, W + 40, y0 + 10, 8, 90, 30, FOAM, 0.9)
+    # the sea: ripples and the sun's path across it
+    glitter = []
+    for kind, y0, y1, k in out[4:]:
+        for _ in range(3):
+            x = 540 + rng.uniform(-160, 160) * (0.4 + k)
+            glitter.append((f_(x), f_(rng.uniform(y0, y1)), f_(rng.uniform(30, 70) * k), f_(max(1.0, 5 * k))))
+        for _ in range(4):
+            glitter.append((f_(rng.uniform(0, W)), f_(rng.uniform(y0, y1)), f_(40 * k), f_(max(1.0, 4 * k))))
+    s.path(rects_d(glitter), "#FFF1C8", 0.75)
+    s.rect(0, hz, W, 160, s.lin(0, hz, 0, hz + 160, [(0, "#FFD59A", 0.7), (1, "#FFD59A", 0)]))
+    # the saved babies, bobbing and waving, nearest biggest
+    babies = [(5, -270, "squidSkin1"), (5, 250, "squidSkin6"), (7, -20, "squidSkin3"), (8, 380, "squidSkin7"),
+              (9, -420, "squidSkin4")]
+    for row, X, skin in babies:
+        _, y0, y1, k = out[row]
+        x, y = gx(X, k), (y0 + y1) / 2
+        for r, op in ((200, 0.35), (150, 0.6)):
+            s.ellipse(f_(x), f_(y + 40 * k), f_(r * k), f_(r * 0.45 * k), None, op, FOAM, f_(7 * k))
+        squid_figure(s, x, y - 14 * k, 2.3 * k, skin, "happy", phase=row, spread=1.5, length=0.8)
+        s.path(heart_d(x + 95 * k, y - 200 * k, 30 * k), "#FF4F9A", 0.9)
+    # the squid on the beach, seeing them
+    _, y0, y1, k = out[1]
+    squid_figure(s, 540, y0 + 10, 1.45, "topdownSquid", "open", phase=0.3, spread=0.8, length=1.1, shadow=True)
+    for x, y, r in ((350, 700, 22), (760, 660, 26), (900, 800, 16), (200, 820, 14)):
+        s.path(sparkle_d(x, y, r), "#FFFFFF", 0.9)
+    return s.text()
+
+
 def truck(s, tx, base):
     """The fishing truck, side on, rear at tx, wheels on base (drawn at base 990)."""
     s.ellipse(tx + 280, base - 2, 290, 14, SHADOW, 0.35)
@@ -290,5 +478,7 @@ def files():
         "comic/comic_1.svg": panel1(),
         "comic/comic_2.svg": panel2(),
         "comic/comic_3.svg": panel3(),
+        "comic/comic_4.svg": panel4(),
+        "comic/comic_5.svg": panel5(),
         "ui/loading_bg.svg": loading_bg(),
     }
