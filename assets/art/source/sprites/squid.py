@@ -101,18 +101,17 @@ def eye_moving(s):
     """Set on the road ahead: the upper lids slant down towards the middle."""
     for ex in EYES:
         inner = 1 if ex < 128 else -1
-        hi, lo = 142.5, 147.5  # lid height at the outer and inner side
+        hi, lo = 141, 144.5  # lid height at the outer and inner side
         y_out, y_in = (hi, lo)
         x_out, x_in = ex - 10 * inner, ex + 10 * inner
         lid = f"M{x_out} {y_out} L{x_in} {y_in} L{x_in} 162 L{x_out} 162Z"
         s.gclip(lid)
         s.circle(ex, 149, 9, "#FFFFFF")
         s.path(f"M{ex - 8} 152 A9 9 0 0 0 {ex + 8} 152 A11 11 0 0 1 {ex - 8} 152Z", "#C9D2E0", 0.8)
-        s.circle(ex + 1.5 * inner, 147.5, 5.4, INK)
-        s.circle(ex - 0.5 + 1.5 * inner, 146.6, 1.6, "#FFFFFF")
+        s.circle(ex + 1.2 * inner, 146.5, 5.3, INK)
+        s.circle(ex - 0.5 + 1.2 * inner, 145.4, 1.6, "#FFFFFF")
         s.end()
-        s.line([(ex - 9.5 * inner, y_out + 0.9 * (1 if inner > 0 else 1)), (ex + 9 * inner, y_in - 0.4)], INK, 2.2,
-               0.55)
+        s.line([(ex - 9 * inner, y_out + 0.9), (ex + 8.5 * inner, y_in - 0.3)], INK, 1.8, 0.5)
 
 
 def body(skin):

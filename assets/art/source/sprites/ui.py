@@ -435,9 +435,9 @@ def nextrun_header():
     s.circle(512, 190, 110, "#FFD23F", 0.2)
     s.circle(512, 190, 84, s.lin(430, 100, 600, 270, [(0, "#FFF1A8", 1), (1, "#FFB347", 1)]))
     skins = list(SKINS.values())
-    for i, (x, sc, k) in enumerate(((200, 0.95, 1), (340, 1.15, 0), (690, 1.1, 6), (830, 0.95, 3))):
+    for i, (x, sc, k) in enumerate(((190, 1.2, 1), (340, 1.4, 0), (690, 1.35, 6), (840, 1.2, 3))):
         body, shade, _c, tent, _k = skins[k]
-        baby_head(s, x, 206 - (i % 2) * 8, sc, body, shade, tent)
+        baby_head(s, x, 196 - (i % 2) * 8 + (1.4 - sc) * 20, sc, body, shade, tent)
     s.path(wave_d(40, 1000, 210, 14, 80, 120), "#1A8DB4")
     s.path(wave_d(0, 1030, 240, 12, 64, 90), "#137599")
     s.path(wave_d(40, 1000, 210, 14, 80, 5), "#F4FBFF", 0.95)
