@@ -70,12 +70,3 @@ def sparkle_d(cx, cy, r, thin=0.22):
     return (f"M{f(cx)} {f(cy - r)}Q{f(cx + k)} {f(cy - k)} {f(cx + r)} {f(cy)}"
             f"Q{f(cx + k)} {f(cy + k)} {f(cx)} {f(cy + r)}Q{f(cx - k)} {f(cy + k)} {f(cx - r)} {f(cy)}"
             f"Q{f(cx - k)} {f(cy - k)} {f(cx)} {f(cy - r)}Z")
-
-
-def soft_shadow(s, d, dx=6, dy=8, op=0.22, colour=SHADOW, spread=(0, 3, 6)):
-    """A fake blur: a few translucent copies of a shape, each a little wider."""
-    for i, w in enumerate(spread):
-        extra = f'transform="translate({f(dx)} {f(dy)})"'
-        if w:
-            extra += f' stroke="{colour}" stroke-width="{f(w)}" stroke-linejoin="round" stroke-opacity="{f(op / (i + 1.5))}"'
-        s.path(d, colour, op / (i + 1), extra=extra)

@@ -1,12 +1,9 @@
 """The intro comic, five portrait panels of 1080 x 1920 (the game writes the captions, so the
 lowest ~300 px stay quiet), and the loading screen's background in the same style."""
-import math
-
-from canvas import Canvas, INK, SHADOW, f, rng_for, smooth_closed, sparkle_d, star_pts  # noqa: F401
+from canvas import Canvas, SHADOW, f, rng_for, rrect, smooth_closed, sparkle_d
 from scenery import (SEA, SEA_DEEP, SEA_LIT, FOAM, SAND, SAND_LIT, SAND_DARK, WET_SAND, CITY_BLOCKS,
                      CAR_COLOURS, rects_d, circles_d, squid_figure, bubbles, rays, wave_band, kelp, coral,
-                     starfish, fish, building, skyline, car_top, lorry_top, asphalt, kerb, pavement, wheel, puff,
-                     net_d, baby_face)
+                     starfish, fish, building, car_top, lorry_top, wheel, puff, net_d, baby_face)
 from squids import SKINS
 from ui import heart_d
 
@@ -412,7 +409,7 @@ def panel5():
 def truck(s, tx, base):
     """The fishing truck, side on, rear at tx, wheels on base (drawn at base 990)."""
     s.ellipse(tx + 280, base - 2, 290, 14, SHADOW, 0.35)
-    s.path(rrect_path(tx, 830, 350, 140, 10), "#2F5C73")
+    s.path(rrect(tx, 830, 350, 140, 10), "#2F5C73")
     s.rect(tx, 830, 350, 16, "#4E7F96")
     s.rect(tx, 900, 350, 14, "#EEF1F5")
     # babies heaped under a net in the bed
@@ -448,11 +445,6 @@ def truck(s, tx, base):
     s.path(net_d(120, 640, 360, 830, 22), None, 0.85, "#CFC5B2", 3)
     s.end()
     s.path(circles_d([(210, 850, 6), (250, 880, 5), (292, 860, 4), (236, 930, 5)]), SEA_LIT, 0.9)
-
-
-def rrect_path(x, y, w, h, r):
-    from canvas import rrect
-    return rrect(x, y, w, h, r)
 
 
 def loading_bg():

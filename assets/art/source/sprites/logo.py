@@ -1,6 +1,6 @@
 """The wordmark: "Squid" drawn as thick rounded strokes (no font), pink like the first skin,
 extruded down and to the right, with a curled tentacle for the tail of the q."""
-from canvas import Canvas, SHADOW, INK, CYAN, f, sparkle_d
+from canvas import Canvas, SHADOW, INK, CYAN, sparkle_d
 
 W_LETTER = 52
 FACE_TOP, FACE_BOTTOM = "#FF9CC4", "#FF4F9A"

@@ -3,7 +3,7 @@ Repeated little shapes (windows, bubbles, lane dashes) go into one compound path
 keeps the files small."""
 import math
 
-from canvas import Canvas, INK, SHADOW, f, rng_for, smooth_closed, smooth_open, circle_d, rrect  # noqa: F401
+from canvas import INK, SHADOW, f, rng_for, smooth_closed, circle_d, rrect
 from squid import EYES, body_shapes, eye_default, eye_moving, eye_open
 from squids import SKINS, tapered
 
@@ -203,16 +203,6 @@ def building(s, rng, x, base, w, h, face, side, win, lit_win, lit_share=0.3, col
         s.path(rects_d(lit), lit_win)
 
 
-def skyline(s, rng, x0, x1, base, hmin, hmax, palette, lit_share=0.3):
-    x = x0
-    while x < x1:
-        w = rng.uniform(90, 170)
-        h = rng.uniform(hmin, hmax)
-        face, side, win, lit = palette[rng.randrange(len(palette))]
-        building(s, rng, x, base, w, h, face, side, win, lit, lit_share)
-        x += w + rng.uniform(-10, 6)
-
-
 CITY_BLOCKS = [("#A65C47", "#8C4B39", "#39587E", "#FFE39A"), ("#2F5C73", "#244A5E", "#6D93BD", "#FFE39A"),
                ("#B4B8BF", "#8F949C", "#39587E", "#FFB44D"), ("#D9CBB2", "#B5A68C", "#39587E", "#FFE39A")]
 
@@ -251,30 +241,6 @@ def lorry_top(s, cx, cy, sc, colour, box="#EEF1F5", facing=1):
     s.path(rrect(cab_x, cy - W / 2 + 2 * sc, 58 * sc, W - 4 * sc, 12 * sc), colour)
     wx = cab_x + 34 * sc if facing > 0 else cab_x + 8 * sc
     s.path(rrect(wx, cy - W / 2 + 9 * sc, 16 * sc, W - 18 * sc, 5 * sc), "#26323A", 0.85)
-
-
-# ---- ground seen from above ---------------------------------------------------------------
-
-def asphalt(s, x0, y0, w, h, dashes=True, sc=1.0):
-    s.rect(x0, y0, w, h, "#4A4F59")
-    s.rect(x0, y0, w, h * 0.08, "#3D414A")
-    if dashes:
-        step = 160 * sc
-        s.path(rects_d([(x, y0 + h / 2 - 3 * sc, 56 * sc, 6 * sc) for x in
-                        [x0 + 40 * sc + i * step for i in range(int(w / step) + 1)]]), "#EEF1F5", 0.9)
-
-
-def kerb(s, x0, y, w, h):
-    s.rect(x0, y, w, h, "#C7CBD2")
-    s.rect(x0, y, w, h * 0.35, "#DCDFE4")
-    s.rect(x0, y + h * 0.8, w, h * 0.2, "#9EA3AC")
-
-
-def pavement(s, x0, y0, w, h, sc=1.0):
-    s.rect(x0, y0, w, h, "#B4B8BF")
-    step = 128 * sc
-    joints = [(x0 + i * step, y0, 2, h) for i in range(1, int(w / step) + 1)]
-    s.path(rects_d(joints), "#8F949C", 0.6)
 
 
 # ---- vehicles from the side ---------------------------------------------------------------

@@ -4,7 +4,7 @@ with drawn tentacles and the shop icons. Shapes and colours are the saved squids
 tiles, scaled up, so the squid the player steers is the squid they rescue."""
 import math
 
-from canvas import Canvas, INK, SHADOW, CYAN, f, rrect, sparkle_d
+from canvas import Canvas, INK, SHADOW, CYAN, rrect, sparkle_d
 from squids import SKINS, MANTLE, pattern, tentacles
 
 # Body art: the sea tile's squid (mantle tip y 50 .. head y 170) scaled to fill 256 px = 2 units.

@@ -5,8 +5,7 @@ so they can be 9-sliced (the border width is noted at each); fills are white and
 the game's tint gives their colour."""
 import math
 
-from canvas import (Canvas, INK, SHADOW, LIME, CYAN, VIOLET, f, rrect, circle_d, sparkle_d, star_pts,
-                    smooth_closed, rng_for)
+from canvas import Canvas, INK, SHADOW, LIME, f, rrect, circle_d, sparkle_d, star_pts, smooth_closed, rng_for
 from squids import MANTLE
 
 PANEL = "#241D4A"
@@ -266,9 +265,9 @@ def button(name, kind, w=384, h=128, pressed=False):
     return s.text()
 
 
-def round_base(s, kind, pressed=False):
+def round_base(s, kind):
     top, bot, lip, _ = FACES[kind]
-    drop = 6 if pressed else 0
+    drop = 0
     s.ellipse(66, 70, 58, 56, SHADOW, 0.25)
     s.circle(64, 66, 58, lip)
     s.circle(64, 58 + drop, 58, s.lin(0, 0, 0, 128, [(0, top, 1), (1, bot, 1)]))
@@ -348,11 +347,10 @@ def glyph(s, kind, col, cy=58):
         s.path(gear_d(c, cy, 27, 20, 8) + circle_d(c, cy, 8), col, extra='fill-rule="evenodd"')
 
 
-def round_button(kind, face="round", pressed=False):
-    """128 x 128."""
-    name = f"round_{kind}" + ("_pressed" if pressed else "")
-    s = Canvas(name, 128, 128)
-    drop = round_base(s, face, pressed)
+def round_button(kind, face="round"):
+    """128 x 128; the game's button tint shows presses."""
+    s = Canvas(f"round_{kind}", 128, 128)
+    drop = round_base(s, face)
     gs = FACES[face][3]
     s.group(f"translate(2 {3 + drop})", 0.45)
     glyph(s, kind, gs)
