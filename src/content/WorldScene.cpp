@@ -1,6 +1,7 @@
 #include "content/WorldScene.h"
 
 #include "common/HexToRGBA.h"
+#include "content/TrafficTemplates.h"
 #include "content/WorldTiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -11,7 +12,6 @@
 #include "engine/render/TilemapRenderer.h"
 #include "engine/tilemap/Grid.h"
 #include "engine/tilemap/Tilemap.h"
-#include "traffic/Road.h"
 #include "world/TileManager.h"
 
 namespace content {
@@ -31,10 +31,6 @@ engine::Tilemap& MakeTilemap(engine::Scene& scene, engine::GameObject& grid, con
       layer == Layer::Ground ? engine::SortingLayer::Ground : engine::SortingLayer::Overlays;
   renderer.sortingOrder = order;
   return map;
-}
-
-engine::Template RoadTemplate() {
-  return engine::Template{"Road", [](engine::GameObject& o) { o.AddComponent<Road>(); }};
 }
 
 }  // namespace

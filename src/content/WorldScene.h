@@ -37,8 +37,8 @@ struct World {
 /// on the Ground layer; checkpoint overlays, water and borders, bridge and saved squids on
 /// Overlays in that order) and, on the two trigger maps, a trigger TilemapCollider2D, on the
 /// wall a solid one; "TileManager" with every field wired (tiles from WorldTiles, the `road`
-/// template making objects named "Road" with a Road); "WorldBottomMarker"; "Light2D".
-/// Nothing else in the scene may be named like these. The streamer starts drawing in the
+/// template of TrafficTemplates, a Road with every vehicle template); "WorldBottomMarker";
+/// "Light2D". Nothing else in the scene may be named like these. The streamer starts drawing in the
 /// first frame step.
 World BuildWorld(engine::Scene& scene, engine::GameObject& player);
 

@@ -1,34 +1,69 @@
-// The road object of one road row. For now it keeps the row's traffic recipe and pause timing
-// as the streamer hands them over; the vehicles themselves come with the traffic code.
+// The road object of one road row: spawns the row's vehicles from the strip's recipe, dresses
+// them in the current theme, now and then swaps one for a power-up car, and on its first frame
+// places them so that a gap reaches the squid's column when the squid is expected.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
+#include "common/PowerupType.h"
 #include "common/VehicleType.h"
+#include "common/WeightedRandom.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
+#include "engine/render/Sprite.h"
 
-class TileManager;
+namespace engine {
+class GameObject;
+}
+class Game;
+
+/// One picture a road may give a vehicle, with the size of the body it shows (world units),
+/// which the vehicle's box collider takes.
+struct VehicleSprite {
+  engine::SpritePtr sprite;
+  engine::Vector2 body;
+};
+/// The pictures of one vehicle type in each theme, indexed "city", "dirt", "alien".
+using ThemeSpriteArrays = std::array<std::vector<VehicleSprite>, 3>;
 
 /// Made by the streamer from the `road` template, which calls MakeVehicles and SetPausesToRoad
 /// right after instantiating it. Removes itself once the squid is more than 20 world units
-/// above it. Main thread only.
+/// above it; its vehicles remove themselves. Main thread only.
 class Road : public engine::Behaviour {
  public:
-  /// The row's recipe: direction, vehicles to spawn (spacer included), speed class, type.
-  void MakeVehicles(const std::string& _direction, int _vehiclesOnRoad,
-                    const std::string& _vehicleSpeed, VehicleType _vehicle);
-  /// Pause timing from the streamer; `currentTime` becomes the engine time now.
-  void SetPausesToRoad(bool isPause, float totalPauses, float _timeSinceLastRoad,
-                       float _initialTime, int _roadNumber);
+  /// A road holds the spacer and at most this many others (the placement has four slots).
+  static constexpr int kMaxVehicles = 5;
+  static constexpr float kRemoveDistance = 20;
 
-  void Start() override;
-  void Update() override;
+  // ---- set by the template ----
+  engine::Template car;  ///< ordinary car; also used for policeCar
+  engine::Template lorry;
+  engine::Template truck;
+  engine::Template van;
+  engine::Template powerupCar;  ///< carries a PowerupCar
+  engine::Template tank;        ///< carries a Tank
+  engine::Template spacer;      ///< the invisible first vehicle
+  /// Vertical offset of the vehicles above the road object, world units: the row's middle.
+  float vehicleHeightAdjustment = 1.5f;
+  ThemeSpriteArrays carSpriteArray, vanSpriteArray, truckSpriteArray, lorrySpriteArray;
 
-  std::string direction;     ///< "goingLeft" or "goingRight"
+  // ---- state ----
+  std::vector<engine::Weak<engine::GameObject>> vehicles;  ///< spawn order, the spacer first
+  std::string direction;                                   ///< "goingLeft" or "goingRight"
   std::string vehicleSpeed;  ///< "slow", "medium", "fast" or "superfast"
   VehicleType vehicle = VehicleType::car;
-  int vehiclesOnRoad = 0;
+  int vehiclesOnRoad = 0;  ///< vehicles asked for, the spacer included
+  Game* game = nullptr;    ///< the run controller on "GamePrefab", taken at Start
+  float halfRoadWidth = 16;
+  float playerSpeed = 15;  ///< the squid's base speed, taken at Start
+  float distanceFromSquidToRoad = 0;
+  float carThrust = 0;  ///< signed speed of the spacer, which is the road's speed
+  float carWidth = 0;   ///< collider width of the spacer
+  float roadSection = 0;
   bool isPauseRow = false;  ///< this road is a pause row
   float yValue = 0;         ///< road y when the road became active (world units)
   float pausesTotal = 0;    ///< pause rows made so far, this one included
@@ -36,7 +71,38 @@ class Road : public engine::Behaviour {
   float timeSinceLastRoad = 0;
   float initialTime = 0;  ///< engine time of the run's first road-row request
   int roadNumber = 0;     ///< roads the streamer had made before this one
+  bool xValuesDefined = false;
+
+  /// The row's recipe: direction, vehicles to spawn (spacer included), speed class, type.
+  /// A recipe the road cannot drive (unknown direction or speed class, no spacer template)
+  /// logs one line and leaves the road empty; a type without a template logs and skips
+  /// that vehicle.
+  void MakeVehicles(const std::string& _direction, int _vehiclesOnRoad,
+                    const std::string& _vehicleSpeed, VehicleType _vehicle);
+  /// Pause timing from the streamer; `currentTime` becomes the engine time now.
+  void SetPausesToRoad(bool isPause, float totalPauses, float _timeSinceLastRoad,
+                       float _initialTime, int _roadNumber);
+
+  /// Scales the road to the loop's width and takes the squid's speed.
+  void Start() override;
+  /// Places the vehicles on the first frame; removes the road far behind the squid.
+  void Update() override;
+
+  /// The power-up cars a road may give out now, by the player's levels, with their weights.
+  static OrderedWeights<VehicleType> GetAvailablePowerups();
+  static bool IsPowerup(VehicleType vehicle);
 
  private:
-  engine::Weak<TileManager> tileManager_;
+  engine::GameObject* MakeVehicle(VehicleType vehicleToMake);
+  engine::GameObject* InstantiateVehicle(VehicleType type);
+  void SetRandomSprite(engine::GameObject& newVehicle, const std::vector<VehicleSprite>& array);
+  VehicleType GetRandomVehicle();
+  static VehicleType WeightedRandomPowerup(const OrderedWeights<VehicleType>& powerups);
+  static bool PowerupsIncludes(PowerupType powerup);
+  const engine::Template& GetSpacer() const { return spacer; }
+  const engine::Template* TemplateFor(VehicleType type) const;
+  const std::vector<VehicleSprite>* SpritesFor(VehicleType type) const;
+  void PositionVehiclesHorizontally();
+  engine::GameObject* Squid() const { return squid_.Get(); }
+  engine::Weak<engine::GameObject> squid_;  // found at Start
 };

@@ -1,0 +1,107 @@
+#include "traffic/Vehicle.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "progression/GameManager.h"
+#include "traffic/TrafficPlatform.h"
+
+namespace {
+constexpr std::array<std::pair<std::string_view, float>, 4> kSpeedClasses = {
+    {{"slow", 4}, {"medium", 6}, {"fast", 12}, {"superfast", 15}}};
+constexpr float kSlowSpeed = 4;
+constexpr float kBumpScale = 1.1f;
+constexpr float kBumpSeconds = 0.1f;
+}  // namespace
+
+std::optional<float> SpeedClassSpeed(std::string_view speedClass) {
+  for (const auto& [name, speed] : kSpeedClasses) {
+    if (name == speedClass) return speed;
+  }
+  return std::nullopt;
+}
+
+void IgnoreBoxCollider(engine::GameObject& object, const char* name) {
+  auto* own = object.GetComponent<engine::BoxCollider2D>();
+  engine::GameObject* other = engine::GameObject::Find(name);
+  auto* wall = other ? other->GetComponent<engine::BoxCollider2D>() : nullptr;
+  if (own && wall) engine::Physics2D::IgnoreCollision(*own, *wall);
+}
+
+void Vehicle::SetDirectionAndSpeed(const std::string& inputDirection, const std::string& speed) {
+  const float unsignedSpeed = SpeedClassSpeed(speed).value_or(kSlowSpeed);
+  direction = inputDirection;
+  const bool left = direction == "goingLeft";
+  thrust = left ? -unsignedSpeed : unsignedSpeed;
+  if (left) transform().SetLocalScale({-1, 1, 1});
+}
+
+engine::Routine Vehicle::CarHit() {
+  transform().SetLocalScale(transform().localScale() * kBumpScale);
+  co_await engine::WaitForSeconds(kBumpSeconds);
+  transform().SetLocalScale(originalScale);
+}
+
+void Vehicle::Start() {
+  rb2D = GetComponent<engine::Rigidbody2D>();
+  thisCollider = GetComponent<engine::Collider2D>();
+  game = traffic_platform::FindGame();
+  squid_ = traffic_platform::Squid(game);
+  for (const char* wall : kScreenEdgeColliders) IgnoreCollider(wall);
+  if (GameManager* gm = GameManager::instance) {
+    vehicleNumber = gm->GetVehicleNumber();
+    gm->IncrementVehicleNumber();
+  }
+  originalScale = transform().localScale();
+}
+
+void Vehicle::FixedUpdate() {
+  RemoveIfFarBehind();
+  if (rb2D) rb2D->SetVelocity({thrust, 0});
+  if (const engine::GameObject* squid = Squid()) {
+    const float h = GameManager::halfRoadWidth;
+    const float squidX = squid->transform().position().x;
+    const engine::Vector3 p = transform().position();
+    // Only the vehicle that has driven out of the loop ahead jumps back; one behind the squid's
+    // window in its own direction of travel simply drives into it.
+    if (p.x > squidX + h && direction == "goingRight") {
+      transform().SetPosition({p.x - kLoopJump, p.y, p.z});
+    } else if (p.x < squidX - h && direction == "goingLeft") {
+      transform().SetPosition({p.x + kLoopJump, p.y, p.z});
+    }
+  }
+  if (hitSomething) {
+    StartCoroutine(CarHit());
+    hitSomething = false;
+  }
+}
+
+void Vehicle::OnCollisionEnter2D(const engine::Collision2D&) {
+  hitSomething = true;
+}
+
+void Vehicle::OnTriggerEnter2D(engine::Collider2D& other) {
+  if (other.gameObject().name.find("azer") != std::string::npos) DestroyWithRoad();
+}
+
+bool Vehicle::RemoveIfFarBehind() {
+  const engine::GameObject* squid = Squid();
+  if (!squid) return false;
+  if (squid->transform().position().y - transform().position().y <= kRemoveDistance) return false;
+  engine::Destroy(gameObject());
+  return true;
+}
+
+void Vehicle::DestroyWithRoad() {
+  engine::Destroy(road.Get());
+  engine::Destroy(gameObject());
+}
+
+void Vehicle::IgnoreCollider(const char* name) {
+  IgnoreBoxCollider(gameObject(), name);
+}
