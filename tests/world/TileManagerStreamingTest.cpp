@@ -29,25 +29,21 @@ int RoadsAt(WorldFixture& w, float y) {
   return n;
 }
 
-TEST(TileManagerStreaming, TheFirstStepDrawsFourRowsEachSideThenTheTopGrowsOneRowPerStep) {
-  engine::Random::InitState(1);
+TEST(TileManagerStreaming, TheFirstStepDrawsTheWholeWindowAboveTheSquidAndFourRowsBelow) {
   WorldFixture w;
   w.f.Frames(1);
   EXPECT_EQ(w.tm->initialOffset, -4);
-  EXPECT_EQ(w.tm->topBound, 5);
+  EXPECT_EQ(w.tm->topBound, 10) << "W rows above the squid's row 0";
   EXPECT_EQ(w.tm->bottomBound, -4);
-  EXPECT_EQ(DrawnRows(w, -20, 30), (std::vector<int>{-4, -3, -2, -1, 0, 1, 2, 3, 4}));
-  for (int y = -4; y <= 4; ++y) EXPECT_EQ(w.RowCells(y), 20) << "row " << y;
-  EXPECT_EQ(w.tm->stripManager->strips.size(), 10u) << "strips 0 to 8 and one ahead";
+  const std::vector<int> window = {-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  EXPECT_EQ(DrawnRows(w, -20, 30), window);
+  for (int y = -4; y <= 9; ++y) EXPECT_EQ(w.RowCells(y), 20) << "row " << y;
+  EXPECT_EQ(w.tm->stripManager->strips.size(), 15u) << "strips 0 to 13 and one ahead";
 
-  for (int step = 0; step < 5; ++step) {
-    w.f.Frames(1);
-    EXPECT_EQ(w.tm->topBound, 6 + step);
-    EXPECT_EQ(DrawnRows(w, -20, 30).back(), 5 + step);
-  }
+  // The window is already settled: the squid staying put changes nothing.
   w.f.Frames(10);
-  EXPECT_EQ(w.tm->topBound, 10) << "settles W rows above the squid";
-  EXPECT_EQ(DrawnRows(w, -20, 30).back(), 9);
+  EXPECT_EQ(w.tm->topBound, 10);
+  EXPECT_EQ(DrawnRows(w, -20, 30), window);
   // Row y holds strip y + 4: the wall, the start row and the tilemaps they go on.
   EXPECT_TRUE(w.wall->HasTile({0, -4, 0}));
   EXPECT_TRUE(w.wall->HasTile({-10, -1, 0}));
@@ -128,20 +124,27 @@ TEST(TileManagerStreaming, EachRoadRowGetsOneRoadWithItsStripsTrafficAndPauseTim
   w.f.Frames(6);
   for (int row = 1; row <= 30; ++row) w.StepTo(0, row);
   ASSERT_GE(w.tm->lastRoadArray.size(), 3u);
+  ASSERT_EQ(w.tm->lastRoadArray.size(), w.tm->lastRoadYArray.size());
+  // Roads on rows the window can no longer reach have left the lists.
+  const int forgotten = w.tm->roadNumber - static_cast<int>(w.tm->lastRoadArray.size());
+  EXPECT_GT(forgotten, 0);
+  EXPECT_GE(w.tm->lastRoadYArray.front(), w.tm->LowestRow());
   const Road* previous = nullptr;
   int checked = 0;
   for (std::size_t i = 0; i < w.tm->lastRoadArray.size(); ++i) {
     const int y = w.tm->lastRoadYArray[i];
-    const Strip& strip = w.tm->stripManager->strips[static_cast<std::size_t>(y + 4)];
+    const Strip* kept = w.tm->RequestStrip(y + 4);
+    ASSERT_NE(kept, nullptr) << "row " << y;
+    const Strip& strip = *kept;
     ASSERT_TRUE(strip.IsRoad()) << "row " << y;
     const Road* road = w.tm->lastRoadArray[i].Get();
     if (!road) continue;  // already far below the squid and gone
     ++checked;
-    EXPECT_EQ(road->direction, strip.direction);
+    EXPECT_EQ(road->direction, RoadDirectionName(strip.direction));
     EXPECT_EQ(road->vehiclesOnRoad, strip.vehiclesOnRoad);
-    EXPECT_EQ(road->vehicleSpeed, strip.vehicleSpeed);
+    EXPECT_EQ(road->vehicleSpeed, SpeedClassName(strip.vehicleSpeed));
     EXPECT_EQ(road->vehicle, strip.vehicle);
-    EXPECT_EQ(road->roadNumber, static_cast<int>(i));
+    EXPECT_EQ(road->roadNumber, forgotten + static_cast<int>(i));
     if (previous) {
       EXPECT_EQ(road->pausesTotal, previous->pausesTotal + (road->isPauseRow ? 1.0f : 0.0f));
     }
@@ -150,7 +153,6 @@ TEST(TileManagerStreaming, EachRoadRowGetsOneRoadWithItsStripsTrafficAndPauseTim
   }
   EXPECT_GE(checked, 3);
   EXPECT_EQ(previous->pausesTotal, w.tm->pauses);
-  EXPECT_EQ(w.tm->roadNumber, static_cast<int>(w.tm->lastRoadArray.size()));
 }
 
 TEST(TileManagerStreaming, RoadsRemoveThemselvesOnceTheSquidIsMoreThanTwentyUnitsAbove) {
@@ -198,7 +200,7 @@ TEST(TileManagerStreaming, RowsDrawnAfterTheThemeChangeUseTheNewThemeEvenForOlde
   int row = 0;
   // Strip 300 (the first border row past the water) is row 296.
   while (w.tm->topBound <= 297) w.StepTo(0, ++row);
-  EXPECT_EQ(w.tm->currentTheme, "dirt");
+  EXPECT_EQ(w.tm->currentTheme, Theme::dirt);
   EXPECT_EQ(Field(w.GroundAt(0, 295)), "land_middle") << "strip 299 was drawn in city";
   EXPECT_EQ(Field(w.GroundAt(0, 296)), "dirt_landBottom") << "strip 300";
   EXPECT_EQ(Field(w.transition->GetTile({0, 290, 0})), "waterTiles");

@@ -100,7 +100,7 @@ struct BandWatcher : engine::Behaviour {
     if (name.find("TransitionTriggerTilemap") != std::string::npos) {
       ++bandEnters;
       enteredAtY = transform().position().y;
-      if (tm->GetNextThemeTransitionTrigger() == "city") tm->sea = true;
+      if (tm->GetNextThemeTransitionTrigger() == Theme::city) tm->sea = true;
       tm->StartTransitionLighting();
     } else if (name.find("TriggerTilemap") != std::string::npos) {
       ++checkpointEnters;
@@ -161,15 +161,17 @@ TEST(WorldScene, ABodyClimbingThroughTheFirstCrossingStreamsTheWindowAndFadesThe
   const float y = watcher->transform().position().y;
   ASSERT_GT(y, 950.0f) << "the body must be past the crossing (rows 270 to 302)";
   EXPECT_EQ(tm.GetPlayerLocation(), tm.playerY + 4);
-  EXPECT_EQ(tm.currentTheme, "dirt");
+  EXPECT_EQ(tm.currentTheme, Theme::dirt);
   EXPECT_EQ(watcher->bandEnters, 1);
   EXPECT_EQ(watcher->bandExits, 1);
   EXPECT_NEAR(watcher->enteredAtY, 270 * 3.0f, 2.0f) << "the first border row, strip 274";
   EXPECT_NEAR(watcher->leftAtY, 303 * 3.0f, 2.0f) << "past the last border row, strip 306";
   // Checkpoints 23, 43, ..., 263, 273, 307 and 323 lie below the body.
+  // (Their positions are the same in every world; the streamer has forgotten the low ones.)
+  StripManager layout(tm.stripManager->WorldSeed());
   int checkpoints = 0;
   for (int s = 0; s + tm.initialOffset < tm.playerY; ++s)
-    checkpoints += tm.RequestStrip(s)->IsCheckpoint();
+    checkpoints += layout.GetStrip().IsCheckpoint();
   EXPECT_EQ(checkpoints, 16);
   EXPECT_EQ(watcher->checkpointEnters, checkpoints);
 
