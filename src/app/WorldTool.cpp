@@ -117,7 +117,7 @@ std::string WorldToolUsage() {
          "  different theme from the strip below it (300 dirt, 600 alien, 900 city).\n"
          "  --strips A:B,C:D  several rising ranges, printed one after the other\n"
          "  --continuation  generate the second run of a game (hardest traffic from the start)\n"
-         "  --seed N        same seed, same world\n"
+         "  --seed N        same seed, same world: the game's first run with --seed N too\n"
          "  --png FILE      instead of the listing, write a picture of the strips as PNG: one\n"
          "                  row of tiles per strip, lowest strip at the bottom, drawn by the\n"
          "                  game's own tile streamer and art with no window; with a comma list\n"

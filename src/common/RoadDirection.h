@@ -18,7 +18,7 @@ inline constexpr int kRoadDirectionCount = 2;
 
 namespace road_direction_detail {
 inline constexpr std::array<std::string_view, kRoadDirectionCount> kNames = {"goingLeft",
-                                                                              "goingRight"};
+                                                                             "goingRight"};
 }  // namespace road_direction_detail
 
 /// "goingLeft" or "goingRight"; an out-of-range value gives "".

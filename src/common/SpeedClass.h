@@ -20,7 +20,7 @@ inline constexpr int kSpeedClassCount = 4;
 
 namespace speed_class_detail {
 inline constexpr std::array<std::string_view, kSpeedClassCount> kNames = {"slow", "medium", "fast",
-                                                                           "superfast"};
+                                                                          "superfast"};
 inline constexpr std::array<float, kSpeedClassCount> kUnitsPerSecond = {4, 6, 12, 15};
 }  // namespace speed_class_detail
 

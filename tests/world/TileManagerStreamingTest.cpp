@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TileManagerTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "traffic/Road.h"
 #include "world/TileManager.h"
@@ -211,6 +215,94 @@ TEST(TileManagerStreaming, RowsDrawnAfterTheThemeChangeUseTheNewThemeEvenForOlde
   w.StepTo(1, row);
   EXPECT_EQ(Field(w.GroundAt(10, 295)), "dirt_landMiddle");
   EXPECT_EQ(Field(w.GroundAt(0, 295)), "land_middle");
+}
+
+}  // namespace
+
+namespace {
+
+// Every drawn cell of the five streamed tilemaps and the overlays, by cell.
+std::map<std::tuple<int, int, int>, const engine::Tile*> Snapshot(const WorldFixture& w) {
+  std::map<std::tuple<int, int, int>, const engine::Tile*> cells;
+  const engine::Tilemap* maps[] = {w.ground, w.trigger, w.transition, w.wall, w.checkpoint};
+  for (int m = 0; m < 5; ++m) {
+    for (int y = w.tm->bottomBound; y < w.tm->topBound; ++y) {
+      for (int x = w.tm->leftBound; x < w.tm->rightBound; ++x) {
+        if (const engine::Tile* t = maps[m]->GetTile({x, y, 0})) cells[{m, x, y}] = t;
+      }
+    }
+  }
+  return cells;
+}
+
+TEST(TileManagerStreaming, ACellDrawnAgainGetsTheSameTile) {
+  WorldFixture w;  // two variants of weight 1 in every weighted list
+  w.f.Frames(1);
+  const auto first = Snapshot(w);
+  ASSERT_EQ(first.size(), 14u * 20u);
+  // The lowest row is drawn again on every step while the squid waits near the start.
+  w.f.Frames(30);
+  EXPECT_EQ(Snapshot(w), first);
+
+  // Up, sideways and back: rows and columns that come back into the window are drawn again.
+  std::map<std::tuple<int, int, int>, const engine::Tile*> seen = first;
+  int changed = 0, compared = 0;
+  auto compare = [&] {
+    for (const auto& [cell, tile] : Snapshot(w)) {
+      auto [it, isNew] = seen.emplace(cell, tile);
+      if (!isNew) {
+        ++compared;
+        changed += it->second != tile;
+      }
+    }
+  };
+  for (int row = 1; row <= 25; ++row) {
+    w.StepTo(0, row);
+    compare();
+  }
+  for (int column = 1; column <= 4; ++column) {
+    w.StepTo(column, 25);
+    compare();
+  }
+  for (int column = 3; column >= -3; --column) {
+    w.StepTo(column, 25);
+    compare();
+  }
+  for (int row = 24; row >= 12; --row) {
+    w.StepTo(-3, row);
+    compare();
+  }
+  EXPECT_GT(compared, 1000);
+  EXPECT_EQ(changed, 0);
+}
+
+TEST(TileManagerStreaming, ALongClimbKeepsOnlyTheStripsTheWindowCanReachAndLogsTheEndOnce) {
+  WorldFixture w;
+  engine::LogCapture log;
+  w.f.Frames(1);
+  std::size_t mostStrips = 0, mostRoads = 0;
+  // Past strips 900, 1800 and 2700, where the third sector ends each time.
+  for (int row = 1; row <= 2800; ++row) {
+    w.StepTo(0, row);
+    mostStrips = std::max(mostStrips, w.tm->stripManager->strips.size());
+    mostRoads = std::max(mostRoads, w.tm->lastRoadYArray.size());
+    ASSERT_EQ(w.tm->lastRoadYArray.size(), w.tm->lastRoadArray.size());
+  }
+  // The window's 20 rows, the 10 kept below it, the strip below those and one ahead.
+  EXPECT_EQ(mostStrips, 32u);
+  EXPECT_LE(mostRoads, 30u);
+  EXPECT_EQ(w.tm->stripManager->generatedStrips, 2800 + 4 + 10 + 1);
+  EXPECT_EQ(w.tm->LowestRow(), w.tm->bottomBound - 10);
+  EXPECT_EQ(log.Count("the third sector is over"), 1) << log.Text();
+
+  // Pushed back down, the squid finds the rows it left, down to the lowest one kept.
+  const int lowest = w.tm->LowestRow();
+  const std::vector<int> keptRoads = w.tm->lastRoadYArray;
+  for (int row = 2799; row >= lowest - 20; --row) w.StepTo(0, row);
+  EXPECT_EQ(w.tm->bottomBound, lowest);
+  EXPECT_EQ(w.RowCells(lowest), 20);
+  EXPECT_EQ(w.RowCells(lowest - 1), 0) << "nothing below the lowest row kept";
+  EXPECT_EQ(w.tm->lastRoadYArray, keptRoads) << "no road row is made twice";
 }
 
 }  // namespace
