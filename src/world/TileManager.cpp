@@ -13,7 +13,6 @@
 namespace platform = tile_manager_platform;
 
 namespace {
-constexpr const char* kStartColor = "#3200E6";
 constexpr const char* kTransitionColor = "#000000";
 constexpr const char* kSeaColor = "#8048FF";
 constexpr float kLightFadeSeconds = 1.0f;
@@ -66,7 +65,8 @@ void TileManager::Start() {
   savedSquids = platform::LoadSquidsSaved();
   platform::SetOffset(initialOffset);
   currentTheme = stripManager->theme;
-  currentColor = HexToRGBA(kStartColor);
+  // The light starts as the first sector's.
+  currentColor = HexToRGBA(kThemeLightColors[*ThemeIndex(Theme::city)]);
   sea = false;
 }
 
