@@ -35,8 +35,8 @@ TentacleSetup SquidTentacle(engine::Color colour, Tentacle::UVsLayout layout) {
   s.textureType = layout;
   s.color = colour;
   s.mass = kSquidTentacleMass;
-  s.drag = 4;
-  s.stiffness = 5;
+  s.drag = 2.5f;
+  s.stiffness = 7;
   s.dampingRatio = 0.6f;
   s.animation = Tentacle::Animations::wave;
   s.frequency = 7;
