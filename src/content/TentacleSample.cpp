@@ -30,14 +30,14 @@ constexpr std::array<float, 3> kColumns = {-4.2f, -2.4f, -0.6f};
 constexpr std::array<const char*, 3> kWaveColours = {"#A3FEFF", "#8048FF", "#00FF94"};
 constexpr std::array<const char*, 3> kSwingColours = {"#F15A24", "#FF7BAC", "#00ADFF"};
 
-constexpr float kWaveRow = 8.6f, kSwingRow = -4.4f;
+constexpr float kWaveRow = 8.6f, kSwingRow = -3.0f;
 constexpr float kRestReach = 250;
 
 // The stand-in squid climbs its lane for a while, stops, and climbs again.
 constexpr float kLaneX = 3.4f;
-constexpr float kClimbSpeed = 6;
+constexpr float kClimbSpeed = 8;
 constexpr float kClimbTime = 1.1f, kStopTime = 0.9f;
-constexpr float kLaneBottom = -7, kLaneTop = 12;
+constexpr float kLaneBottom = -8, kLaneTop = 12;
 
 // The float bounces about the lower left; the catcher holds it for a while when it comes near.
 constexpr engine::Vector2 kFloatBoxMin{-5.1f, -9.0f}, kFloatBoxMax{1.0f, -5.2f};
