@@ -14,7 +14,7 @@ TrafficArt Road(const char* theme, const char* name, float length, float breadth
           {length - kEndMargins, breadth}};
 }
 
-using Themed = std::array<std::vector<TrafficArt>, 3>;
+using Themed = std::array<std::vector<TrafficArt>, kThemeCount>;
 
 const Themed& Cars() {
   static const Themed art = {{
@@ -64,7 +64,7 @@ TrafficArt Powerup(const char* name) {
 
 }  // namespace
 
-const std::array<std::vector<TrafficArt>, 3>& ThemedTrafficArt(VehicleType type) {
+const std::array<std::vector<TrafficArt>, kThemeCount>& ThemedTrafficArt(VehicleType type) {
   switch (type) {
     case VehicleType::car:
       return Cars();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Theme.h"
 #include "common/VehicleType.h"
 #include "engine/core/Math.h"
 
@@ -18,9 +19,9 @@ struct TrafficArt {
   engine::Vector2 body;  ///< the solid body in the picture, world units; colliders take this
 };
 
-/// The themed pictures of a road vehicle type (car, van, truck or lorry), indexed by theme:
-/// "city", "dirt", "alien". Any other type has none.
-const std::array<std::vector<TrafficArt>, 3>& ThemedTrafficArt(VehicleType type);
+/// The themed pictures of a road vehicle type (car, van, truck or lorry), indexed by the theme.
+/// Any other type has none.
+const std::array<std::vector<TrafficArt>, kThemeCount>& ThemedTrafficArt(VehicleType type);
 /// The picture of a power-up car (timeCar ... invincibleCar), the police car or the tank;
 /// nullptr for any other type.
 const TrafficArt* SpecialTrafficArt(VehicleType type);

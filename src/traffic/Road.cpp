@@ -40,13 +40,6 @@ constexpr PowerupOffer kPowerupOffers[] = {
     {PowerupType::ShakedownPowerup, VehicleType::invincibleCar, 2},
 };
 
-// Themes other than these two dress their traffic like the city.
-std::size_t ThemeSlot(const std::string& theme) {
-  if (theme == "dirt") return 1;
-  if (theme == "alien") return 2;
-  return 0;
-}
-
 std::string TypeText(VehicleType type) {
   const std::string_view name = VehicleTypeName(type);
   return name.empty() ? "#" + std::to_string(static_cast<int>(type)) : std::string(name);
@@ -58,19 +51,21 @@ void Report(const std::string& message) {
 
 }  // namespace
 
-void Road::MakeVehicles(const std::string& _direction, int _vehiclesOnRoad,
-                        const std::string& _vehicleSpeed, VehicleType _vehicle) {
+void Road::MakeVehicles(RoadDirection _direction, int _vehiclesOnRoad, SpeedClass _vehicleSpeed,
+                        VehicleType _vehicle) {
   direction = _direction;
   vehiclesOnRoad = _vehiclesOnRoad;
   vehicleSpeed = _vehicleSpeed;
   vehicle = _vehicle;
 
-  if (direction != "goingLeft" && direction != "goingRight") {
-    Report("a road going '" + direction + "' cannot be driven; it stays empty");
+  if (RoadDirectionName(direction).empty()) {
+    Report("a road going in direction #" + std::to_string(static_cast<int>(direction)) +
+           " cannot be driven; it stays empty");
     return;
   }
-  if (!SpeedClassSpeed(vehicleSpeed)) {
-    Report("no vehicles drive at speed class '" + vehicleSpeed + "'; the road stays empty");
+  if (SpeedClassName(vehicleSpeed).empty()) {
+    Report("no vehicles drive at speed class #" + std::to_string(static_cast<int>(vehicleSpeed)) +
+           "; the road stays empty");
     return;
   }
   if (!GetSpacer()) {
@@ -236,11 +231,12 @@ const std::vector<VehicleSprite>* Road::SpritesFor(VehicleType type) const {
     default:
       return nullptr;
   }
-  std::string theme;
+  // Without a streamer to ask, traffic is dressed like the city's.
+  Theme theme = Theme::city;
   if (engine::GameObject* o = engine::GameObject::Find("TileManager")) {
     if (const auto* tm = o->GetComponent<TileManager>()) theme = tm->GetTheme();
   }
-  return &(*arrays)[ThemeSlot(theme)];
+  return &(*arrays)[ThemeIndex(theme).value_or(0)];
 }
 
 void Road::SetRandomSprite(engine::GameObject& newVehicle,
@@ -293,7 +289,7 @@ void Road::PositionVehiclesHorizontally() {
   in.pauseRow = isPauseRow;
   in.pausesBefore = pausesTotal;
 
-  const float s = direction == "goingLeft" ? -1.0f : 1.0f;
+  const float s = direction == RoadDirection::goingLeft ? -1.0f : 1.0f;
   const std::array<float, road_placement::kSlots> slots = road_placement::SlotOffsets(in);
   std::array<bool, road_placement::kSlots> taken{};
   // The spacer and one vehicle per slot; MakeVehicles never makes more.

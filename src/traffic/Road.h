@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "common/PowerupType.h"
+#include "common/RoadDirection.h"
+#include "common/SpeedClass.h"
+#include "common/Theme.h"
 #include "common/VehicleType.h"
 #include "common/WeightedRandom.h"
 #include "engine/core/Component.h"
@@ -27,8 +30,8 @@ struct VehicleSprite {
   engine::SpritePtr sprite;
   engine::Vector2 body;
 };
-/// The pictures of one vehicle type in each theme, indexed "city", "dirt", "alien".
-using ThemeSpriteArrays = std::array<std::vector<VehicleSprite>, 3>;
+/// The pictures of one vehicle type in each theme, indexed by the theme.
+using ThemeSpriteArrays = std::array<std::vector<VehicleSprite>, kThemeCount>;
 
 /// Made by the streamer from the `road` template, which calls MakeVehicles and SetPausesToRoad
 /// right after instantiating it. Removes itself once the squid is more than 20 world units
@@ -53,8 +56,8 @@ class Road : public engine::Behaviour {
 
   // ---- state ----
   std::vector<engine::Weak<engine::GameObject>> vehicles;  ///< spawn order, the spacer first
-  std::string direction;                                   ///< "goingLeft" or "goingRight"
-  std::string vehicleSpeed;  ///< "slow", "medium", "fast" or "superfast"
+  RoadDirection direction = RoadDirection::goingRight;
+  SpeedClass vehicleSpeed = SpeedClass::slow;
   VehicleType vehicle = VehicleType::car;
   int vehiclesOnRoad = 0;  ///< vehicles asked for, the spacer included
   Game* game = nullptr;    ///< the run controller on "GamePrefab", taken at Start
@@ -74,11 +77,11 @@ class Road : public engine::Behaviour {
   bool xValuesDefined = false;
 
   /// The row's recipe: direction, vehicles to spawn (spacer included), speed class, type.
-  /// A recipe the road cannot drive (unknown direction or speed class, no spacer template)
-  /// logs one line and leaves the road empty; a type without a template logs and skips
-  /// that vehicle.
-  void MakeVehicles(const std::string& _direction, int _vehiclesOnRoad,
-                    const std::string& _vehicleSpeed, VehicleType _vehicle);
+  /// A recipe the road cannot drive (a direction or speed class outside the lists, no spacer
+  /// template) logs one line and leaves the road empty; a type without a template logs one
+  /// line and skips that vehicle.
+  void MakeVehicles(RoadDirection _direction, int _vehiclesOnRoad, SpeedClass _vehicleSpeed,
+                    VehicleType _vehicle);
   /// Pause timing from the streamer; `currentTime` becomes the engine time now.
   void SetPausesToRoad(bool isPause, float totalPauses, float _timeSinceLastRoad,
                        float _initialTime, int _roadNumber);

@@ -83,7 +83,7 @@ void Tank::RotateTowardsTarget() {
   if (d.SqrMagnitude() == 0) return;
   float angle = std::atan2(d.y, d.x) * engine::kRad2Deg;
   // A left-going tank is mirrored, so its barrel points the other way.
-  if (direction == "goingLeft") angle += 180;
+  if (direction == RoadDirection::goingLeft) angle += 180;
   const float current = transform().rotation();
   const float t = engine::math::Clamp01(kTurnRate * engine::Time::deltaTime());
   transform().SetRotation(current + DeltaAngle(current, angle) * t);

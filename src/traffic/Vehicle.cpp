@@ -1,8 +1,5 @@
 #include "traffic/Vehicle.h"
 
-#include <array>
-#include <utility>
-
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -12,19 +9,10 @@
 #include "traffic/TrafficPlatform.h"
 
 namespace {
-constexpr std::array<std::pair<std::string_view, float>, 4> kSpeedClasses = {
-    {{"slow", 4}, {"medium", 6}, {"fast", 12}, {"superfast", 15}}};
 constexpr float kSlowSpeed = 4;
 constexpr float kBumpScale = 1.1f;
 constexpr float kBumpSeconds = 0.1f;
 }  // namespace
-
-std::optional<float> SpeedClassSpeed(std::string_view speedClass) {
-  for (const auto& [name, speed] : kSpeedClasses) {
-    if (name == speedClass) return speed;
-  }
-  return std::nullopt;
-}
 
 void IgnoreBoxCollider(engine::GameObject& object, const char* name) {
   auto* own = object.GetComponent<engine::BoxCollider2D>();
@@ -33,10 +21,11 @@ void IgnoreBoxCollider(engine::GameObject& object, const char* name) {
   if (own && wall) engine::Physics2D::IgnoreCollision(*own, *wall);
 }
 
-void Vehicle::SetDirectionAndSpeed(const std::string& inputDirection, const std::string& speed) {
-  const float unsignedSpeed = SpeedClassSpeed(speed).value_or(kSlowSpeed);
+void Vehicle::SetDirectionAndSpeed(RoadDirection inputDirection, SpeedClass speed) {
+  const float classSpeed = SpeedClassUnitsPerSecond(speed);
+  const float unsignedSpeed = classSpeed > 0 ? classSpeed : kSlowSpeed;
   direction = inputDirection;
-  const bool left = direction == "goingLeft";
+  const bool left = direction == RoadDirection::goingLeft;
   thrust = left ? -unsignedSpeed : unsignedSpeed;
   if (left) transform().SetLocalScale({-1, 1, 1});
 }
@@ -69,9 +58,9 @@ void Vehicle::FixedUpdate() {
     const engine::Vector3 p = transform().position();
     // Only the vehicle that has driven out of the loop ahead jumps back; one behind the squid's
     // window in its own direction of travel simply drives into it.
-    if (p.x > squidX + h && direction == "goingRight") {
+    if (p.x > squidX + h && direction == RoadDirection::goingRight) {
       transform().SetPosition({p.x - kLoopJump, p.y, p.z});
-    } else if (p.x < squidX - h && direction == "goingLeft") {
+    } else if (p.x < squidX - h && direction == RoadDirection::goingLeft) {
       transform().SetPosition({p.x + kLoopJump, p.y, p.z});
     }
   }

@@ -2,10 +2,8 @@
 // squid, bumps when something hits it, and removes itself far behind the squid.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
+#include "common/RoadDirection.h"
+#include "common/SpeedClass.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -19,10 +17,6 @@ class Rigidbody2D;
 }  // namespace engine
 class Game;
 
-/// World units per second of a speed class ("slow" 4, "medium" 6, "fast" 12, "superfast" 15),
-/// or nullopt for a name that is no speed class.
-std::optional<float> SpeedClassSpeed(std::string_view speedClass);
-
 /// On every vehicle template; PowerupCar and Tank extend it. The road calls AssignRoad and
 /// SetDirectionAndSpeed right after making it; Start then runs before its first physics step.
 /// Main thread only.
@@ -33,9 +27,9 @@ class Vehicle : public engine::Behaviour {
   /// How far a vehicle jumps back when it leaves the loop around the squid.
   static constexpr float kLoopJump = 32;
 
-  engine::Rigidbody2D* rb2D = nullptr;         ///< own body, taken at Start
-  float thrust = 0;                            ///< signed speed, world units per second
-  std::string direction;                       ///< "goingLeft" or "goingRight"
+  engine::Rigidbody2D* rb2D = nullptr;  ///< own body, taken at Start
+  float thrust = 0;                     ///< signed speed, world units per second
+  RoadDirection direction = RoadDirection::goingRight;
   engine::Collider2D* thisCollider = nullptr;  ///< own collider, taken at Start
   bool hitSomething = false;                   ///< a contact since the last physics step
   engine::Vector3 originalScale{1, 1, 1};      ///< local scale at Start, restored after a bump
@@ -45,9 +39,9 @@ class Vehicle : public engine::Behaviour {
   int vehicleNumber = 0;                       ///< serial number from the game manager
   bool positioned = false;                     ///< its road has placed it
 
-  /// Speed from the class (any unknown class drives at 4) and the sign from the direction;
-  /// a left-going vehicle is mirrored with local scale (-1, 1, 1).
-  void SetDirectionAndSpeed(const std::string& inputDirection, const std::string& speed);
+  /// Speed from the class (a value outside the classes drives at 4) and the sign from the
+  /// direction; a left-going vehicle is mirrored with local scale (-1, 1, 1).
+  void SetDirectionAndSpeed(RoadDirection inputDirection, SpeedClass speed);
   float GetThrust() const { return thrust; }
   void AssignRoad(engine::GameObject* thisRoad) { road = thisRoad; }
   /// The bump: 1.1 times the scale for 0.1 s, then back to originalScale.

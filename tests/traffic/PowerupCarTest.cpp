@@ -13,9 +13,10 @@ namespace {
 
 class PowerupCarTest : public traffictest::TrafficFixture {
  protected:
-  PowerupCar& Car(engine::Vector3 at, const std::string& direction = "goingLeft",
+  PowerupCar& Car(engine::Vector3 at, RoadDirection direction = RoadDirection::goingLeft,
                   VehicleType type = VehicleType::coinCar) {
-    engine::GameObject& o = MakeVehicle(content::PowerupCarTemplate(), at, direction, "slow");
+    engine::GameObject& o =
+        MakeVehicle(content::PowerupCarTemplate(), at, direction, SpeedClass::slow);
     auto& car = *o.GetComponent<PowerupCar>();
     car.SetType(type);
     return car;
@@ -85,7 +86,8 @@ TEST_F(PowerupCarTest, OnlyThePickUpBoxTakesTheCarNotTheMagnet) {
 }
 
 TEST_F(PowerupCarTest, AChasingCarFliesStraightAtItsTargetAndNeitherLoopsNorLeaves) {
-  PowerupCar& car = Car({20, 40}, "goingRight");  // beyond the loop and far above the squid
+  PowerupCar& car =
+      Car({20, 40}, RoadDirection::goingRight);  // beyond the loop and far above the squid
   f.Frames(1);
   EXPECT_FLOAT_EQ(car.speed, 1);  // made outside play: the slow chase
   car.target = squid;
@@ -108,8 +110,8 @@ TEST_F(PowerupCarTest, TheReportCountsRoadVehiclesByTypeAndPowerupCarsOnceSeen) 
   auto& report = f.engine.AddService(std::make_unique<RunReport>());
   report.BeginRun();
   NoPowerups();
-  MakeRoad(5, {"goingRight", 4, "slow", VehicleType::van});
-  MakeRoad(6, {"goingLeft", 2, "slow", VehicleType::lorry});
+  MakeRoad(5, {RoadDirection::goingRight, 4, SpeedClass::slow, VehicleType::van});
+  MakeRoad(6, {RoadDirection::goingLeft, 2, SpeedClass::slow, VehicleType::lorry});
   EXPECT_EQ(report.current()->vehiclesSpawned,
             (std::map<std::string, int>{{"van", 3}, {"lorry", 1}}));
   PowerupCar& inView = Car({1.5f, 8});

@@ -29,7 +29,7 @@ class RoadTest : public traffictest::TrafficFixture {
     return VehicleType::car;
   }
   /// A stand-in streamer that only answers the theme.
-  void Theme(const std::string& theme) {
+  void UseTheme(Theme theme) {
     auto& tm = f.engine.CreateObject("TileManager").AddComponent<TileManager>();
     tm.SetEnabled(false);
     tm.currentTheme = theme;
@@ -44,14 +44,14 @@ TEST_F(RoadTest, SpawnsTheSpacerFirstThenTheRestWithTheRoadsDirectionAndSpeed) {
     float thrust;
   };
   const Case cases[] = {
-      {{"goingRight", 2, "slow", VehicleType::car}, 1, 4},
-      {{"goingLeft", 5, "medium", VehicleType::van}, 4, -6},
-      {{"goingRight", 3, "fast", VehicleType::lorry}, 2, 12},
-      {{"goingLeft", 4, "superfast", VehicleType::truck}, 3, -15},
+      {{RoadDirection::goingRight, 2, SpeedClass::slow, VehicleType::car}, 1, 4},
+      {{RoadDirection::goingLeft, 5, SpeedClass::medium, VehicleType::van}, 4, -6},
+      {{RoadDirection::goingRight, 3, SpeedClass::fast, VehicleType::lorry}, 2, 12},
+      {{RoadDirection::goingLeft, 4, SpeedClass::superfast, VehicleType::truck}, 3, -15},
   };
   int row = 3;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.recipe.speed);
+    SCOPED_TRACE(SpeedClassName(c.recipe.speed));
     Road& road = MakeRoad(row += 2, c.recipe);
     const auto made = Vehicles(road);
     ASSERT_EQ(static_cast<int>(made.size()), c.visible + 1);
@@ -72,7 +72,7 @@ TEST_F(RoadTest, SpawnsTheSpacerFirstThenTheRestWithTheRoadsDirectionAndSpeed) {
 
 TEST_F(RoadTest, FivePlacedVehiclesTakeTheSpacersColumnAndAllFourSlots) {
   NoPowerups();
-  Road& road = MakeRoad(6, {"goingRight", 5, "medium", VehicleType::car});
+  Road& road = MakeRoad(6, {RoadDirection::goingRight, 5, SpeedClass::medium, VehicleType::car});
   f.Frames(1);  // Start and the first frame step place them
   ASSERT_TRUE(road.xValuesDefined);
   // With no run controller the squid is taken to be on the road already: the spacer is placed
@@ -137,7 +137,7 @@ TEST_F(RoadTest, OneVehicleInTenBecomesAPowerupCarOfALevelAboveZeroByWeight) {
     std::set<VehicleType> seen;
     for (int seed = 1; seed <= 120; ++seed) {
       engine::Random::InitState(static_cast<std::uint64_t>(seed));
-      Road& road = MakeRoad(10, {"goingRight", 5, "slow", VehicleType::car});
+      Road& road = MakeRoad(10, {RoadDirection::goingRight, 5, SpeedClass::slow, VehicleType::car});
       engine::Random::InitState(static_cast<std::uint64_t>(seed));
       std::vector<VehicleType> expected = {VehicleType::spacer};
       VehicleType lastPick = GameManager::instance->lastPowerupCar;
@@ -169,21 +169,22 @@ TEST_F(RoadTest, OneVehicleInTenBecomesAPowerupCarOfALevelAboveZeroByWeight) {
 TEST_F(RoadTest, ThemedTypesDrawTheirThemesPicturesAndFitTheBoxToTheBody) {
   NoPowerups();
   struct Case {
-    const char* theme;
+    Theme theme;
     std::size_t slot;
     VehicleType type;
   };
   const Case cases[] = {
-      {"city", 0, VehicleType::car},      {"dirt", 1, VehicleType::lorry},
-      {"alien", 2, VehicleType::van},     {"dirt", 1, VehicleType::truck},
-      {"somewhere", 0, VehicleType::car},
+      {Theme::city, 0, VehicleType::car},           {Theme::dirt, 1, VehicleType::lorry},
+      {Theme::alien, 2, VehicleType::van},          {Theme::dirt, 1, VehicleType::truck},
+      {static_cast<Theme>(3), 0, VehicleType::car},  // outside the list: dressed like the city
   };
   int row = 4;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.theme) + " " + std::string(VehicleTypeName(c.type)));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.theme)) + " " +
+                 std::string(VehicleTypeName(c.type)));
     if (engine::GameObject* old = f.engine.Find("TileManager")) old->name = "OldTileManager";
-    Theme(c.theme);
-    Road& road = MakeRoad(row += 2, {"goingLeft", 3, "slow", c.type});
+    UseTheme(c.theme);
+    Road& road = MakeRoad(row += 2, {RoadDirection::goingLeft, 3, SpeedClass::slow, c.type});
     const auto& pictures = content::ThemedTrafficArt(c.type)[c.slot];
     const auto made = Vehicles(road);
     for (std::size_t i = 1; i < made.size(); ++i) {
@@ -200,8 +201,8 @@ TEST_F(RoadTest, ThemedTypesDrawTheirThemesPicturesAndFitTheBoxToTheBody) {
 
 TEST_F(RoadTest, PowerupCarsTanksAndTheSpacerKeepTheirTemplatesPictures) {
   NoPowerups();
-  Theme("dirt");
-  Road& road = MakeRoad(6, {"goingRight", 2, "slow", VehicleType::tank});
+  UseTheme(Theme::dirt);
+  Road& road = MakeRoad(6, {RoadDirection::goingRight, 2, SpeedClass::slow, VehicleType::tank});
   const auto made = Vehicles(road);
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[0]->GetComponent<engine::SpriteRenderer>()->sprite, nullptr);
@@ -217,11 +218,26 @@ TEST_F(RoadTest, RecipesItCannotDriveAreLoggedAndSpawnNothing) {
     const char* said;
   };
   const Case cases[] = {
-      {"unknown speed class", {"goingRight", 4, "warp", VehicleType::car}, 0, "'warp'"},
-      {"unknown direction", {"goingUp", 4, "slow", VehicleType::car}, 0, "'goingUp'"},
-      {"type outside the list", {"goingRight", 2, "slow", static_cast<VehicleType>(42)}, 1, "#42"},
-      {"too many", {"goingRight", 7, "slow", VehicleType::car}, 5, "at most 5"},
-      {"none asked for", {"goingRight", 0, "slow", VehicleType::car}, 0, nullptr},
+      {"unknown speed class",
+       {RoadDirection::goingRight, 4, static_cast<SpeedClass>(9), VehicleType::car},
+       0,
+       "speed class #9"},
+      {"unknown direction",
+       {static_cast<RoadDirection>(2), 4, SpeedClass::slow, VehicleType::car},
+       0,
+       "direction #2"},
+      {"type outside the list",
+       {RoadDirection::goingRight, 2, SpeedClass::slow, static_cast<VehicleType>(42)},
+       1,
+       "#42"},
+      {"too many",
+       {RoadDirection::goingRight, 7, SpeedClass::slow, VehicleType::car},
+       5,
+       "at most 5"},
+      {"none asked for",
+       {RoadDirection::goingRight, 0, SpeedClass::slow, VehicleType::car},
+       0,
+       nullptr},
   };
   NoPowerups();
   int row = 4;
@@ -250,13 +266,15 @@ TEST_F(RoadTest, MissingTemplatesLeaveTheirSlotsOrTheWholeRoadEmpty) {
   engine::Template bare{"Road", [](engine::GameObject& o) { o.AddComponent<Road>(); }};
   {
     engine::LogCapture said;
-    Road& road = MakeRoad(6, {"goingRight", 4, "slow", VehicleType::van}, false, 0, 0, noVans);
+    Road& road = MakeRoad(6, {RoadDirection::goingRight, 4, SpeedClass::slow, VehicleType::van},
+                          false, 0, 0, noVans);
     EXPECT_EQ(Vehicles(road).size(), 1u);  // only the spacer
     EXPECT_EQ(said.Count("no template for vehicle type van"), 3) << said.Text();
   }
   {
     engine::LogCapture said;
-    Road& road = MakeRoad(8, {"goingRight", 4, "slow", VehicleType::van}, false, 0, 0, bare);
+    Road& road = MakeRoad(8, {RoadDirection::goingRight, 4, SpeedClass::slow, VehicleType::van},
+                          false, 0, 0, bare);
     EXPECT_TRUE(Vehicles(road).empty());
     EXPECT_EQ(said.Count("TRAFFIC"), 1) << said.Text();
     f.Frames(2);
@@ -266,7 +284,7 @@ TEST_F(RoadTest, MissingTemplatesLeaveTheirSlotsOrTheWholeRoadEmpty) {
 
 TEST_F(RoadTest, TheRoadGoesOnceTheSquidIsMoreThanTwentyAbove) {
   NoPowerups();
-  Road& road = MakeRoad(2, {"goingRight", 3, "slow", VehicleType::car});
+  Road& road = MakeRoad(2, {RoadDirection::goingRight, 3, SpeedClass::slow, VehicleType::car});
   engine::Weak<engine::GameObject> handle = &road.gameObject();
   const auto made = Vehicles(road);
   f.Frames(1);

@@ -15,8 +15,9 @@ namespace {
 
 class TankTest : public traffictest::TrafficFixture {
  protected:
-  Tank& MakeTank(engine::Vector3 at, const std::string& direction = "goingRight") {
-    return *MakeVehicle(content::TankTemplate(), at, direction, "slow").GetComponent<Tank>();
+  Tank& MakeTank(engine::Vector3 at, RoadDirection direction = RoadDirection::goingRight) {
+    return *MakeVehicle(content::TankTemplate(), at, direction, SpeedClass::slow)
+                .GetComponent<Tank>();
   }
   /// Shells that appeared since the last call.
   std::vector<engine::GameObject*> NewShells() {
@@ -39,11 +40,11 @@ class TankTest : public traffictest::TrafficFixture {
 
 TEST_F(TankTest, DrivesUntilTheSquidComesNearThenStandsAndTurnsTowardsIt) {
   struct Case {
-    const char* direction;
+    RoadDirection direction;
     float turn;  // added to the bearing of the squid: a left-going tank is mirrored
   };
-  for (const Case& c : {Case{"goingRight", 0}, Case{"goingLeft", 180}}) {
-    SCOPED_TRACE(c.direction);
+  for (const Case& c : {Case{RoadDirection::goingRight, 0}, Case{RoadDirection::goingLeft, 180}}) {
+    SCOPED_TRACE(RoadDirectionName(c.direction));
     squid->transform().SetPosition({1.5f, 1.5f, 0});
     Tank& tank = MakeTank({1.5f, 12}, c.direction);
     f.Frames(3);
@@ -121,7 +122,7 @@ TEST_F(TankTest, AShellIsGoneAtItsFirstContact) {
 
 TEST_F(TankTest, ALaserDestroysTheTankAndItsRoad) {
   NoPowerups();
-  Road& road = MakeRoad(10, {"goingRight", 2, "slow", VehicleType::tank});
+  Road& road = MakeRoad(10, {RoadDirection::goingRight, 2, SpeedClass::slow, VehicleType::tank});
   f.Frames(1);
   auto made = Vehicles(road);
   ASSERT_EQ(made.size(), 2u);

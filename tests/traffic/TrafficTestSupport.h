@@ -30,9 +30,9 @@ namespace traffictest {
 
 /// One road recipe as a strip carries it.
 struct Recipe {
-  std::string direction = "goingRight";
+  RoadDirection direction = RoadDirection::goingRight;
   int count = 5;
-  std::string speed = "medium";
+  SpeedClass speed = SpeedClass::medium;
   VehicleType vehicle = VehicleType::car;
 };
 
@@ -102,8 +102,8 @@ class TrafficFixture : public testsupport::FreshStoreTest {
 
   /// A vehicle made straight from a template, driving as a road would set it.
   engine::GameObject& MakeVehicle(const engine::Template& tmpl, engine::Vector3 at,
-                                  const std::string& direction = "goingRight",
-                                  const std::string& speed = "medium") {
+                                  RoadDirection direction = RoadDirection::goingRight,
+                                  SpeedClass speed = SpeedClass::medium) {
     engine::GameObject& o = *engine::Instantiate(tmpl, at, 0);
     o.GetComponent<Vehicle>()->SetDirectionAndSpeed(direction, speed);
     return o;

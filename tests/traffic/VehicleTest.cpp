@@ -19,20 +19,23 @@ class VehicleTest : public traffictest::TrafficFixture {
 
 TEST_F(VehicleTest, SpeedClassAndDirectionGiveThrustAndMirroring) {
   struct Case {
-    const char* direction;
-    const char* speed;
+    RoadDirection direction;
+    SpeedClass speed;
     float thrust;
     float scaleX;
   };
   const Case cases[] = {
-      {"goingRight", "slow", 4, 1},     {"goingLeft", "medium", -6, -1},
-      {"goingRight", "fast", 12, 1},    {"goingLeft", "superfast", -15, -1},
-      {"goingRight", "sideways", 4, 1}, {"goingLeft", "", -4, -1},
+      {RoadDirection::goingRight, SpeedClass::slow, 4, 1},
+      {RoadDirection::goingLeft, SpeedClass::medium, -6, -1},
+      {RoadDirection::goingRight, SpeedClass::fast, 12, 1},
+      {RoadDirection::goingLeft, SpeedClass::superfast, -15, -1},
+      {RoadDirection::goingRight, static_cast<SpeedClass>(4), 4, 1},
+      {RoadDirection::goingLeft, static_cast<SpeedClass>(-1), -4, -1},
   };
   for (const Case& c : cases) {
     engine::GameObject& o = MakeVehicle(content::CarTemplate(), {0, 30}, c.direction, c.speed);
-    EXPECT_FLOAT_EQ(V(o).GetThrust(), c.thrust) << c.speed;
-    EXPECT_EQ(o.transform().localScale(), engine::Vector3(c.scaleX, 1, 1)) << c.direction;
+    EXPECT_FLOAT_EQ(V(o).GetThrust(), c.thrust) << static_cast<int>(c.speed);
+    EXPECT_EQ(o.transform().localScale(), engine::Vector3(c.scaleX, 1, 1));
   }
   Start();
   for (Vehicle* v : f.engine.FindObjectsOfType<Vehicle>()) {
@@ -46,17 +49,19 @@ TEST_F(VehicleTest, SpeedClassAndDirectionGiveThrustAndMirroring) {
 }
 
 TEST_F(VehicleTest, LoopsAroundTheSquidOnlyAheadInItsDirectionOfTravel) {
-  // The squid is at x = 1.5; the loop reaches 16 either side. Speed "medium": 0.12 a step.
+  // The squid is at x = 1.5; the loop reaches 16 either side. Speed SpeedClass::medium: 0.12 a
+  // step.
   struct Case {
-    const char* direction;
+    RoadDirection direction;
     float x, after;
   };
   const Case cases[] = {
-      {"goingRight", 1.5f + 16.5f, 1.5f - 15.5f + 0.12f},  // jumps back by 32
-      {"goingLeft", 1.5f + 16.5f, 1.5f + 16.5f - 0.12f},   // behind: drives into the loop
-      {"goingLeft", 1.5f - 16.5f, 1.5f + 15.5f - 0.12f},   // jumps forward by 32
-      {"goingRight", 1.5f - 16.5f, 1.5f - 16.5f + 0.12f},  // behind
-      {"goingRight", 1.5f + 15.9f, 1.5f + 15.9f + 0.12f},  // still inside
+      {RoadDirection::goingRight, 1.5f + 16.5f, 1.5f - 15.5f + 0.12f},  // jumps back by 32
+      {RoadDirection::goingLeft, 1.5f + 16.5f,
+       1.5f + 16.5f - 0.12f},  // behind: drives into the loop
+      {RoadDirection::goingLeft, 1.5f - 16.5f, 1.5f + 15.5f - 0.12f},   // jumps forward by 32
+      {RoadDirection::goingRight, 1.5f - 16.5f, 1.5f - 16.5f + 0.12f},  // behind
+      {RoadDirection::goingRight, 1.5f + 15.9f, 1.5f + 15.9f + 0.12f},  // still inside
   };
   float y = 30;
   std::vector<engine::GameObject*> made;
@@ -66,7 +71,7 @@ TEST_F(VehicleTest, LoopsAroundTheSquidOnlyAheadInItsDirectionOfTravel) {
   f.Frames(1);
   for (std::size_t i = 0; i < made.size(); ++i) {
     EXPECT_NEAR(made[i]->transform().position().x, cases[i].after, 1e-4)
-        << cases[i].direction << " from " << cases[i].x;
+        << RoadDirectionName(cases[i].direction) << " from " << cases[i].x;
   }
 }
 
@@ -87,7 +92,8 @@ TEST_F(VehicleTest, AContactBumpsItAndEveryBumpEndsAtTheOriginalScale) {
   crate.transform().SetPosition({4, 30, 0});
   crate.AddComponent<engine::Rigidbody2D>().SetGravityScale(0);
   crate.AddComponent<engine::BoxCollider2D>().SetSize({0.5f, 0.5f});
-  engine::GameObject& left = MakeVehicle(content::CarTemplate(), {7, 30}, "goingLeft", "fast");
+  engine::GameObject& left =
+      MakeVehicle(content::CarTemplate(), {7, 30}, RoadDirection::goingLeft, SpeedClass::fast);
   Start();
   bool bumped = false;
   for (int i = 0; i < 20 && !bumped; ++i) {
@@ -112,7 +118,8 @@ TEST_F(VehicleTest, AContactBumpsItAndEveryBumpEndsAtTheOriginalScale) {
 
 TEST_F(VehicleTest, DrivesThroughTheScreenEdgeWalls) {
   // The right wall stands from x = 6.9 to 10.9 around y = 6.5; a plain body would stop at it.
-  engine::GameObject& car = MakeVehicle(content::LorryTemplate(), {3, 6.5f}, "goingRight", "fast");
+  engine::GameObject& car =
+      MakeVehicle(content::LorryTemplate(), {3, 6.5f}, RoadDirection::goingRight, SpeedClass::fast);
   Start();
   f.Frames(50);  // 50 steps of 0.24: its back is past the wall's far side
   EXPECT_NEAR(car.transform().position().x, 3 + 50 * 0.24f, 1e-3);
@@ -122,7 +129,7 @@ TEST_F(VehicleTest, DrivesThroughTheScreenEdgeWalls) {
 
 TEST_F(VehicleTest, ALaserTakesTheVehicleItTouchesAndItsRoadButNotTheOthers) {
   NoPowerups();
-  Road& road = MakeRoad(10, {"goingRight", 3, "slow", VehicleType::truck});
+  Road& road = MakeRoad(10, {RoadDirection::goingRight, 3, SpeedClass::slow, VehicleType::truck});
   f.Frames(1);
   auto made = Vehicles(road);
   ASSERT_EQ(made.size(), 3u);

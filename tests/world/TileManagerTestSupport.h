@@ -10,6 +10,7 @@
 
 #include "../engine/core/EngineTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/tilemap/Grid.h"
 #include "engine/tilemap/Tilemap.h"
@@ -98,6 +99,9 @@ inline std::string Field(const engine::Tile* tile) {
 /// A grid of 3 x 3 cells with the seven tilemaps, a TileManager, a squid body and a road
 /// template whose objects carry a Road. Nothing runs until the engine runs a frame.
 struct WorldFixture {
+  // The fixture's roads have no vehicle templates, which each road reports; tests that check
+  // the log make their own capture.
+  engine::LogCapture roadReports;
   enginetest::FakeEngine f;
   FixtureTiles tiles;
   engine::GameObject* squid = nullptr;
