@@ -159,8 +159,13 @@ class Game : public engine::Behaviour {
   void ShowNextRunCanvas();
 
   // Power-ups (built with the power-up issue).
+  /// The baby squid template.
+  engine::Template pseudoFrog;
+  engine::ui::Text* shakedownText = nullptr;
   void MakeFrogsPowerup();
   void CoinSmash(int multiplier);
+  /// Shows "Shakedown x" and the stack height.
+  void IncrementShakedown(int shakedownMultiplier);
 
   void Start() override;
   void Update() override;
