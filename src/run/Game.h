@@ -228,11 +228,13 @@ class Game : public engine::Behaviour {
   void ShowNextRunCanvas();
   engine::Routine DeathSequence();
 
-  // ---- power-ups (their sequences come with the power-up effects) ----
+  // ---- power-ups ----
+  /// The baby squid template.
+  engine::Template pseudoFrog;
   void MakeFrogsPowerup();
   /// Pays the shakedown coins of one contact.
   void CoinSmash(int multiplier);
-  /// Shows the shakedown label with the stack height.
+  /// Shows "Shakedown x" and the stack height.
   void IncrementShakedown(int shakedownMultiplier);
   /// Counts a collected power-up car for the run report, by vehicle type name.
   void ReportPowerup(const std::string& vehicleTypeName);

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
@@ -151,7 +152,13 @@ void Game::SaveTotalDistance() {
 }
 
 void Game::MakeFrogsPowerup() {
-  ReportPowerup("frogsCar");
+  if (!pseudoFrog || !player || !upgradeData) return;
+  const int n = 4 * upgradeData->GetValue(PowerupType::FrogsPowerup);
+  const engine::Vector3 at = player->transform().position();
+  for (int i = 0; i < n; ++i) {
+    const int dx = engine::Random::Range(-4, 4);
+    engine::Instantiate(pseudoFrog, {at.x + static_cast<float>(dx), at.y, 0});
+  }
 }
 
 void Game::CoinSmash(int multiplier) {

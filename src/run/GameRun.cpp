@@ -239,7 +239,6 @@ void Game::IncreaseTimeRemaining(const std::string& caller) {
   if (caller == "powerupCar") {
     amount = upgradeData ? static_cast<float>(upgradeData->GetValue(PowerupType::TimePowerup)) : 0;
     ManageStatusUpdate(static_cast<int>(amount), healthText, "health", false);
-    ReportPowerup("timeCar");
   } else if (caller == "checkPoint") {
     amount = maxTime_ * 0.5f;
     const int coins =
