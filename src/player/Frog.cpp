@@ -290,9 +290,9 @@ void Frog::OnTriggerExit2D(engine::Collider2D& other) {
 
 void Frog::OnTransitionBand() {
   if (!tileManager_) return;
-  const std::string next = tileManager_->GetNextThemeTransitionTrigger();
-  GameManager::PellamLog("Transition band towards " + next);
-  if (next == "city") {
+  const Theme next = tileManager_->GetNextThemeTransitionTrigger();
+  GameManager::PellamLog("Transition band towards " + std::string(ThemeName(next)));
+  if (next == Theme::city) {
     // Past the last band lies the sea.
     if (!squidSavedThisRun_) {
       if (GameManager::instance) GameManager::instance->IncreaseSquidsSaved();
@@ -302,9 +302,9 @@ void Frog::OnTransitionBand() {
     tileManager_->sea = true;
     tileManager_->StartTransitionLighting();
     if (game_) game_->IncreaseTimeRemaining("sea");
-  } else if (next == "dirt" || next == "alien") {
+  } else {
     if (powerupVoiceSource && newSector) powerupVoiceSource->PlayOneShot(newSector, 1);
-    StartCoroutine(SectorString(next == "dirt" ? "The wastes" : "Utopia"));
+    StartCoroutine(SectorString(next == Theme::dirt ? "The wastes" : "Utopia"));
     tileManager_->StartTransitionLighting();
   }
 }
