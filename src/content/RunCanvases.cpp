@@ -224,7 +224,7 @@ void BuildFrontendCanvas(GameUi& ui) {
       PillButton(t, "Play Button", "Play", ButtonKind::Primary, kBottom, {0, 540}, {560, 187});
   play.onClick.AddListener([&bm] { bm.PlayGame(); });
   engine::ui::Image& hand = Picture(t, "Play Hand", Art("ui/hint_hand.svg", {200, 200}), kBottom,
-                                    {250, 440}, {200, 200});
+                                    {210, 600}, {200, 200});
   hand.GetComponent<engine::ui::RectTransform>()->pivot = {0.5f, 0.9f};
   {
     auto clip = std::make_shared<engine::AnimationClip>("Tap", true);

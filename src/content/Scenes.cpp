@@ -1,8 +1,15 @@
 #include "content/Scenes.h"
 
+#include <memory>
+
 #include "content/FlowScenes.h"
 #include "content/GameScene.h"
+#include "content/Sounds.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "run/FPSDisplay.h"
 
 namespace content {
 
@@ -15,6 +22,16 @@ void RegisterScenes(engine::SceneManager& scenes) {
 
 const char* FirstScene() {
   return "Loading";
+}
+
+void AddGameServices(engine::Engine& engine, const GameServices& services) {
+  engine.AddService(std::make_unique<engine::ui::EventSystem>(engine));
+  engine::AudioSettings audio;
+  audio.output = services.soundDevice ? engine::AudioOutput::Device : engine::AudioOutput::Silent;
+  engine.AddService(std::make_unique<engine::AudioSystem>(engine, audio));
+  if (services.sounds) engine.AddService(std::make_unique<Sounds>());
+  if (services.showFrameTimes)
+    engine.AddService(std::make_unique<FrameTimeOverlay>(FrameTimeOverlay{true}));
 }
 
 }  // namespace content

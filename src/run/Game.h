@@ -273,6 +273,8 @@ class Game : public engine::Behaviour {
   std::vector<std::string> canvasStack_;
   int tutorialPage_ = 0;
 
+  /// Deactivates the squid, its legs anchor and its tentacles.
+  void HideSquid();
   void ScreenShakeStep();
   void UpdateLightColours();
   void ChangeSliderColour(const std::string& thisColour);

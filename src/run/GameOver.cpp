@@ -36,11 +36,9 @@ engine::Animator* AnimatorOf(engine::ui::Canvas* canvas) {
 }  // namespace
 
 engine::Routine Game::DeathSequence() {
-  if (player) {
-    if (bloodSplashParticle) engine::Instantiate(bloodSplashParticle, player->transform().position());
-    player->SetActive(false);
-  }
-  if (anchor) anchor->SetActive(false);
+  if (player && bloodSplashParticle)
+    engine::Instantiate(bloodSplashParticle, player->transform().position());
+  HideSquid();
   game_ui::Hide(gameCanvas);
   canChangeScreenColor_ = false;
   if (dangerAudioSource && deathSound) dangerAudioSource->PlayOneShot(deathSound, 1);
@@ -51,8 +49,7 @@ engine::Routine Game::DeathSequence() {
 
 void Game::ForceGameOverSequence() {
   gameOverActive_ = true;
-  if (player) player->SetActive(false);
-  if (anchor) anchor->SetActive(false);
+  HideSquid();
   game_ui::Hide(gameCanvas);
   game_ui::Hide(nextRunCanvas);
   canChangeScreenColor_ = false;

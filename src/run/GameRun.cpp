@@ -96,6 +96,10 @@ void Game::Start() {
       if (highScoreLabel_inGame) highScoreLabel_inGame->SetActive(false);
     }
   }
+  if (highScoreLabel_inGame) {
+    if (auto* label = highScoreLabel_inGame->GetComponentInChildren<engine::ui::Text>(true))
+      label->text = "Best " + std::to_string(static_cast<long long>(lastHighScore_));
+  }
 
   if (gm->LoadMusic() == 0) musicOn_ = false;
   if (gm->LoadSoundEffects() == 0) soundEffectsOn_ = false;
@@ -120,8 +124,7 @@ void Game::Start() {
     gm->frontendSeen = true;
     if (menuMusicAudioSource) menuMusicAudioSource->Play();
     Analytics::ScreenVisit("frontendScreen");
-    if (player) player->SetActive(false);
-    if (anchor) anchor->SetActive(false);
+    HideSquid();
     canvasStack_.push_back("frontend");
   }
 
@@ -277,6 +280,17 @@ void Game::HideFrontend() {
   if (redGradient) redGradient->SetActive(false);
   if (yellowGradient) yellowGradient->SetActive(false);
   gamePlaying = true;
+}
+
+void Game::HideSquid() {
+  if (player) player->SetActive(false);
+  if (anchor) anchor->SetActive(false);
+  // The limbs hang from the anchor by joints, not as its children.
+  if (frog_) {
+    for (engine::GameObject* tentacle : frog_->tentacles) {
+      if (tentacle) tentacle->SetActive(false);
+    }
+  }
 }
 
 void Game::UpdateLegs() {
