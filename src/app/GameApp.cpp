@@ -168,6 +168,9 @@ int RunGame(const CommandLine& cl) {
     if (cl.autoplay) engine.AddSystem(bot);
     engine.AddSystem(input);
     engine.AddSystem(prefs);
+    content::AddGameServices(engine, {.sounds = !cl.headless,
+                                      .soundDevice = !cl.headless,
+                                      .showFrameTimes = cl.fps});
 
     content::RegisterScenes(engine.scenes());
     content::RegisterSamples(engine.scenes());

@@ -12,14 +12,13 @@ namespace {
 constexpr float kStartingSpeed = 15;
 }  // namespace
 
-// Waiting for the run controller and the squid controller to be built: until then no scene
-// has them, and traffic drives without a squid to loop around.
 Game* FindGame() {
-  return nullptr;
+  engine::GameObject* prefab = engine::GameObject::Find("GamePrefab");
+  return prefab ? prefab->GetComponent<Game>() : nullptr;
 }
 
-Frog* SquidController(const engine::GameObject*) {
-  return nullptr;
+Frog* SquidController(const engine::GameObject* squid) {
+  return squid ? squid->GetComponent<Frog>() : nullptr;
 }
 
 float OriginalSpeed(const engine::GameObject* squid) {
@@ -28,7 +27,8 @@ float OriginalSpeed(const engine::GameObject* squid) {
 }
 
 engine::GameObject* Squid(const Game* game) {
-  return game ? game->player : engine::GameObject::Find("PlayerBall");
+  if (game && game->player) return game->player;
+  return engine::GameObject::Find("PlayerBall");
 }
 
 RunRecord* CurrentRun(const engine::GameObject& any) {

@@ -27,6 +27,9 @@ class NullPainter : public ScreenPainter {
   void DestroyTexture(int) override {}
   void DrawTexture(int, Rect, Color) override {}
   float PixelsPerReference() const override { return 1; }
+  void DrawSpriteTriangles(const Sprite&, Vector2, const ScreenVertex*, int) override {}
+  void DrawTextureTriangles(int, const ScreenVertex*, int) override {}
+  bool drawsPixels() const override { return false; }
 
  private:
   int next_ = 1;
@@ -43,6 +46,8 @@ class TexturesOnlyPainter : public ScreenPainter {
   void DestroyTexture(int id) override { device_.DestroyTexture(id); }
   void DrawTexture(int, Rect, Color) override {}
   float PixelsPerReference() const override { return device_.PixelsPerReference(); }
+  void DrawSpriteTriangles(const Sprite&, Vector2, const ScreenVertex*, int) override {}
+  void DrawTextureTriangles(int, const ScreenVertex*, int) override {}
 
  private:
   ScreenPainter& device_;
