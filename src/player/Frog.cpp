@@ -96,7 +96,10 @@ void Frog::Start() {
   if (auto* collider = GetComponent<engine::Collider2D>()) frogWidth_ = collider->bounds().size.x;
 
   game_ = gamePrefab ? gamePrefab->GetComponent<Game>() : nullptr;
-  if (!game_) engine::Log::Warning("PLAYER", "no Game on gamePrefab; the squid stays put");
+  if (gamePrefab && !game_) {
+    engine::Log::Warning("PLAYER",
+                         "'" + gamePrefab->name + "' carries no Game; the squid stays put");
+  }
   go_ = false;
   startX_ = transform().position().x;
   originalScale_ = transform().localScale();
