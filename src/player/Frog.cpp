@@ -325,6 +325,7 @@ void Frog::OnPowerupCar(engine::Collider2D& other) {
     return;
   }
   GameManager::PellamLog(std::string(VehicleTypeName(car->type)));
+  if (game_) game_->ReportPowerup(std::string(VehicleTypeName(car->type)));
   switch (car->type) {
     case VehicleType::timeCar:
       PlayVoice(kTimeVoice);
