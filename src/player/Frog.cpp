@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/PowerupType.h"
+#include "common/Theme.h"
 #include "common/VehicleType.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -293,22 +294,26 @@ void Frog::OnTriggerExit2D(engine::Collider2D& other) {
 
 void Frog::OnTransitionBand() {
   if (!tileManager_) return;
-  const std::string next = tileManager_->GetNextThemeTransitionTrigger();
-  GameManager::PellamLog("Transition band towards " + next);
-  if (next == "city") {
-    // Past the last band lies the sea.
-    if (!squidSavedThisRun_) {
-      if (GameManager::instance) GameManager::instance->IncreaseSquidsSaved();
-      squidSavedThisRun_ = true;
-    }
-    endGameInvincible = true;
-    tileManager_->sea = true;
-    tileManager_->StartTransitionLighting();
-    if (game_) game_->IncreaseTimeRemaining("sea");
-  } else if (next == "dirt" || next == "alien") {
-    if (powerupVoiceSource && newSector) powerupVoiceSource->PlayOneShot(newSector, 1);
-    StartCoroutine(SectorString(next == "dirt" ? "The wastes" : "Utopia"));
-    tileManager_->StartTransitionLighting();
+  const Theme next = tileManager_->GetNextThemeTransitionTrigger();
+  GameManager::PellamLog("Transition band towards " + std::string(ThemeName(next)));
+  switch (next) {
+    case Theme::city:
+      // Past the last band lies the sea.
+      if (!squidSavedThisRun_) {
+        if (GameManager::instance) GameManager::instance->IncreaseSquidsSaved();
+        squidSavedThisRun_ = true;
+      }
+      endGameInvincible = true;
+      tileManager_->sea = true;
+      tileManager_->StartTransitionLighting();
+      if (game_) game_->IncreaseTimeRemaining("sea");
+      break;
+    case Theme::dirt:
+    case Theme::alien:
+      if (powerupVoiceSource && newSector) powerupVoiceSource->PlayOneShot(newSector, 1);
+      StartCoroutine(SectorString(next == Theme::dirt ? "The wastes" : "Utopia"));
+      tileManager_->StartTransitionLighting();
+      break;
   }
 }
 
