@@ -24,6 +24,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "player/Frog.h"
+#include "player/PseudoFrog.h"
 #include "progression/Skins.h"
 
 namespace content {
@@ -133,12 +134,12 @@ engine::AudioSource& AddSource(engine::GameObject& o, const SquidSounds& sounds,
 // ---- the crash burst ----
 
 // Effects draw from their own generator so the game's random sequence stays the same.
-std::minstd_rand& BurstRandom() {
+std::minstd_rand& EffectRandom() {
   static std::minstd_rand rng{20240611u};
   return rng;
 }
 float Pick(float lo, float hi) {
-  return std::uniform_real_distribution<float>(lo, hi)(BurstRandom());
+  return std::uniform_real_distribution<float>(lo, hi)(EffectRandom());
 }
 
 constexpr float kBurstSeconds = 0.45f;
@@ -203,10 +204,57 @@ void BuildCrashBurst(engine::GameObject& root) {
 // One reference pixel of the default view (19.2 world units over 1920 pixels).
 constexpr float kWorldPerPixel = 2 * 9.6f / engine::Camera::pixelHeight;
 
+// The shockwave grows from the squid to past the corners of the view while the area is alive.
+constexpr float kWaveDiameter = 4;
+constexpr float kLazerSeconds = 0.5f;
+
 void BuildLazer(engine::GameObject& root) {
   auto& area = root.AddComponent<engine::BoxCollider2D>();
   area.SetSize({kWorldPerPixel, kWorldPerPixel});
   area.SetIsTrigger(true);
+
+  // A child of the area takes its screen-sized scale; its own size undoes that, so it is round.
+  engine::GameObject& wave =
+      root.engine().CreateObject("Lazer Wave", &root.transform(), root.sceneId());
+  auto& ring = AddSprite(
+      wave, "squid/particles/laser_ring.svg",
+      {kWaveDiameter / engine::Camera::pixelWidth, kWaveDiameter / engine::Camera::pixelHeight}, 0);
+  ring.sortingLayer = engine::SortingLayer::Foreground;
+  static const auto controller = [] {
+    auto clip = std::make_shared<AnimationClip>("lazerWave");
+    clip->AddScale("", {{0.0f, {0.2f, 0.2f}}, {kLazerSeconds, {6.5f, 6.5f}}},
+                   engine::Ease::OutQuad);
+    clip->AddAlpha("", {{0.0f, 1.0f}, {kLazerSeconds * 0.5f, 0.9f}, {kLazerSeconds, 0.0f}});
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Wave", clip);
+    return c;
+  }();
+  wave.AddComponent<engine::Animator>().controller = controller;
+}
+
+// ---- the baby squid ----
+
+constexpr Vector2 kBabySize{1.35f, 1.35f};
+// The drawn squid's body sits at this point of its picture.
+constexpr Vector2 kBabyPivot{0.5f, 0.63f};
+constexpr Vector2 kBabyBox{0.55f, 0.8f};
+
+void BuildBabySquid(engine::GameObject& root) {
+  auto& rb = root.AddComponent<engine::Rigidbody2D>();
+  rb.SetGravityScale(0);
+  rb.SetFreezeRotation(true);
+  auto& box = root.AddComponent<engine::BoxCollider2D>();
+  box.SetSize(kBabyBox);
+  box.SetOffset({0, 0.1f});
+  // The rescued family comes in every skin.
+  const auto& skin = upgrade_catalogue::kSkins[std::uniform_int_distribution<std::size_t>(
+      0, upgrade_catalogue::kSkins.size() - 1)(EffectRandom())];
+  auto& sprite = root.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite =
+      engine::MakeSprite("squid/full/" + std::string(skin.id) + ".svg", kBabySize, kBabyPivot);
+  sprite.sortingLayer = engine::SortingLayer::Player;
+  sprite.sortingOrder = -3;
+  root.AddComponent<PseudoFrog>().carCrashParticle = CrashParticleTemplate();
 }
 
 }  // namespace
@@ -217,6 +265,10 @@ engine::Template CrashParticleTemplate() {
 
 engine::Template LazerTemplate() {
   return {"Lazer", BuildLazer};
+}
+
+engine::Template BabySquidTemplate() {
+  return {"BabySquid", BuildBabySquid};
 }
 
 Squid BuildSquid(engine::Scene& scene, engine::Vector3 position, const SquidSounds& sounds,

@@ -68,4 +68,8 @@ engine::Template CrashParticleTemplate();
 /// the screen in world units, so the screen-size scale the squid gives it covers the view.
 engine::Template LazerTemplate();
 
+/// A baby squid for Game.pseudoFrog: "BabySquid", a dynamic body with a box collider, a
+/// PseudoFrog and the picture of a small squid in a random skin.
+engine::Template BabySquidTemplate();
+
 }  // namespace content

@@ -109,6 +109,8 @@ struct FrogScene {
     game->checkpointText = &scene.CreateObject("CheckpointText").AddComponent<engine::ui::Text>();
     game->healthText = &scene.CreateObject("HealthText").AddComponent<engine::ui::Text>();
     game->shakedownText = &scene.CreateObject("ShakedownText").AddComponent<engine::ui::Text>();
+    game->invincibleText = &scene.CreateObject("InvincibleText").AddComponent<engine::ui::Text>();
+    game->pseudoFrog = content::BabySquidTemplate();
 
     engine::GameObject& camera = scene.CreateObject("Main Camera");
     camera.transform().SetPosition({kStart.x, kStart.y + 5, -10});
