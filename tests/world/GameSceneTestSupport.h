@@ -12,11 +12,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/tilemap/Tilemap.h"
+#include "progression/GameManager.h"
 #include "world/TileManager.h"
 
 namespace worldtest {
 
-/// The scene the game opens, with no window, no sound and no finger: nothing moves unless the
+/// The game scene, with no window, no sound and no finger: nothing moves unless the
 /// test moves the squid. Needs a fresh preference store (the scene makes the game manager).
 struct GameScene {
   /// The world's tilemaps by scene name, back to front as the world picture draws them.
@@ -39,7 +40,10 @@ struct GameScene {
   GameScene() {
     f.engine.AddSystem(physics);
     content::RegisterScenes(f.engine.scenes());
-    f.engine.scenes().LoadImmediately(content::FirstScene());
+    f.engine.scenes().LoadImmediately("Game");
+    // A later load of the game scene, so the squid stays out on the world (the front end
+    // would put it away).
+    if (GameManager::instance) GameManager::instance->frontendSeen = true;
     squid = f.engine.Find("PlayerBall");
     if (engine::GameObject* o = f.engine.Find("TileManager")) tm = o->GetComponent<TileManager>();
     if (engine::GameObject* o = f.engine.Find("Main Camera"))
