@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 class AudioMixerGroup;
@@ -71,5 +72,9 @@ engine::Template LazerTemplate();
 /// A baby squid for Game.pseudoFrog: "BabySquid", a dynamic body with a box collider, a
 /// PseudoFrog and the picture of a small squid in a random skin.
 engine::Template BabySquidTemplate();
+
+/// Every picture the squid, its bursts and the baby squids draw, at the sizes they are drawn,
+/// for the game scene to rasterize while it loads.
+std::vector<engine::SpritePtr> SquidArt();
 
 }  // namespace content

@@ -112,20 +112,6 @@ def coin_sparkle():
     return s.text()
 
 
-def laser_ring():
-    """The laser's shockwave: a bright cyan ring with a red-hot inner edge and a faint fill; the
-    game grows it from the squid to past the edges of the screen and fades it."""
-    s = Canvas("laser_ring", 256, 256)
-    s.circle(128, 128, 124, s.rad(128, 128, 124, [(0, "#FF4F4F", 0), (0.62, "#FF4F4F", 0.08),
-                                                (0.8, "#FF7A6A", 0.35), (0.9, "#3FF3FF", 0.9),
-                                                (0.95, "#E8FFFF", 1), (1, "#3FF3FF", 0)]))
-    for i in range(12):
-        a = 2 * math.pi * i / 12
-        x, y = 128 + math.cos(a) * 112, 128 + math.sin(a) * 112
-        s.circle(x, y, 3.5, "#FFFFFF", 0.8)
-    return s.text()
-
-
 def files():
     out = {f"squid/particles/ink_{i}.svg": ink(i) for i in range(3)}
     out["squid/particles/ink_drop.svg"] = ink_drop()
@@ -134,5 +120,4 @@ def files():
     for i in range(3):
         out[f"squid/particles/crash_debris_{i}.svg"] = crash_debris(i)
     out["squid/particles/coin_sparkle.svg"] = coin_sparkle()
-    out["squid/particles/laser_ring.svg"] = laser_ring()
     return out
