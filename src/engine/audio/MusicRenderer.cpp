@@ -18,6 +18,8 @@ namespace {
 constexpr double kLoopTailSeconds = 3;
 constexpr double kCeilingDb = -1;
 constexpr int kBlock = 4096;
+// Raise when the rendering or the processing after it changes, so cached clips are remade.
+constexpr int kRendererVersion = 1;
 
 // FluidSynth prints to standard error; every failure that matters is reported by the caller.
 void QuietFluidSynth() {
@@ -67,6 +69,16 @@ std::vector<MidiEvent> Schedule(const Song& song, int rate, std::uint32_t seed) 
 }
 
 }  // namespace
+
+std::string MusicRendererIdentity(const MusicSettings& settings) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(settings.soundfont, ec);
+  const auto time = std::filesystem::last_write_time(settings.soundfont, ec);
+  return std::string("fluidsynth ") + fluid_version_str() + "; renderer " +
+         std::to_string(kRendererVersion) + "; soundfont " + settings.soundfont + " " +
+         std::to_string(ec ? 0 : size) + " " + std::to_string(time.time_since_epoch().count()) +
+         "; rate " + std::to_string(settings.rate) + "; seed " + std::to_string(settings.seed);
+}
 
 AudioClipPtr RenderSong(const Song& song, std::string name, const MusicSettings& settings,
                         std::string& error) {

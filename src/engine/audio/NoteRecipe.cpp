@@ -127,6 +127,7 @@ class Parser {
         return std::nullopt;
       }
     }
+    line_ = 0;  // about the whole file
     if (order_.empty()) return Fail("the recipe has no 'song' line saying which sections play");
     Assemble();
     return std::move(song_);
