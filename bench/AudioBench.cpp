@@ -58,24 +58,49 @@ long PeakRssKiB() {
   return usage.ru_maxrss;
 }
 
-// Every clip of the game from nothing, on worker threads as the scene preload runs them.
-void BM_RenderAllClips(benchmark::State& state) {
+content::SoundsSettings NoCache() {
+  content::SoundsSettings s;
+  s.useCache = false;
+  return s;
+}
+
+// Every clip of the game from nothing, on worker threads as the scene preload runs them: the
+// first start of the game. Also the memory the clips hold, and how much the process's peak
+// grew while making them (the clips plus the synthesizers' working memory).
+void BM_RenderAllClipsCold(benchmark::State& state) {
   std::size_t bytes = 0;
   const long rssBefore = PeakRssKiB();
+  long rssAfterFirst = 0;  // later rounds reuse freed memory the allocator kept, or fragment it
   for (auto _ : state) {
-    content::Sounds sounds;
+    content::Sounds sounds(NoCache());
     sounds.RenderAll();
     bytes = sounds.bytes();
+    if (!rssAfterFirst) rssAfterFirst = PeakRssKiB();
   }
   state.counters["clipMB"] = static_cast<double>(bytes) / 1048576.0;
-  state.counters["peakRssGrowthMB"] = static_cast<double>(PeakRssKiB() - rssBefore) / 1024.0;
+  state.counters["peakRssGrowthMB"] = static_cast<double>(rssAfterFirst - rssBefore) / 1024.0;
 }
-BENCHMARK(BM_RenderAllClips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RenderAllClipsCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The same, one clip after another on one thread: the whole cost, as a one-core phone pays it.
+// Every later start: the music read back from the disk cache, voices and effects made again.
+void BM_RenderAllClipsWarm(benchmark::State& state) {
+  content::SoundsSettings settings;
+  settings.cacheFolder = "/tmp/squid-bench-audio-cache";
+  content::Sounds(settings).RenderAll();  // fills the cache
+  int fromCache = 0;
+  for (auto _ : state) {
+    content::Sounds sounds(settings);
+    sounds.RenderAll();
+    fromCache = sounds.clipsFromCache();
+  }
+  state.counters["fromCache"] = fromCache;
+}
+BENCHMARK(BM_RenderAllClipsWarm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The cold render one clip after another on one thread: the whole cost, as one core pays it.
 void BM_RenderAllClipsOneThread(benchmark::State& state) {
   for (auto _ : state) {
-    content::Sounds sounds;
+    content::Sounds sounds(NoCache());
     for (content::Sound s : content::AllSounds()) benchmark::DoNotOptimize(sounds.Get(s).get());
   }
 }
@@ -84,10 +109,10 @@ BENCHMARK(BM_RenderAllClipsOneThread)->Unit(benchmark::kMillisecond)->Iterations
 // One music recipe through FluidSynth, reported against the seconds of music it makes.
 void BM_RenderTrack(benchmark::State& state) {
   const auto sound = static_cast<content::Sound>(state.range(0));
-  content::Sounds probe;
+  content::Sounds probe(NoCache());
   const double seconds = probe.ExpectedLength(sound).value_or(0);
   for (auto _ : state) {
-    content::Sounds sounds;
+    content::Sounds sounds(NoCache());
     benchmark::DoNotOptimize(sounds.Get(sound).get());
   }
   state.SetLabel(std::string(content::SoundName(sound)));

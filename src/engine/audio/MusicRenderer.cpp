@@ -123,15 +123,15 @@ AudioClipPtr RenderSong(const Song& song, std::string name, const MusicSettings&
   const auto clipFrames = static_cast<long>(std::lround(song.clipSeconds() * rate));
   const long renderFrames =
       song.loop ? songFrames + static_cast<long>(kLoopTailSeconds * rate) : clipFrames;
-  std::vector<float> left(static_cast<std::size_t>(renderFrames)),
-      right(static_cast<std::size_t>(renderFrames));
+  // Rendered straight into one interleaved buffer: long tracks are tens of megabytes.
+  std::vector<float> stereo(static_cast<std::size_t>(renderFrames) * 2);
   long at = 0;
   auto renderTo = [&](long until) {
     until = std::min(until, renderFrames);
     while (at < until) {
       const int n = static_cast<int>(std::min<long>(until - at, kBlock));
-      fluid_synth_write_float(s.synth, n, left.data(), static_cast<int>(at), 1, right.data(),
-                              static_cast<int>(at), 1);
+      fluid_synth_write_float(s.synth, n, stereo.data(), static_cast<int>(2 * at), 2, stereo.data(),
+                              static_cast<int>(2 * at + 1), 2);
       at += n;
     }
   };
@@ -147,17 +147,9 @@ AudioClipPtr RenderSong(const Song& song, std::string name, const MusicSettings&
 
   if (song.loop) {
     // What rings past the end is heard again at the start of the next time round.
-    for (long i = songFrames; i < renderFrames; ++i) {
-      const long wrapped = (i - songFrames) % std::max(songFrames, 1L);
-      left[static_cast<std::size_t>(wrapped)] += left[static_cast<std::size_t>(i)];
-      right[static_cast<std::size_t>(wrapped)] += right[static_cast<std::size_t>(i)];
-    }
-  }
-  const auto frames = static_cast<std::size_t>(std::max(1L, song.loop ? songFrames : clipFrames));
-  std::vector<float> stereo(frames * 2);
-  for (std::size_t i = 0; i < frames && i < left.size(); ++i) {
-    stereo[2 * i] = left[i];
-    stereo[2 * i + 1] = right[i];
+    const auto loopSamples = static_cast<std::size_t>(std::max(songFrames, 1L)) * 2;
+    for (std::size_t i = loopSamples; i < stereo.size(); ++i) stereo[i % loopSamples] += stereo[i];
+    stereo.resize(loopSamples);
   }
   dsp::NormalizeLoudness(stereo, 2, rate, song.level, kCeilingDb);
   if (!song.loop) dsp::FadeEdges(stereo, 2, rate, 0, 0.05);
