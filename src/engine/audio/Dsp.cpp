@@ -50,7 +50,7 @@ float Svf::Process(float x) {
     case FilterType::Highpass:
       return static_cast<float>(x - k_ * v1 - v2);
     case FilterType::Bandpass:
-      return static_cast<float>(k_ * v1);  // unity gain at the centre
+      return static_cast<float>(k_ * v1);  // a gain of 1 at the centre
     default:
       return x;
   }
