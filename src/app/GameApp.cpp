@@ -6,7 +6,9 @@
 
 #include "content/Samples.h"
 #include "content/Scenes.h"
+#include "content/Sounds.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
