@@ -39,6 +39,15 @@ constexpr float kNearClip = 0.3f;
 
 }  // namespace
 
+void Game::Awake() {
+  // The squid's set-up restores its shakedown from the multiplier, and whether its Start or
+  // ours runs first is not fixed, so the carried value goes in before either.
+  frog_ = player ? player->GetComponent<Frog>() : nullptr;
+  const GameManager* gm = GameManager::instance;
+  if (gm && gm->sequentialGame > 0 && frog_)
+    frog_->setShakedownMultipler(static_cast<int>(gm->savedState[1]));
+}
+
 void Game::Start() {
   using game_ui::Hide;
   GameManager* gm = GameManager::instance;
@@ -130,10 +139,8 @@ void Game::Start() {
 
   InitAudioSettings();
 
-  if (gm->sequentialGame > 0) {
-    distanceModifier_ = gm->savedState[0];
-    if (frog_) frog_->setShakedownMultipler(static_cast<int>(gm->savedState[1]));
-  }
+  // (The carried shakedown multiplier went to the squid in Awake.)
+  if (gm->sequentialGame > 0) distanceModifier_ = gm->savedState[0];
 
   gm->StartReviewRequest();
   gm->SquidsSavedToLeaderboard(static_cast<float>(gm->LoadSquidsSaved()));
