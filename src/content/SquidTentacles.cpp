@@ -22,7 +22,7 @@ constexpr float kRootRadius = 0.36f;
 // The fan: the outermost limbs leave at these angles (degrees, 270 straight down) and point
 // a little less far out than they leave.
 constexpr float kOuterRootAngle = 62;
-constexpr float kPointingShare = 0.7f;
+constexpr float kPointingShare = 0.35f;
 
 TentacleSetup SquidTentacle(engine::Color colour, Tentacle::UVsLayout layout) {
   TentacleSetup s;
@@ -35,7 +35,7 @@ TentacleSetup SquidTentacle(engine::Color colour, Tentacle::UVsLayout layout) {
   s.textureType = layout;
   s.color = colour;
   s.mass = kSquidTentacleMass;
-  s.drag = 2.5f;
+  s.drag = 3;
   s.stiffness = 7;
   s.dampingRatio = 0.6f;
   s.animation = Tentacle::Animations::wave;

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "progression/UpgradeData.h"
 #include "tentacle/Tentacle.h"
 #include "tentacle/TentacleLimbs.h"
 
@@ -26,18 +27,23 @@ using Layout = Tentacle::UVsLayout;
 
 constexpr std::array<Layout, 3> kLayouts = {Layout::solidColor, Layout::stretchy, Layout::tiled};
 constexpr std::array<float, 3> kColumns = {-4.2f, -2.4f, -0.6f};
-// Skin tentacle colours: the top row waves, the middle row swings.
-constexpr std::array<const char*, 3> kWaveColours = {"#A3FEFF", "#8048FF", "#00FF94"};
-constexpr std::array<const char*, 3> kSwingColours = {"#F15A24", "#FF7BAC", "#00ADFF"};
+// Skins whose tentacle colours the exhibits wear: the top row waves, the middle row swings.
+constexpr std::array<std::size_t, 3> kWaveSkins = {0, 1, 3};
+constexpr std::array<std::size_t, 3> kSwingSkins = {4, 6, 7};
+constexpr std::size_t kCatcherSkin = 5;
 
-constexpr float kWaveRow = 8.6f, kSwingRow = -4.4f;
+engine::Color SkinColour(std::size_t skin) {
+  return HexToRGBA(upgrade_catalogue::kSkins[skin].tentacleColour);
+}
+
+constexpr float kWaveRow = 8.6f, kSwingRow = -3.0f;
 constexpr float kRestReach = 250;
 
 // The stand-in squid climbs its lane for a while, stops, and climbs again.
 constexpr float kLaneX = 3.4f;
-constexpr float kClimbSpeed = 6;
+constexpr float kClimbSpeed = 8;
 constexpr float kClimbTime = 1.1f, kStopTime = 0.9f;
-constexpr float kLaneBottom = -7, kLaneTop = 12;
+constexpr float kLaneBottom = -8, kLaneTop = 12;
 
 // The float bounces about the lower left; the catcher holds it for a while when it comes near.
 constexpr engine::Vector2 kFloatBoxMin{-5.1f, -9.0f}, kFloatBoxMax{1.0f, -5.2f};
@@ -118,7 +124,7 @@ TentacleSetup Exhibit(int column, bool waving) {
   s.pivotCapSmoothness = 6;
   s.tipCapSmoothness = 6;
   s.textureType = kLayouts[static_cast<std::size_t>(column)];
-  s.color = HexToRGBA((waving ? kWaveColours : kSwingColours)[static_cast<std::size_t>(column)]);
+  s.color = SkinColour((waving ? kWaveSkins : kSwingSkins)[static_cast<std::size_t>(column)]);
   s.mass = 3;
   s.drag = 2;
   s.stiffness = 4;
@@ -173,7 +179,7 @@ void BuildTentacleSample(engine::Scene& scene) {
   catcherSetup.width = 0.36f;
   catcherSetup.pivotCapSmoothness = 2;
   catcherSetup.textureType = Layout::tiled;
-  catcherSetup.color = HexToRGBA("#CCCCCC");
+  catcherSetup.color = SkinColour(kCatcherSkin);
   catcherSetup.mass = 2;
   catcherSetup.drag = 1.5f;
   catcherSetup.stiffness = 4;
@@ -198,7 +204,7 @@ void BuildTentacleSample(engine::Scene& scene) {
   auto& sprite = squid.AddComponent<engine::SpriteRenderer>();
   sprite.sprite = engine::MakeSprite("squid/squid_body_topdownSquid.svg", {3, 3});
   sprite.sortingLayer = engine::SortingLayer::Player;
-  squid.AddComponent<SampleClimber>().limbs = AddSquidTentacles(squid, HexToRGBA("#A3FEFF"));
+  squid.AddComponent<SampleClimber>().limbs = AddSquidTentacles(squid, SkinColour(0));
 }
 
 }  // namespace content

@@ -111,7 +111,7 @@ void Tentacle::InitializeMesh() {
 }
 
 void Tentacle::InitializeUVs() {
-  uvs.assign(static_cast<std::size_t>(CheckedSizes().n), Vector2{});
+  uvs.assign(static_cast<std::size_t>(VerticesCount()), Vector2{});
   renewUVs = true;
 }
 

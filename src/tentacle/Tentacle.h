@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,14 +24,16 @@ class MeshRenderer;
 class PolygonCollider2D;
 class Rigidbody2D;
 class SpringJoint2D;
+class Transform;
 }  // namespace engine
 
 /// Sits on the tentacle's root object, whose four children are, in order, the pivot, segment 1,
 /// segment 2 and the tip, each with a Rigidbody2D; segments and tip carry a SpringJoint2D to the
 /// body before them; pivot and tip carry a HingeJoint2D; the tip a PolygonCollider2D; the pivot
 /// a MeshFilter and MeshRenderer. Fields in the first section are set by the scene before the
-/// object wakes. The mesh is rebuilt in the frame step, the animations and the collider run in
-/// the physics step; all of it only while the mesh is in view. Main thread only.
+/// object wakes. The mesh is rebuilt in the frame step, the pull towards the target, the
+/// animations and the collider run in the physics step; all but the pull only while the mesh is
+/// in view. Main thread only.
 class Tentacle : public engine::Behaviour {
  public:
   enum class UVsLayout { solidColor = 0, stretchy = 1, tiled = 2 };
@@ -102,8 +105,9 @@ class Tentacle : public engine::Behaviour {
   const std::array<engine::Rigidbody2D*, 2>& Segments() const { return segments_; }
   const std::array<engine::SpringJoint2D*, 3>& Joints() const { return joints_; }
 
-  engine::GameObject* TargetTransform() const { return target.Get(); }
-  void SetTargetTransform(engine::GameObject* value) { target = value; }
+  /// The target's transform, or nullptr.
+  engine::Transform* TargetTransform() const;
+  void SetTargetTransform(engine::Transform* value);
   engine::Rigidbody2D* TargetRigidbody() const { return targetRigidbody.Get(); }
   /// Also makes the body's object the target, or clears the target with none.
   void SetTargetRigidbody(engine::Rigidbody2D* value);
@@ -170,6 +174,8 @@ class Tentacle : public engine::Behaviour {
     int s, pc, tc, n, h, r;
   };
   Sizes CheckedSizes();
+  /// Outline vertices: tipCapSmoothness + 2 x smoothness + pivotCapSmoothness (in range).
+  int VerticesCount() { return CheckedSizes().n; }
   std::array<engine::Rigidbody2D*, 4> Chain() const;
 
   bool Initialize();

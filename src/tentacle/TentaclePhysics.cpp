@@ -89,6 +89,15 @@ void Tentacle::SetStiffness(float value) {
   for (engine::SpringJoint2D* j : joints_) j->SetFrequency(value);
 }
 
+engine::Transform* Tentacle::TargetTransform() const {
+  engine::GameObject* goal = target.Get();
+  return goal ? &goal->transform() : nullptr;
+}
+
+void Tentacle::SetTargetTransform(engine::Transform* value) {
+  target = value ? &value->gameObject() : nullptr;
+}
+
 void Tentacle::SetTargetRigidbody(Rigidbody2D* value) {
   targetRigidbody = value;
   target = value ? &value->gameObject() : nullptr;

@@ -220,7 +220,7 @@ TEST(TentaclePhysics, ReachPullsTheTipTowardsTheTargetUnlessItHoldsABody) {
       t.Catch();
       ASSERT_TRUE(t.IsHoldingTarget());
     }
-    t.SetTargetTransform(&goal);
+    t.SetTargetTransform(&goal.transform());
     t.speed = 100;
     w.Steps(1);
     // (5, 0) x 0.02 s x 100 = 10 N on the 1 kg tip for one step of 0.02 s.
@@ -257,7 +257,7 @@ TEST(TentaclePhysics, CatchTakesHoldOnlyOfABodyWithinReach) {
     }
     w.Steps(1);
     t.SetTargetRigidbody(&prey);
-    EXPECT_EQ(t.TargetTransform(), &o);
+    EXPECT_EQ(t.TargetTransform(), &o.transform());
     t.Catch();
     EXPECT_EQ(t.IsHoldingTarget(), c.holds);
     EXPECT_EQ(Rig::TipHinge(t).connectedBody(), c.holds ? &prey : nullptr);
@@ -285,7 +285,7 @@ TEST(TentaclePhysics, CatchWithoutATargetBodyOnlyWarns) {
     EXPECT_TRUE(log.Contains("TENTACLE: 'Tentacle' has no target to catch"));
   }
   engine::GameObject& rock = w.Make("Rock", {0, 3});
-  t.SetTargetTransform(&rock);
+  t.SetTargetTransform(&rock.transform());
   EXPECT_TRUE(t.IsTargetSet());
   {
     engine::LogCapture log;
