@@ -9,7 +9,6 @@
 
 #include "common/HexToRGBA.h"
 #include "content/SquidTentacles.h"
-#include "content/StandInSquid.h"
 #include "content/TentacleTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "player/CameraFollow.h"
 #include "tentacle/Tentacle.h"
 #include "tentacle/TentacleLimbs.h"
 
@@ -66,7 +66,7 @@ struct SquidScene {
     body.SetFreezeRotation(true);
     squid.AddComponent<engine::CircleCollider2D>().SetRadius(0.9f);
     auto& sprite = squid.AddComponent<engine::SpriteRenderer>();
-    sprite.sprite = engine::MakeSprite("squid/squid_body_topdownSquid.svg", {3, 3});
+    sprite.sprite = engine::MakeSprite("squid/body/topdownSquid.svg", {2, 2});
     sprite.sortingLayer = engine::SortingLayer::Player;
     auto& climber = squid.AddComponent<Climber>();
     if (tentacles > 0)
@@ -74,7 +74,7 @@ struct SquidScene {
     engine::GameObject& camera = engine.CreateObject("Main Camera");
     camera.transform().SetPosition({1.5f, 6.5f, -10});
     camera.AddComponent<engine::Camera>();
-    camera.AddComponent<content::StandInCameraFollow>().target = &squid;
+    camera.AddComponent<CameraFollow>().player1 = &squid;
     // Warm the art cache and let the limbs settle: the benchmark measures steady frames.
     for (int i = 0; i < 120; ++i) Frame();
     renderer->FinishPendingArt();

@@ -157,6 +157,7 @@ void BuildGame(engine::Scene& scene) {
   game.distanceMarker = &marker;
   game.bottomGradient = &bottom;
   game.bloodSplashParticle = InkSplashTemplate();
+  game.pseudoFrog = BabySquidTemplate();
   game.squidSkinIcons = SkinIcons();
   game.gameMusicAudioSource = &Source(prefab, nullptr, music, true);
   game.menuMusicAudioSource = &Source(prefab, Clip(sounds, Sound::menuMusic), music, true);
@@ -192,10 +193,7 @@ engine::ScenePreload GamePreload() {
     for (const engine::Tile* tile : WorldTiles::Get().All()) {
       for (const auto& frame : tile->frames) sprites.push_back(frame);
     }
-    for (const auto& skin : upgrade_catalogue::kSkins) {
-      sprites.push_back(
-          engine::MakeSprite("squid/body/" + std::string(skin.id) + ".svg", kSquidBodySize));
-    }
+    for (const auto& art : SquidArt()) sprites.push_back(art);
     std::vector<std::function<void()>> jobs = engine::Renderer::PreloadFor(sprites)();
     for (auto& job : Sounds::Preload()()) jobs.push_back(std::move(job));
     return jobs;

@@ -24,6 +24,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "player/Frog.h"
+#include "player/PseudoFrog.h"
 #include "progression/Skins.h"
 
 namespace content {
@@ -133,15 +134,19 @@ engine::AudioSource& AddSource(engine::GameObject& o, const SquidSounds& sounds,
 // ---- the crash burst ----
 
 // Effects draw from their own generator so the game's random sequence stays the same.
-std::minstd_rand& BurstRandom() {
+std::minstd_rand& EffectRandom() {
   static std::minstd_rand rng{20240611u};
   return rng;
 }
 float Pick(float lo, float hi) {
-  return std::uniform_real_distribution<float>(lo, hi)(BurstRandom());
+  return std::uniform_real_distribution<float>(lo, hi)(EffectRandom());
 }
 
 constexpr float kBurstSeconds = 0.45f;
+// A few fixed sizes, so the art is drawn once for each and can be made while loading.
+constexpr std::array<float, 3> kDebrisSizes = {0.22f, 0.34f, 0.28f};
+constexpr Vector2 kStarSize{0.9f, 0.9f};
+constexpr Vector2 kSparkSize{0.2f, 0.4f};
 constexpr std::array<const char*, 3> kDebrisArt = {"squid/particles/crash_debris_0.svg",
                                                    "squid/particles/crash_debris_1.svg",
                                                    "squid/particles/crash_debris_2.svg"};
@@ -167,7 +172,7 @@ void BuildCrashBurst(engine::GameObject& root) {
   const std::string star = "Crash Star";
   engine::GameObject& starObject =
       root.engine().CreateObject(star, &root.transform(), root.sceneId());
-  AddSprite(starObject, "squid/particles/crash_star.svg", {0.9f, 0.9f}, 2).sortingLayer =
+  AddSprite(starObject, "squid/particles/crash_star.svg", kStarSize, 2).sortingLayer =
       engine::SortingLayer::Foreground;
   const float spin = Pick(-50, 50);
   clip->AddScale(star, {{0.0f, {0.4f, 0.4f}}, {0.12f, {1.15f, 1.15f}}, {0.3f, {0.7f, 0.7f}}},
@@ -176,12 +181,12 @@ void BuildCrashBurst(engine::GameObject& root) {
   clip->AddAlpha(star, {{0.0f, 1.0f}, {0.14f, 1.0f}, {0.3f, 0.0f}});
   for (int i = 0; i < 5; ++i) {
     AddFlungPiece(root, *clip, "Crash Spark " + std::to_string(i),
-                  "squid/particles/crash_spark.svg", {0.2f, 0.4f}, true);
+                  "squid/particles/crash_spark.svg", kSparkSize, true);
   }
-  for (int i = 0; i < 4; ++i) {
-    const float s = Pick(0.2f, 0.36f);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const float s = kDebrisSizes[i % kDebrisSizes.size()];
     AddFlungPiece(root, *clip, "Crash Debris " + std::to_string(i),
-                  kDebrisArt[static_cast<std::size_t>(i) % kDebrisArt.size()], {s, s}, false);
+                  kDebrisArt[i % kDebrisArt.size()], {s, s}, false);
   }
   auto controller = std::make_shared<AnimatorController>();
   controller->AddState("Burst", clip);
@@ -203,10 +208,55 @@ void BuildCrashBurst(engine::GameObject& root) {
 // One reference pixel of the default view (19.2 world units over 1920 pixels).
 constexpr float kWorldPerPixel = 2 * 9.6f / engine::Camera::pixelHeight;
 
+// The shockwave: a ring of hot light that runs out from the squid past the edges of the view
+// while the area is alive, and a slower red ring inside it.
+constexpr float kLazerSeconds = 0.5f;
+
+void AddWave(engine::GameObject& root, const char* name, float speed, engine::Color colour,
+             float size) {
+  engine::GameObject& o = root.engine().CreateObject(name, &root.transform(), root.sceneId());
+  auto& wave = o.AddComponent<engine::ParticleSystem>();
+  wave.sortingLayer = engine::SortingLayer::Foreground;
+  wave.burstCount = 96;
+  wave.startSpeed = {speed * 0.97f, speed};
+  wave.startLifetime = {kLazerSeconds, kLazerSeconds};
+  wave.startSize = {size, size * 1.3f};
+  wave.endSizeFactor = 1.6f;
+  wave.startColor = colour;
+  wave.endColor = {colour.r, colour.g, colour.b, 0};
+}
+
 void BuildLazer(engine::GameObject& root) {
   auto& area = root.AddComponent<engine::BoxCollider2D>();
   area.SetSize({kWorldPerPixel, kWorldPerPixel});
   area.SetIsTrigger(true);
+  AddWave(root, "Lazer Wave", 44, {0.64f, 1.0f, 1.0f, 1}, 0.7f);
+  AddWave(root, "Lazer Core", 26, {1.0f, 0.31f, 0.31f, 0.9f}, 0.9f);
+}
+
+// ---- the baby squid ----
+
+constexpr Vector2 kBabySize{1.35f, 1.35f};
+// The drawn squid's body sits at this point of its picture.
+constexpr Vector2 kBabyPivot{0.5f, 0.63f};
+constexpr Vector2 kBabyBox{0.55f, 0.8f};
+
+void BuildBabySquid(engine::GameObject& root) {
+  auto& rb = root.AddComponent<engine::Rigidbody2D>();
+  rb.SetGravityScale(0);
+  rb.SetFreezeRotation(true);
+  auto& box = root.AddComponent<engine::BoxCollider2D>();
+  box.SetSize(kBabyBox);
+  box.SetOffset({0, 0.1f});
+  // The rescued family comes in every skin.
+  const auto& skin = upgrade_catalogue::kSkins[std::uniform_int_distribution<std::size_t>(
+      0, upgrade_catalogue::kSkins.size() - 1)(EffectRandom())];
+  auto& sprite = root.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite =
+      engine::MakeSprite("squid/full/" + std::string(skin.id) + ".svg", kBabySize, kBabyPivot);
+  sprite.sortingLayer = engine::SortingLayer::Player;
+  sprite.sortingOrder = -3;
+  root.AddComponent<PseudoFrog>().carCrashParticle = CrashParticleTemplate();
 }
 
 }  // namespace
@@ -217,6 +267,29 @@ engine::Template CrashParticleTemplate() {
 
 engine::Template LazerTemplate() {
   return {"Lazer", BuildLazer};
+}
+
+engine::Template BabySquidTemplate() {
+  return {"BabySquid", BuildBabySquid};
+}
+
+std::vector<engine::SpritePtr> SquidArt() {
+  std::vector<engine::SpritePtr> art;
+  for (const auto& skin : upgrade_catalogue::kSkins) {
+    const std::string id(skin.id);
+    art.push_back(engine::MakeSprite("squid/body/" + id + ".svg", kSquidBodySize));
+    art.push_back(engine::MakeSprite("squid/full/" + id + ".svg", kBabySize, kBabyPivot));
+  }
+  for (const char* eye : kEyeArt) art.push_back(engine::MakeSprite(eye, kSquidBodySize));
+  for (int f = 0; f < kShieldFrames; ++f) {
+    art.push_back(engine::MakeSprite("squid/shield_" + std::to_string(f) + ".svg", kShieldSize));
+  }
+  art.push_back(engine::MakeSprite("squid/particles/crash_star.svg", kStarSize));
+  art.push_back(engine::MakeSprite("squid/particles/crash_spark.svg", kSparkSize));
+  for (std::size_t i = 0; i < kDebrisArt.size(); ++i) {
+    art.push_back(engine::MakeSprite(kDebrisArt[i], {kDebrisSizes[i], kDebrisSizes[i]}));
+  }
+  return art;
 }
 
 Squid BuildSquid(engine::Scene& scene, engine::Vector3 position, const SquidSounds& sounds,

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 class AudioMixerGroup;
@@ -67,5 +68,13 @@ engine::Template CrashParticleTemplate();
 /// The laser area: a trigger named "Lazer" whose collider at scale 1 is one reference pixel of
 /// the screen in world units, so the screen-size scale the squid gives it covers the view.
 engine::Template LazerTemplate();
+
+/// A baby squid for Game.pseudoFrog: "BabySquid", a dynamic body with a box collider, a
+/// PseudoFrog and the picture of a small squid in a random skin.
+engine::Template BabySquidTemplate();
+
+/// Every picture the squid, its bursts and the baby squids draw, at the sizes they are drawn,
+/// for the game scene to rasterize while it loads.
+std::vector<engine::SpritePtr> SquidArt();
 
 }  // namespace content

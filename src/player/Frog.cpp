@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/PowerupType.h"
+#include "common/Theme.h"
 #include "common/VehicleType.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -96,7 +97,10 @@ void Frog::Start() {
   if (auto* collider = GetComponent<engine::Collider2D>()) frogWidth_ = collider->bounds().size.x;
 
   game_ = gamePrefab ? gamePrefab->GetComponent<Game>() : nullptr;
-  if (!game_) engine::Log::Warning("PLAYER", "no Game on gamePrefab; the squid stays put");
+  if (gamePrefab && !game_) {
+    engine::Log::Warning("PLAYER",
+                         "'" + gamePrefab->name + "' carries no Game; the squid stays put");
+  }
   go_ = false;
   startX_ = transform().position().x;
   originalScale_ = transform().localScale();
@@ -292,20 +296,24 @@ void Frog::OnTransitionBand() {
   if (!tileManager_) return;
   const Theme next = tileManager_->GetNextThemeTransitionTrigger();
   GameManager::PellamLog("Transition band towards " + std::string(ThemeName(next)));
-  if (next == Theme::city) {
-    // Past the last band lies the sea.
-    if (!squidSavedThisRun_) {
-      if (GameManager::instance) GameManager::instance->IncreaseSquidsSaved();
-      squidSavedThisRun_ = true;
-    }
-    endGameInvincible = true;
-    tileManager_->sea = true;
-    tileManager_->StartTransitionLighting();
-    if (game_) game_->IncreaseTimeRemaining("sea");
-  } else {
-    if (powerupVoiceSource && newSector) powerupVoiceSource->PlayOneShot(newSector, 1);
-    StartCoroutine(SectorString(next == Theme::dirt ? "The wastes" : "Utopia"));
-    tileManager_->StartTransitionLighting();
+  switch (next) {
+    case Theme::city:
+      // Past the last band lies the sea.
+      if (!squidSavedThisRun_) {
+        if (GameManager::instance) GameManager::instance->IncreaseSquidsSaved();
+        squidSavedThisRun_ = true;
+      }
+      endGameInvincible = true;
+      tileManager_->sea = true;
+      tileManager_->StartTransitionLighting();
+      if (game_) game_->IncreaseTimeRemaining("sea");
+      break;
+    case Theme::dirt:
+    case Theme::alien:
+      if (powerupVoiceSource && newSector) powerupVoiceSource->PlayOneShot(newSector, 1);
+      StartCoroutine(SectorString(next == Theme::dirt ? "The wastes" : "Utopia"));
+      tileManager_->StartTransitionLighting();
+      break;
   }
 }
 
