@@ -139,8 +139,11 @@ void Game::Start() {
 
   InitAudioSettings();
 
-  // (The carried shakedown multiplier went to the squid in Awake.)
-  if (gm->sequentialGame > 0) distanceModifier_ = gm->savedState[0];
+  if (gm->sequentialGame > 0) {
+    distanceModifier_ = gm->savedState[0];
+    // Again, for a squid whose set-up comes after ours (Awake already covered the other order).
+    if (frog_) frog_->setShakedownMultipler(static_cast<int>(gm->savedState[1]));
+  }
 
   gm->StartReviewRequest();
   gm->SquidsSavedToLeaderboard(static_cast<float>(gm->LoadSquidsSaved()));
