@@ -6,9 +6,7 @@
 
 #include "content/Samples.h"
 #include "content/Scenes.h"
-#include "content/Sounds.h"
 #include "engine/app/Application.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -170,7 +168,8 @@ int RunGame(const CommandLine& cl) {
     if (cl.autoplay) engine.AddSystem(bot);
     engine.AddSystem(input);
     engine.AddSystem(prefs);
-    content::AddGameServices(engine, {.sounds = !cl.headless,
+    // --headless never opens a sound device; a device that will not open means silence.
+    content::AddGameServices(engine, {.sounds = true,
                                       .soundDevice = !cl.headless,
                                       .showFrameTimes = cl.fps});
 

@@ -39,7 +39,7 @@ struct RunRecord;
 /// Health is timeRemaining() out of maxTime() (20); distances are world units above the start.
 class Game : public engine::Behaviour {
  public:
-  /// Before Frog, so a later run's carried shakedown is written before the squid reads it.
+  /// Before Frog: the frame step's shake and drain come before the squid moves.
   int ExecutionOrder() const override { return -10; }
 
   // ---- run controller ----
@@ -239,6 +239,8 @@ class Game : public engine::Behaviour {
   /// Counts a collected power-up car for the run report, by vehicle type name.
   void ReportPowerup(const std::string& vehicleTypeName);
 
+  /// Hands a later run's carried shakedown to the squid before any set-up reads it.
+  void Awake() override;
   void Start() override;
   void Update() override;
 

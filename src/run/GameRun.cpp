@@ -39,6 +39,15 @@ constexpr float kNearClip = 0.3f;
 
 }  // namespace
 
+void Game::Awake() {
+  // The squid's set-up restores its shakedown from the multiplier, and whether its Start or
+  // ours runs first is not fixed, so the carried value goes in before either.
+  frog_ = player ? player->GetComponent<Frog>() : nullptr;
+  const GameManager* gm = GameManager::instance;
+  if (gm && gm->sequentialGame > 0 && frog_)
+    frog_->setShakedownMultipler(static_cast<int>(gm->savedState[1]));
+}
+
 void Game::Start() {
   using game_ui::Hide;
   GameManager* gm = GameManager::instance;
@@ -132,6 +141,7 @@ void Game::Start() {
 
   if (gm->sequentialGame > 0) {
     distanceModifier_ = gm->savedState[0];
+    // Again, for a squid whose set-up comes after ours (Awake already covered the other order).
     if (frog_) frog_->setShakedownMultipler(static_cast<int>(gm->savedState[1]));
   }
 

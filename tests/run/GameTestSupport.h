@@ -80,6 +80,15 @@ class GameFixture : public testsupport::FreshStoreTest {
 
   std::string SceneName() { return f.engine.scenes().GetActiveScene().name(); }
 
+  /// Continues after the sea as the next-run canvas's control does, and runs the new run's
+  /// first frame.
+  void ContinueRun() {
+    gm->StartNextRun();
+    f.Frames(1);  // the load happens at the end of this frame
+    f.Frames(1);
+    Refresh();
+  }
+
   /// Runs frames until the active scene is `name` (at most `limit`); true when it is.
   bool RunUntilScene(const std::string& name, int limit = 600) {
     for (int i = 0; i < limit && SceneName() != name; ++i) f.Frames(1);
