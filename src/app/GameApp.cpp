@@ -168,7 +168,8 @@ int RunGame(const CommandLine& cl) {
     if (cl.autoplay) engine.AddSystem(bot);
     engine.AddSystem(input);
     engine.AddSystem(prefs);
-    content::AddGameServices(engine, {.sounds = !cl.headless,
+    // --headless never opens a sound device; a device that will not open means silence.
+    content::AddGameServices(engine, {.sounds = true,
                                       .soundDevice = !cl.headless,
                                       .showFrameTimes = cl.fps});
 

@@ -38,13 +38,15 @@ std::string Fixed(double v, int decimals) {
 }  // namespace
 
 std::string SoundsToolUsage() {
-  return "usage: squid sounds --out DIR [--soundfont FILE]\n"
+  return "usage: squid sounds --out DIR [--soundfont FILE] [--no-cache]\n"
          "Makes every clip of the game from its recipe in assets/audio (music through\n"
          "FluidSynth, the announcer through eSpeak NG, effects through the game's own\n"
          "synthesizer) and writes each as DIR/<name>.wav, 16-bit, with a table of lengths\n"
          "and levels. Exits with 1 when a file cannot be written or a clip is silent.\n"
          "  --out DIR         folder for the WAV files (made if missing)\n"
          "  --soundfont FILE  a General MIDI soundfont instead of TimGM6mb\n"
+         "  --no-cache        render the music again instead of reading the cache that\n"
+         "                    the game keeps in ~/.cache/squid/audio\n"
          "  listen with: aplay DIR/menuMusic.wav, or play DIR/*.wav (sox)\n";
 }
 
@@ -64,6 +66,7 @@ int RunSoundsTool(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   const auto dir = TakeOption(args, "--out");
   content::SoundsSettings settings;
   if (auto font = TakeOption(args, "--soundfont")) settings.soundfont = *font;
+  settings.useCache = !TakeFlag(args, "--no-cache");
   if (!args.empty()) {
     err << "squid sounds: unknown argument '" << args.front() << "'\n" << SoundsToolUsage();
     return 2;
@@ -112,7 +115,8 @@ int RunSoundsTool(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     }
   }
   out << "made " << content::kSoundCount << " clips (" << Fixed(sounds.bytes() / 1048576.0, 1)
-      << " MB of samples) in " << Fixed(seconds, 2) << " s; wrote them to " << *dir << "\n";
+      << " MB of samples) in " << Fixed(seconds, 2) << " s, " << sounds.clipsFromCache()
+      << " of them from the cache; wrote them to " << *dir << "\n";
   out.flush();
   return failures ? 1 : 0;
 }

@@ -3,9 +3,11 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <set>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipCache.h"
 #include "engine/audio/EffectRecipe.h"
 #include "engine/audio/MusicRenderer.h"
 #include "engine/audio/NoteRecipe.h"
@@ -62,6 +64,10 @@ const Entry& EntryOf(Sound s) {
 
 struct Sounds::Bank {
   SoundsSettings settings;
+  engine::ClipCache cache{""};
+  std::mutex keysMutex;
+  std::set<std::uint64_t> musicKeys;
+  std::atomic<int> fromCache{0};
   struct Slot {
     std::once_flag once;
     engine::AudioClipPtr clip;
@@ -103,6 +109,15 @@ struct Sounds::Bank {
       }
     });
   }
+  // Once every track has been made, files left from older recipes go.
+  void KeepOnly(std::uint64_t key) {
+    std::lock_guard lock(keysMutex);
+    musicKeys.insert(key);
+    int tracks = 0;
+    for (const Entry& e : kEntries) tracks += e.kind == SoundKind::Music ? 1 : 0;
+    if (static_cast<int>(musicKeys.size()) == tracks) cache.Prune(musicKeys);
+  }
+
   const engine::EffectRecipe* Effect(const Entry& e) {
     LoadEffects();
     for (const auto& r : effects) {
@@ -117,14 +132,28 @@ struct Sounds::Bank {
     switch (e.kind) {
       case SoundKind::Music: {
         engine::RecipeError error;
-        const auto song = engine::LoadSong(Path(e.recipe), error);
+        const std::string path = Path(e.recipe);
+        const auto text = engine::ReadTextFile(path);
+        if (!text) error = {path, 0, "cannot read the file"};
+        const auto song = text ? engine::ParseSong(*text, path, error) : std::nullopt;
         if (!song) {
           engine::Log::Error("AUDIO", error.Text() + "; " + name + " is silent");
           return engine::AudioClip::Silent(name, 2, rate, kSilentMusicSeconds);
         }
         std::string problem;
         engine::MusicSettings music{settings.soundfont, rate, 1};
-        if (auto clip = engine::RenderSong(*song, name, music, problem)) return clip;
+        const std::uint64_t key = engine::HashText(
+            *text, engine::HashText(engine::MusicRendererIdentity(music) + "|" + name));
+        engine::AudioClipPtr clip = cache.Load(key, name);
+        if (clip) {
+          ++fromCache;
+        } else if ((clip = engine::RenderSong(*song, name, music, problem))) {
+          cache.Store(key, *clip);
+        }
+        if (clip) {
+          KeepOnly(key);
+          return clip;
+        }
         std::call_once(soundfontOnce, [&] {
           engine::Log::Error("AUDIO",
                              problem + " (install timgm6mb-soundfont); the music is silent");
@@ -203,6 +232,10 @@ std::array<Sound, kSoundCount> AllSounds() {
 Sounds::Sounds(SoundsSettings settings) : bank_(std::make_shared<Bank>()) {
   if (settings.directory.empty()) settings.directory = engine::AudioDirectory();
   if (settings.soundfont.empty()) settings.soundfont = engine::kDefaultSoundfont;
+  if (settings.useCache) {
+    bank_->cache = engine::ClipCache(
+        settings.cacheFolder.empty() ? engine::ClipCache::DefaultFolder() : settings.cacheFolder);
+  }
   bank_->settings = std::move(settings);
 }
 
@@ -265,6 +298,10 @@ std::size_t Sounds::bytes() const {
   std::size_t total = 0;
   for (const auto& slot : bank_->slots) total += slot.ready ? slot.clip->bytes() : 0;
   return total;
+}
+
+int Sounds::clipsFromCache() const {
+  return bank_->fromCache;
 }
 
 engine::ScenePreload Sounds::Preload() {

@@ -60,12 +60,16 @@ struct SoundsSettings {
   std::string soundfont;   ///< empty for the General MIDI soundfont package's file
   std::string espeakData;  ///< the folder holding espeak-ng-data; empty for the library's own
   int rate = 44100;
+  /// Music made once is kept here between runs; empty for ClipCache::DefaultFolder().
+  std::string cacheFolder;
+  bool useCache = true;
 };
 
 /// The clip catalogue, added to the engine as a service. Each clip is made once, on first
-/// request or by the scene's background preload, and then shared. A recipe that cannot be
-/// read, a missing soundfont or missing eSpeak data gives one log line and silent clips of
-/// the right length. Any thread.
+/// request or by the scene's background preload, and then shared. Music, which takes seconds
+/// to render, is kept in a disk cache keyed by its recipe and the library versions. A recipe
+/// that cannot be read, a missing soundfont or missing eSpeak data gives one log line and
+/// silent clips of the right length. Any thread.
 class Sounds {
  public:
   explicit Sounds(SoundsSettings settings = {});
@@ -87,6 +91,8 @@ class Sounds {
   void RenderAll();
   /// Bytes of sample memory of the clips made so far.
   std::size_t bytes() const;
+  /// How many clips came from the disk cache instead of being rendered.
+  int clipsFromCache() const;
 
   /// A scene preload (SceneManager::Register) that asks the current engine's Sounds service
   /// for its jobs when the background load starts; no jobs without one.

@@ -50,7 +50,7 @@ float Svf::Process(float x) {
     case FilterType::Highpass:
       return static_cast<float>(x - k_ * v1 - v2);
     case FilterType::Bandpass:
-      return static_cast<float>(k_ * v1);  // unity gain at the centre
+      return static_cast<float>(k_ * v1);  // a gain of 1 at the centre
     default:
       return x;
   }
@@ -125,32 +125,31 @@ void Limit(std::vector<float>& samples, int channels, int rate, double ceilingDb
   if (frames == 0) return;
   const double ceiling = FromDecibels(ceilingDb);
   const auto look = static_cast<std::size_t>(std::max(1.0, 0.002 * rate));
+  // need[f]: the gain frame f needs on its own. Then, in place, the least gain needed anywhere
+  // in the next `look` frames (a sliding minimum; the window keeps its own copies of values).
   std::vector<float> need(frames);
   for (std::size_t f = 0; f < frames; ++f) {
     float peak = 0;
     for (int c = 0; c < channels; ++c) peak = std::max(peak, std::abs(samples[f * channels + c]));
     need[f] = peak > ceiling ? static_cast<float>(ceiling / peak) : 1.0f;
   }
-  // The least gain needed anywhere in the next `look` frames (a sliding minimum) ...
-  std::vector<float> ahead(frames);
-  std::deque<std::size_t> window;
+  std::deque<std::pair<std::size_t, float>> window;
   for (std::size_t i = frames; i-- > 0;) {
-    while (!window.empty() && need[window.back()] >= need[i]) window.pop_back();
-    window.push_back(i);
-    while (window.front() > i + look) window.pop_front();
-    ahead[i] = need[window.front()];
+    while (!window.empty() && window.back().second >= need[i]) window.pop_back();
+    window.emplace_back(i, need[i]);
+    while (window.front().first > i + look) window.pop_front();
+    need[i] = window.front().second;
   }
-  // ... averaged over the last `look` frames, so the gain glides down before each peak and is
-  // at or under what the peak needs when it arrives; then it recovers slowly.
+  // That minimum averaged over the last `look` frames glides the gain down before each peak,
+  // reaching at most what the peak needs when it arrives; then the gain recovers slowly.
   const double release = std::exp(-1 / (0.06 * rate));
   double sum = 0, gain = 1;
   for (std::size_t f = 0; f < frames; ++f) {
-    sum += ahead[f];
-    if (f >= look) sum -= ahead[f - look];
+    sum += need[f];
+    if (f >= look) sum -= need[f - look];
     const double smooth = sum / static_cast<double>(std::min(f + 1, look));
-    const double target = std::min(smooth, static_cast<double>(ahead[f]));
+    const double target = std::min(smooth, static_cast<double>(need[f]));
     gain = target < gain ? target : release * gain + (1 - release) * target;
-    gain = std::min(gain, static_cast<double>(need[f]));
     for (int c = 0; c < channels; ++c) samples[f * channels + c] *= static_cast<float>(gain);
   }
 }

@@ -18,6 +18,8 @@ namespace {
 constexpr double kLoopTailSeconds = 3;
 constexpr double kCeilingDb = -1;
 constexpr int kBlock = 4096;
+// Raise when the rendering or the processing after it changes, so cached clips are remade.
+constexpr int kRendererVersion = 1;
 
 // FluidSynth prints to standard error; every failure that matters is reported by the caller.
 void QuietFluidSynth() {
@@ -68,6 +70,16 @@ std::vector<MidiEvent> Schedule(const Song& song, int rate, std::uint32_t seed) 
 
 }  // namespace
 
+std::string MusicRendererIdentity(const MusicSettings& settings) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(settings.soundfont, ec);
+  const auto time = std::filesystem::last_write_time(settings.soundfont, ec);
+  return std::string("fluidsynth ") + fluid_version_str() + "; renderer " +
+         std::to_string(kRendererVersion) + "; soundfont " + settings.soundfont + " " +
+         std::to_string(ec ? 0 : size) + " " + std::to_string(time.time_since_epoch().count()) +
+         "; rate " + std::to_string(settings.rate) + "; seed " + std::to_string(settings.seed);
+}
+
 AudioClipPtr RenderSong(const Song& song, std::string name, const MusicSettings& settings,
                         std::string& error) {
   QuietFluidSynth();
@@ -111,15 +123,15 @@ AudioClipPtr RenderSong(const Song& song, std::string name, const MusicSettings&
   const auto clipFrames = static_cast<long>(std::lround(song.clipSeconds() * rate));
   const long renderFrames =
       song.loop ? songFrames + static_cast<long>(kLoopTailSeconds * rate) : clipFrames;
-  std::vector<float> left(static_cast<std::size_t>(renderFrames)),
-      right(static_cast<std::size_t>(renderFrames));
+  // Rendered straight into one interleaved buffer: long tracks are tens of megabytes.
+  std::vector<float> stereo(static_cast<std::size_t>(renderFrames) * 2);
   long at = 0;
   auto renderTo = [&](long until) {
     until = std::min(until, renderFrames);
     while (at < until) {
       const int n = static_cast<int>(std::min<long>(until - at, kBlock));
-      fluid_synth_write_float(s.synth, n, left.data(), static_cast<int>(at), 1, right.data(),
-                              static_cast<int>(at), 1);
+      fluid_synth_write_float(s.synth, n, stereo.data(), static_cast<int>(2 * at), 2, stereo.data(),
+                              static_cast<int>(2 * at + 1), 2);
       at += n;
     }
   };
@@ -135,17 +147,9 @@ AudioClipPtr RenderSong(const Song& song, std::string name, const MusicSettings&
 
   if (song.loop) {
     // What rings past the end is heard again at the start of the next time round.
-    for (long i = songFrames; i < renderFrames; ++i) {
-      const long wrapped = (i - songFrames) % std::max(songFrames, 1L);
-      left[static_cast<std::size_t>(wrapped)] += left[static_cast<std::size_t>(i)];
-      right[static_cast<std::size_t>(wrapped)] += right[static_cast<std::size_t>(i)];
-    }
-  }
-  const auto frames = static_cast<std::size_t>(std::max(1L, song.loop ? songFrames : clipFrames));
-  std::vector<float> stereo(frames * 2);
-  for (std::size_t i = 0; i < frames && i < left.size(); ++i) {
-    stereo[2 * i] = left[i];
-    stereo[2 * i + 1] = right[i];
+    const auto loopSamples = static_cast<std::size_t>(std::max(songFrames, 1L)) * 2;
+    for (std::size_t i = loopSamples; i < stereo.size(); ++i) stereo[i % loopSamples] += stereo[i];
+    stereo.resize(loopSamples);
   }
   dsp::NormalizeLoudness(stereo, 2, rate, song.level, kCeilingDb);
   if (!song.loop) dsp::FadeEdges(stereo, 2, rate, 0, 0.05);

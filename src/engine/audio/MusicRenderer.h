@@ -19,6 +19,11 @@ struct MusicSettings {
   std::uint32_t seed = 1;
 };
 
+/// What, besides the recipe, decides the samples RenderSong makes: the FluidSynth version, the
+/// soundfont file (path, size, time) and rate, and this renderer's own version, which is raised
+/// whenever its processing changes. Cached clips are keyed by it.
+std::string MusicRendererIdentity(const MusicSettings& settings);
+
 /// Renders offline (no audio driver), far faster than real time; each call has its own synth,
 /// so calls may run on several threads at once. The clip lasts song.clipSeconds(): a looping
 /// song's ringing tail is folded onto its start so it repeats without a seam. Brought to the

@@ -127,6 +127,7 @@ class Parser {
         return std::nullopt;
       }
     }
+    line_ = 0;  // about the whole file
     if (order_.empty()) return Fail("the recipe has no 'song' line saying which sections play");
     Assemble();
     return std::move(song_);
@@ -407,8 +408,11 @@ class Parser {
       if (slash != std::string::npos) {
         const auto d = ParseDuration(std::string_view(token).substr(slash + 1));
         if (!d) {
-          return FailB("'" + token.substr(slash + 1) +
-                       "' is not a length such as 4 (quarter), 8. (dotted eighth), 8t or 2+8");
+          // Appended, not chained with +, which g++ 12 warns about at -O2.
+          std::string message = "'";
+          message += token.substr(slash + 1);
+          message += "' is not a length such as 4 (quarter), 8. (dotted eighth), 8t or 2+8";
+          return FailB(std::move(message));
         }
         st.duration = *d;
       }

@@ -168,9 +168,9 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(Kind kind, int mixRate, int max
     impl->sources.push_back(s);
   }
   impl->playing.resize(impl->sources.size());
-  const ALCchar* spec = alcGetString(impl->device, ALC_ALL_DEVICES_SPECIFIER);
-  if (!spec || !*spec) spec = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
-  std::string name = kind == Kind::Loopback ? "loopback" : (spec ? spec : "default");
+  const ALCchar* deviceName = alcGetString(impl->device, ALC_ALL_DEVICES_SPECIFIER);
+  if (!deviceName || !*deviceName) deviceName = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
+  std::string name = kind == Kind::Loopback ? "loopback" : (deviceName ? deviceName : "default");
   return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(kind, std::move(impl), std::move(name)));
 }
 

@@ -34,27 +34,28 @@ std::uint32_t Get(const std::vector<char>& in, std::size_t at, int bytes) {
 bool WriteWav(const AudioClip& clip, const std::string& path) {
   const auto& data = clip.data();
   const auto bytes = static_cast<std::uint32_t>(data.size() * 2);
-  std::vector<char> out;
-  out.reserve(44 + bytes);
-  PutTag(out, "RIFF");
-  Put32(out, 36 + bytes);
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, static_cast<std::uint16_t>(clip.channels()));
-  Put32(out, static_cast<std::uint32_t>(clip.frequency()));
-  Put32(out, static_cast<std::uint32_t>(clip.frequency() * clip.channels() * 2));
-  Put16(out, static_cast<std::uint16_t>(clip.channels() * 2));
-  Put16(out, 16);
-  PutTag(out, "data");
-  Put32(out, bytes);
-  for (float s : data) {
-    const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
-    Put16(out, static_cast<std::uint16_t>(v));
+  std::vector<char> header;
+  PutTag(header, "RIFF");
+  Put32(header, 36 + bytes);
+  PutTag(header, "WAVE");
+  PutTag(header, "fmt ");
+  Put32(header, 16);
+  Put16(header, 1);  // PCM
+  Put16(header, static_cast<std::uint16_t>(clip.channels()));
+  Put32(header, static_cast<std::uint32_t>(clip.frequency()));
+  Put32(header, static_cast<std::uint32_t>(clip.frequency() * clip.channels() * 2));
+  Put16(header, static_cast<std::uint16_t>(clip.channels() * 2));
+  Put16(header, 16);
+  PutTag(header, "data");
+  Put32(header, bytes);
+  // WAV is little-endian, as are the machines the game runs on.
+  std::vector<std::int16_t> pcm(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(data[i], -1.0f, 1.0f) * 32767));
   }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(out.data(), static_cast<std::streamsize>(out.size()));
+  file.write(header.data(), static_cast<std::streamsize>(header.size()));
+  file.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(bytes));
   if (!file) {
     Log::Error("AUDIO", "cannot write " + path);
     return false;
@@ -87,10 +88,10 @@ AudioClipPtr ReadWav(const std::string& path) {
       if (bits != 16 || channels < 1 || channels > 2 || rate <= 0) {
         return fail("only 16-bit mono or stereo PCM is read");
       }
-      std::vector<float> samples(size / 2);
-      for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<std::int16_t>(Get(in, body + 2 * i, 2)) / 32768.0f;
-      }
+      std::vector<std::int16_t> pcm(size / 2);
+      std::memcpy(pcm.data(), in.data() + body, pcm.size() * 2);
+      std::vector<float> samples(pcm.size());
+      for (std::size_t i = 0; i < pcm.size(); ++i) samples[i] = pcm[i] / 32768.0f;
       return std::make_shared<AudioClip>(path, channels, rate, std::move(samples));
     }
     at = body + size + (size & 1);
