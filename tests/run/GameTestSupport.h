@@ -21,6 +21,7 @@
 #include "player/Frog.h"
 #include "progression/GameManager.h"
 #include "run/Game.h"
+#include "traffic/Road.h"
 #include "world/TileManager.h"
 
 namespace runtest {
@@ -42,6 +43,9 @@ class GameFixture : public testsupport::FreshStoreTest {
   Game* game = nullptr;
   Frog* frog = nullptr;
   TileManager* tm = nullptr;
+  /// These tests drive the run controller with the squid moved by hand; the roads stay empty
+  /// unless a test sets this, since vehicles would push the squid about and pay it coins.
+  bool traffic = false;
 
   GameFixture() {
     f.engine.AddSystem(physics);
@@ -63,6 +67,7 @@ class GameFixture : public testsupport::FreshStoreTest {
     ASSERT_NE(gm, nullptr);
     gm->frontendSeen = !frontend;
     Refresh();
+    EmptyRoadsUnlessTraffic();
     if (beforeStart) beforeStart();
     f.Frames(1);
     Refresh();
@@ -85,14 +90,26 @@ class GameFixture : public testsupport::FreshStoreTest {
   void ContinueRun() {
     gm->StartNextRun();
     f.Frames(1);  // the load happens at the end of this frame
+    Refresh();
+    EmptyRoadsUnlessTraffic();
     f.Frames(1);
     Refresh();
+  }
+
+  /// Before a loaded scene's first frame: without `traffic`, roads get no vehicle templates
+  /// and stay empty (each says so, into `quiet`).
+  void EmptyRoadsUnlessTraffic() {
+    if (traffic || !tm) return;
+    tm->road = {"Road", [](engine::GameObject& o) { o.AddComponent<Road>(); }};
   }
 
   /// Runs frames until the active scene is `name` (at most `limit`); true when it is.
   bool RunUntilScene(const std::string& name, int limit = 600) {
     for (int i = 0; i < limit && SceneName() != name; ++i) f.Frames(1);
-    return SceneName() == name;
+    if (SceneName() != name) return false;
+    Refresh();
+    EmptyRoadsUnlessTraffic();
+    return true;
   }
 
   /// A finger pressed and lifted on a control, as a player taps it.
