@@ -6,6 +6,7 @@
 
 #include "content/SquidSample.h"
 #include "content/TentacleSample.h"
+#include "content/TrafficSample.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -21,6 +22,9 @@ const std::vector<Sample>& AllSamples() {
   static const std::vector<Sample> samples = {
       {"squid", BuildSquidSample},
       {"tentacles", BuildTentacleSample},
+      {"traffic", [](engine::Scene& s) { BuildTrafficSample(s, Theme::city); }},
+      {"traffic-wastes", [](engine::Scene& s) { BuildTrafficSample(s, Theme::dirt); }},
+      {"traffic-utopia", [](engine::Scene& s) { BuildTrafficSample(s, Theme::alien); }},
   };
   return samples;
 }

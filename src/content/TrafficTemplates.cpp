@@ -30,7 +30,7 @@ constexpr float kTankMass = 60;
 constexpr float kBulletMass = 0.2f;
 constexpr float kPersonMass = 1;
 // The squid is noticed this close, from the tank's centre and the police car's roof.
-constexpr float kTankSensorRadius = 6;
+constexpr float kTankSensorRadius = 5;
 constexpr float kPoliceLightsRadius = 3;
 // Draw order inside the Vehicles layer: pedestrians under cars, shells above them.
 constexpr int kPersonOrder = -1;
