@@ -107,6 +107,26 @@ TEST_F(SceneFlow, TheLoadingBarFillsWithTheBackgroundLoadAndIsFullAtNinetyPercen
   EXPECT_NE(f.engine.Find("Loaded"), nullptr);
 }
 
+TEST_F(SceneFlow, ALoadOfAnyNumberOfJobsReachesAFullBarAndActivates) {
+  // 0.9 x n / n in floats falls short of 0.9 for some n, such as these.
+  for (const int jobs : {3, 41, 222}) {
+    SCOPED_TRACE(jobs);
+    f.engine.scenes().Register(
+        "Game", [](engine::Scene& s) { s.CreateObject("Loaded"); },
+        [jobs] { return std::vector<std::function<void()>>(static_cast<std::size_t>(jobs), [] {}); });
+    f.engine.scenes().LoadImmediately("Loading");
+    auto* bar = f.engine.Find("Loading Bar")->GetComponent<engine::ui::Slider>();
+    float seen = 0;
+    for (int i = 0; i < 3000 && SceneName() == "Loading"; ++i) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      f.Frames(1);
+      if (SceneName() == "Loading") seen = bar->value();
+    }
+    EXPECT_EQ(SceneName(), "Game");
+    EXPECT_EQ(seen, 1) << "the bar was full before the switch";
+  }
+}
+
 TEST_F(SceneFlow, TheComicPagesThroughFivePanelsAndLeavesForTheLoadingScene) {
   f.engine.scenes().LoadImmediately("Comic");
   f.Frames(1);

@@ -45,7 +45,10 @@ void SceneManager::EndOfFrame() {
     for (auto& j : op.jobs_) {
       if (j.wait_for(std::chrono::seconds(0)) == std::future_status::ready) ++ready;
     }
-    op.progress_ = op.jobs_.empty() ? 0.9f : 0.9f * static_cast<float>(ready) / op.jobs_.size();
+    // Exactly 0.9 once every job is ready: 0.9f * n / n falls just short for some n.
+    op.progress_ = ready == op.jobs_.size()
+                       ? 0.9f
+                       : 0.9f * static_cast<float>(ready) / static_cast<float>(op.jobs_.size());
     if (ready == op.jobs_.size() && op.allowSceneActivation && pending_.empty()) {
       for (auto& j : op.jobs_) j.get();
       pending_ = op.scene_;
