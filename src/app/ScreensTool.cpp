@@ -85,7 +85,7 @@ class Screens {
     engine::Input::InjectFingerDown({540, 1300}, 1);
     Frames(40);
     engine::Input::InjectFingerUp(1);
-    Frames(8);
+    Frames(85);  // the escape banner has gone
     game->IncreaseTimeRemaining("checkPoint");
     Frames(20);
     ok &= Shot("play.png");

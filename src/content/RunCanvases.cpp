@@ -217,8 +217,8 @@ void BuildFrontendCanvas(GameUi& ui) {
   engine::ui::Image& logo = Picture(t, "Logo", Art("ui/logo.svg", {900, 387}), kTop, {0, -190},
                                     {900, 387});
   Bob(logo.gameObject(), {0, -190}, 14, 3.2f);
-  engine::ui::Text& name = Label(t, "Player Name", "", kTop, {0, -600}, {960, 64},
-                                 {.size = 44, .color = kCyan});
+  engine::ui::Text& name = Label(t, "Player Name", "", kTop, {0, -600}, {960, 56},
+                                 {.size = 38, .color = {kCyan.r, kCyan.g, kCyan.b, 0.85f}});
   canvas.gameObject().AddComponent<Frontend>().debugText = &name.gameObject();
   Label(t, "Hint", "Hold to swim up. Let go to stop.", kBottom, {0, 780}, {960, 60},
         {.size = 40, .color = {1, 1, 1, 0.9f}});
