@@ -55,7 +55,7 @@ class Screens {
       Frames(1);
 
       if (!loadingShot && bar->value() > 0.2f && bar->value() < 1) {
-        ok &= Shot("loading.png");
+        ok &= Shot("run-loading.png");
         loadingShot = true;
       }
     }
@@ -63,19 +63,19 @@ class Screens {
       // Fast machines finish between two frames; show the bar as it was last seen.
       engine_.scenes().LoadImmediately("Loading");
       engine_.Find("Loading Bar")->GetComponent<engine::ui::Slider>()->SetValue(0.6f);
-      ok &= Shot("loading.png");
+      ok &= Shot("run-loading.png");
       engine_.scenes().LoadImmediately("Game");
     }
     Frames(90);
-    ok &= Shot("frontend.png");
+    ok &= Shot("run-frontend.png");
 
     engine_.scenes().LoadImmediately("Comic");
     Frames(2);
-    ok &= Shot("comic-first.png");
+    ok &= Shot("run-comic-first.png");
     auto* comic = engine_.Find("ComicCanvas")->GetComponent<ComicManager>();
     for (int i = 0; i < 4; ++i) comic->ShowNextComic();
     Frames(2);
-    ok &= Shot("comic-last.png");
+    ok &= Shot("run-comic-last.png");
 
     // A run under way, with a best distance ahead to show its marker.
     engine::PlayerPrefs::SetFloat("Distance", 20);
@@ -88,13 +88,13 @@ class Screens {
     Frames(85);  // the escape banner has gone
     game->IncreaseTimeRemaining("checkPoint");
     Frames(20);
-    ok &= Shot("play.png");
+    ok &= Shot("run-play.png");
 
     for (int i = 0; i < 12; ++i) game->DecreaseTimeRemaining(0);
     Frames(24);
-    ok &= Shot("death.png");
+    ok &= Shot("run-death.png");
     Frames(150);
-    ok &= Shot("gameover.png");
+    ok &= Shot("run-gameover.png");
 
     // The sea: the tutorial holds the run while the world streams up to the squid.
     engine::PlayerPrefs::SetInt("SeenTutorial", 0);
@@ -108,7 +108,7 @@ class Screens {
     Frames(80);
     engine::Input::InjectFingerUp(1);
     Frames(1);
-    ok &= Shot("nextrun.png");
+    ok &= Shot("run-nextrun.png");
     return ok;
   }
 
