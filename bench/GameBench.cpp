@@ -81,8 +81,7 @@ struct GameProcess {
       engine::GameObject* play = engine->Find("Play Button");
       engine::GameObject* prefab = engine->Find("GamePrefab");
       const Game* game = prefab ? prefab->GetComponent<Game>() : nullptr;
-      if (play && game && game->frontendCanvas->enabled() &&
-          !game->loadingFrameCanvas->enabled() &&
+      if (play && game && game->frontendCanvas->enabled() && !game->loadingFrameCanvas->enabled() &&
           play->GetComponent<engine::ui::Button>()->IsInteractable())
         return frame;
     }

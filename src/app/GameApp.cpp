@@ -169,9 +169,8 @@ int RunGame(const CommandLine& cl) {
     engine.AddSystem(input);
     engine.AddSystem(prefs);
     // --headless never opens a sound device; a device that will not open means silence.
-    content::AddGameServices(engine, {.sounds = true,
-                                      .soundDevice = !cl.headless,
-                                      .showFrameTimes = cl.fps});
+    content::AddGameServices(
+        engine, {.sounds = true, .soundDevice = !cl.headless, .showFrameTimes = cl.fps});
 
     content::RegisterScenes(engine.scenes());
     content::RegisterSamples(engine.scenes());

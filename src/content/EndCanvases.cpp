@@ -81,8 +81,7 @@ void BuildGameOverCanvas(GameUi& ui) {
   content.anchoredPosition = {0, 1500};
   engine::Transform& c = content.transform();
 
-  Picture(c, "Ink", Art("squid/particles/ink_1.svg", {340, 340}), kCentre, {250, -620},
-          {340, 340})
+  Picture(c, "Ink", Art("squid/particles/ink_1.svg", {340, 340}), kCentre, {250, -620}, {340, 340})
       .color = {1, 1, 1, 0.9f};
   engine::ui::Image& panel = Panel(c, "Panel", "ui/panel.svg", kTop, {0, -420}, {900, 1060});
   engine::Transform& p = panel.transform();
@@ -124,20 +123,20 @@ void BuildGameOverCanvas(GameUi& ui) {
     badges.tileManager = ui.tileManager;
     badges.badges = {Art("ui/sector_city.svg", {88, 88}), Art("ui/sector_wastes.svg", {88, 88}),
                      Art("ui/sector_utopia.svg", {88, 88}), Art("ui/sector_sea.svg", {88, 88})};
-    badges.current = &Picture(bar.transform(), "Sector Badge", badges.badges[0], kCentre,
-                              {-304, 0}, {88, 88});
+    badges.current =
+        &Picture(bar.transform(), "Sector Badge", badges.badges[0], kCentre, {-304, 0}, {88, 88});
     badges.next = &Picture(bar.transform(), "Next Sector Badge", badges.badges[1], kCentre,
                            {304, 0}, {88, 88});
     engine::ui::RectTransform& slide = engine::ui::MakeRect(bar.transform(), "Handle Slide Area");
     slide.Stretch(8, 0, 8, 0);
-    g.gameOverSectorDistanceIcon = &Picture(slide.transform(), "Skin Icon", SkinIcons().front(),
-                                            kCentre, {}, {68, 68});
+    g.gameOverSectorDistanceIcon =
+        &Picture(slide.transform(), "Skin Icon", SkinIcons().front(), kCentre, {}, {68, 68});
     g.gameOverSectorDistanceIcon->GetComponent<engine::ui::RectTransform>()->sizeDelta = {68, 20};
     bar.handleRect = g.gameOverSectorDistanceIcon->GetComponent<engine::ui::RectTransform>();
   }
 
-  engine::ui::Button& again =
-      PillButton(p, "Restart Button", "Play again", ButtonKind::Primary, kTop, {0, -680}, {560, 187});
+  engine::ui::Button& again = PillButton(p, "Restart Button", "Play again", ButtonKind::Primary,
+                                         kTop, {0, -680}, {560, 187});
   again.onClick.AddListener([&bm] { bm.RestartGame(); });
   engine::ui::Button& home = RoundButton(p, "Home Button", "home", kTop, {-220, -900}, 120);
   home.onClick.AddListener([&bm] { bm.Frontend(); });
@@ -147,9 +146,9 @@ void BuildGameOverCanvas(GameUi& ui) {
     SettingsToggleIcon::Setting setting;
     float x;
   };
-  for (const Toggle& s : {Toggle{"Music Toggle", "music", SettingsToggleIcon::Setting::Music, 0},
-                          Toggle{"Sound Toggle", "sound", SettingsToggleIcon::Setting::SoundEffects,
-                                 220}}) {
+  for (const Toggle& s :
+       {Toggle{"Music Toggle", "music", SettingsToggleIcon::Setting::Music, 0},
+        Toggle{"Sound Toggle", "sound", SettingsToggleIcon::Setting::SoundEffects, 220}}) {
     const std::string icon = s.icon;
     engine::ui::Button& b = RoundButton(p, s.name, icon + "_on", kTop, {s.x, -900}, 120);
     if (s.setting == SettingsToggleIcon::Setting::Music) {
@@ -197,8 +196,8 @@ void BuildNextRunCanvas(GameUi& ui) {
         {.size = 62, .color = kPanelInk, .outline = false});
   Label(p, "Carry Over", "Your distance, coins and shakedown carry on into the next run.", kTop,
         {0, -300}, {760, 120}, {.size = 38, .color = kPanelInk, .bold = false, .outline = false});
-  engine::ui::Button& next =
-      PillButton(p, "Continue Button", "Continue", ButtonKind::Primary, kTop, {0, -450}, {560, 187});
+  engine::ui::Button& next = PillButton(p, "Continue Button", "Continue", ButtonKind::Primary, kTop,
+                                        {0, -450}, {560, 187});
   next.onClick.AddListener([&bm] { bm.StartNextRun(); });
   engine::ui::Button& end = RoundButton(p, "End Button", "close", kTop, {0, -680}, 110);
   end.onClick.AddListener([&bm] { bm.ForceGameOver(); });

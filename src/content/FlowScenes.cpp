@@ -42,7 +42,8 @@ engine::ui::Canvas& Screen(engine::Scene& scene, const char* name) {
 }
 
 engine::ui::Image& FullScreen(engine::Transform& parent, const char* name, const std::string& art) {
-  engine::ui::Image& image = Picture(parent, name, Art(art, {1080, 1920}), kCentre, {}, {1080, 1920});
+  engine::ui::Image& image =
+      Picture(parent, name, Art(art, {1080, 1920}), kCentre, {}, {1080, 1920});
   image.GetComponent<engine::ui::RectTransform>()->Stretch();
   return image;
 }
@@ -56,7 +57,8 @@ engine::AudioSource& EffectSource(engine::GameObject& o, Sound sound) {
   engine::Engine& engine = o.engine();
   auto& source = o.AddComponent<engine::AudioSource>();
   if (Sounds* sounds = engine.GetService<Sounds>()) source.clip = sounds->Get(sound);
-  if (engine::AudioMixer* mixer = EffectsMixer(engine)) source.outputAudioMixerGroup = &mixer->master();
+  if (engine::AudioMixer* mixer = EffectsMixer(engine))
+    source.outputAudioMixerGroup = &mixer->master();
   return source;
 }
 
@@ -87,14 +89,12 @@ void BuildComic(engine::Scene& scene) {
   std::array<engine::ui::Image*, kCaptions.size()> panels{};
   for (std::size_t i = 0; i < kCaptions.size(); ++i) {
     const std::string n = std::to_string(i + 1);
-    engine::ui::Image& panel =
-        FullScreen(t, ("Comic " + n).c_str(), "comic/comic_" + n + ".svg");
+    engine::ui::Image& panel = FullScreen(t, ("Comic " + n).c_str(), "comic/comic_" + n + ".svg");
     // A band under the caption keeps it readable over any picture.
-    engine::ui::Image& band = Panel(panel.transform(), "Caption Band", "ui/panel.svg", kBottom,
-                                    {0, 14}, {1052, 330});
+    engine::ui::Image& band =
+        Panel(panel.transform(), "Caption Band", "ui/panel.svg", kBottom, {0, 14}, {1052, 330});
     band.color = {1, 1, 1, 0.88f};
-    Label(panel.transform(), "Caption", kCaptions[i], kBottom, {0, 168}, {960, 150},
-          {.size = 46});
+    Label(panel.transform(), "Caption", kCaptions[i], kBottom, {0, 168}, {960, 150}, {.size = 46});
     panels[i] = &panel;
   }
   comic.comic1 = panels[0];
@@ -118,8 +118,7 @@ void BuildFrontend(engine::Scene& scene) {
   engine::Transform& t = canvas.transform();
   FullScreen(t, "Backdrop", "ui/loading_bg.svg");
   Picture(t, "Logo", Art("ui/logo.svg", {900, 387}), kTop, {0, -200}, {900, 387});
-  Label(t, "Name Caption", "Playing as", kTop, {0, -660}, {900, 56},
-        {.size = 40, .color = kCyan});
+  Label(t, "Name Caption", "Playing as", kTop, {0, -660}, {900, 56}, {.size = 40, .color = kCyan});
   engine::ui::Text& name = Label(t, "Player Name", "", kTop, {0, -720}, {960, 80}, {.size = 60});
   canvas.gameObject().AddComponent<Frontend>().debugText = &name.gameObject();
 

@@ -67,7 +67,8 @@ engine::AudioSource& Source(engine::GameObject& o, engine::AudioClipPtr clip,
 void BuildInkSplash(engine::GameObject& o) {
   const int variant = engine::Random::Range(0, kInkVariants);
   auto& blot = o.AddComponent<engine::SpriteRenderer>();
-  blot.sprite = engine::MakeSprite("squid/particles/ink_" + std::to_string(variant) + ".svg", {3, 3});
+  blot.sprite =
+      engine::MakeSprite("squid/particles/ink_" + std::to_string(variant) + ".svg", {3, 3});
   blot.sortingLayer = engine::SortingLayer::Player;
   blot.sortingOrder = 10;
   auto& drops = o.AddComponent<engine::ParticleSystem>();
@@ -125,16 +126,14 @@ void BuildGame(engine::Scene& scene) {
   World world = BuildWorld(scene, *squid.object);
 
   engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
-  cameraObject.transform().SetPosition(
-      {kSquidStart.x, kSquidStart.y + kCameraAbove, kCameraZ});
+  cameraObject.transform().SetPosition({kSquidStart.x, kSquidStart.y + kCameraAbove, kCameraZ});
   cameraObject.AddComponent<engine::Camera>();
   auto& follow = cameraObject.AddComponent<CameraFollow>();
   follow.player1 = squid.object;
   follow.light2D = &world.light->gameObject();
 
   engine::GameObject& bottom = scene.CreateObject("Bottom Gradient", &cameraObject.transform());
-  bottom.transform().SetLocalPosition(
-      {0, -kViewHalfHeight + kBottomGradientSize.y / 2, -kCameraZ});
+  bottom.transform().SetLocalPosition({0, -kViewHalfHeight + kBottomGradientSize.y / 2, -kCameraZ});
   auto& bottomSprite = bottom.AddComponent<engine::SpriteRenderer>();
   bottomSprite.sprite = engine::MakeSprite("ui/gradient_bottom.svg", kBottomGradientSize);
   bottomSprite.sortingLayer = engine::SortingLayer::Foreground;

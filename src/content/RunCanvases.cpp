@@ -153,11 +153,12 @@ void BuildRunCanvas(GameUi& ui) {
   g.coinText = &Label(t, "Coin Text", "0", kTopLeft, {120, -36}, {400, 80},
                       {.size = 54, .alignment = engine::ui::TextAnchor::MiddleLeft});
   // Coin messages and the shakedown stack sit in the top-right corner, clear of the bars.
-  g.checkpointText = &Label(t, "Checkpoint Text", "", kTopRight, {-36, -40}, {420, 72},
-                            {.size = 46, .color = kGold, .alignment = engine::ui::TextAnchor::MiddleRight});
-  g.shakedownText = &Label(t, "Shakedown Text", "", kTopRight, {-36, -232}, {520, 56},
-                           {.size = 38, .color = kShakedownViolet,
-                            .alignment = engine::ui::TextAnchor::MiddleRight});
+  g.checkpointText =
+      &Label(t, "Checkpoint Text", "", kTopRight, {-36, -40}, {420, 72},
+             {.size = 46, .color = kGold, .alignment = engine::ui::TextAnchor::MiddleRight});
+  g.shakedownText = &Label(
+      t, "Shakedown Text", "", kTopRight, {-36, -232}, {520, 56},
+      {.size = 38, .color = kShakedownViolet, .alignment = engine::ui::TextAnchor::MiddleRight});
   g.distanceText = &Label(t, "Distance Text", "0", kTop, {0, -18}, {520, 116}, {.size = 100});
 
   engine::ui::Slider& sector = Bar(t, "Sector Bar",
@@ -188,14 +189,14 @@ void BuildRunCanvas(GameUi& ui) {
   g.healthText = &Label(health.transform(), "Health Text", "", kTop, {0, 72}, {420, 60},
                         {.size = 42, .color = kHealthMessage});
 
-  g.juicyText = &Label(t, "Juicy Text", "", kCentre, {0, 420}, {960, 150},
-                       {.size = 112, .color = kDanger});
+  g.juicyText =
+      &Label(t, "Juicy Text", "", kCentre, {0, 420}, {960, 150}, {.size = 112, .color = kDanger});
   g.invincibleText = &Label(t, "Invincible Text", "", kCentre, {0, 420}, {960, 150},
                             {.size = 104, .color = kInvincible});
-  g.locationText = &Label(t, "Location Text", "", kCentre, {0, 600}, {1040, 100},
-                          {.size = 66, .color = kCyan});
-  g.escapeText = &Label(t, "Escape Text", "", kCentre, {0, 180}, {1000, 190},
-                        {.size = 160, .color = kLime});
+  g.locationText =
+      &Label(t, "Location Text", "", kCentre, {0, 600}, {1040, 100}, {.size = 66, .color = kCyan});
+  g.escapeText =
+      &Label(t, "Escape Text", "", kCentre, {0, 180}, {1000, 190}, {.size = 160, .color = kLime});
   g.versionText = &Label(t, "Version Text", "", kBottomRight, {-24, 18}, {320, 40},
                          {.size = 26,
                           .color = {1, 1, 1, 0.55f},
@@ -214,8 +215,8 @@ void BuildFrontendCanvas(GameUi& ui) {
   Shade(t, "Top Shade", true, 900, 0.8f);
   Shade(t, "Bottom Shade", false, 900, 0.85f);
 
-  engine::ui::Image& logo = Picture(t, "Logo", Art("ui/logo.svg", {900, 387}), kTop, {0, -190},
-                                    {900, 387});
+  engine::ui::Image& logo =
+      Picture(t, "Logo", Art("ui/logo.svg", {900, 387}), kTop, {0, -190}, {900, 387});
   Bob(logo.gameObject(), {0, -190}, 14, 3.2f);
   engine::ui::Text& name = Label(t, "Player Name", "", kTop, {0, -600}, {960, 56},
                                  {.size = 38, .color = {kCyan.r, kCyan.g, kCyan.b, 0.85f}});
@@ -226,8 +227,8 @@ void BuildFrontendCanvas(GameUi& ui) {
   engine::ui::Button& play =
       PillButton(t, "Play Button", "Play", ButtonKind::Primary, kBottom, {0, 540}, {560, 187});
   play.onClick.AddListener([&bm] { bm.PlayGame(); });
-  engine::ui::Image& hand = Picture(t, "Play Hand", Art("ui/hint_hand.svg", {200, 200}), kBottom,
-                                    {210, 600}, {200, 200});
+  engine::ui::Image& hand =
+      Picture(t, "Play Hand", Art("ui/hint_hand.svg", {200, 200}), kBottom, {210, 600}, {200, 200});
   hand.GetComponent<engine::ui::RectTransform>()->pivot = {0.5f, 0.9f};
   {
     auto clip = std::make_shared<engine::AnimationClip>("Tap", true);
@@ -244,9 +245,9 @@ void BuildFrontendCanvas(GameUi& ui) {
     SettingsToggleIcon::Setting setting;
     float x;
   };
-  for (const Toggle& s : {Toggle{"Music Toggle", "music", SettingsToggleIcon::Setting::Music, 40},
-                          Toggle{"Sound Toggle", "sound", SettingsToggleIcon::Setting::SoundEffects,
-                                 170}}) {
+  for (const Toggle& s :
+       {Toggle{"Music Toggle", "music", SettingsToggleIcon::Setting::Music, 40},
+        Toggle{"Sound Toggle", "sound", SettingsToggleIcon::Setting::SoundEffects, 170}}) {
     const std::string icon = s.icon;
     engine::ui::Button& b = RoundButton(t, s.name, icon + "_on", kBottomLeft, {s.x, 40}, 110);
     if (s.setting == SettingsToggleIcon::Setting::Music) {
@@ -279,11 +280,11 @@ void BuildTutorialCanvas(GameUi& ui) {
   engine::ui::Image& panel =
       Panel(t, "Tutorial Panel", "ui/panel_light.svg", kBottom, {0, 240}, {880, 640});
   engine::Transform& p = panel.transform();
-  engine::ui::Image& rings =
-      Picture(p, "Tutorial Rings", Art("ui/hint_tap.svg", {128, 128}), kTop, {-18, -160}, {128, 128});
+  engine::ui::Image& rings = Picture(p, "Tutorial Rings", Art("ui/hint_tap.svg", {128, 128}), kTop,
+                                     {-18, -160}, {128, 128});
   rings.color = {0.5f, 0.28f, 1, 1};
-  g.tutorialImage =
-      &Picture(p, "Tutorial Image", Art("ui/hint_hand.svg", {200, 200}), kTop, {0, -40}, {200, 200});
+  g.tutorialImage = &Picture(p, "Tutorial Image", Art("ui/hint_hand.svg", {200, 200}), kTop,
+                             {0, -40}, {200, 200});
   g.tutorialSprites = {Art("ui/hint_hand.svg", {200, 200}), Art("ui/health_icon.svg", {200, 200})};
   g.tutorialText = &Label(p, "Tutorial Text", "", kCentre, {0, -30}, {800, 150},
                           {.size = 50, .color = kPanelInk, .outline = false});
@@ -304,8 +305,9 @@ void BuildTutorialCanvas(GameUi& ui) {
 void BuildLoadingFrameCanvas(GameUi& ui) {
   engine::ui::Canvas& canvas = MakeCanvas(ui, "LoadingFrameCanvas", kLoadingFrameCanvasOrder);
   Cover(canvas.transform(), "Backdrop", kInk);
-  engine::ui::Image& bg = Picture(canvas.transform(), "Loading Picture",
-                                  Art("ui/loading_bg.svg", {1080, 1920}), kCentre, {}, {1080, 1920});
+  engine::ui::Image& bg =
+      Picture(canvas.transform(), "Loading Picture", Art("ui/loading_bg.svg", {1080, 1920}),
+              kCentre, {}, {1080, 1920});
   bg.GetComponent<engine::ui::RectTransform>()->Stretch();
   ui.game.loadingFrameCanvas = &canvas;
 }

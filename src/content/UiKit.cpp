@@ -118,8 +118,7 @@ engine::ui::Image& Cover(engine::Transform& parent, const std::string& name, eng
 engine::ui::Image& Panel(engine::Transform& parent, const std::string& name, const std::string& art,
                          engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {
   // The panels' art is 192 x 192 with a 48-pixel border.
-  engine::ui::Image& image =
-      Picture(parent, name, Art(art, {192, 192}), anchor, position, size);
+  engine::ui::Image& image = Picture(parent, name, Art(art, {192, 192}), anchor, position, size);
   image.type = engine::ui::ImageType::Sliced;
   image.border = {48, 48, 48, 48};
   return image;
@@ -151,8 +150,8 @@ engine::ui::Button& PillButton(engine::Transform& parent, const std::string& nam
 engine::ui::Button& RoundButton(engine::Transform& parent, const std::string& name,
                                 const std::string& icon, engine::Vector2 anchor,
                                 engine::Vector2 position, float size) {
-  engine::ui::Image& image = engine::ui::MakeImage(
-      parent, name, Art("ui/buttons/round_" + icon + ".svg", {size, size}));
+  engine::ui::Image& image =
+      engine::ui::MakeImage(parent, name, Art("ui/buttons/round_" + icon + ".svg", {size, size}));
   Place(*image.GetComponent<engine::ui::RectTransform>(), anchor, position, {size, size});
   engine::ui::Button& b = image.gameObject().AddComponent<engine::ui::Button>();
   b.targetGraphic = &image;
@@ -188,8 +187,8 @@ engine::ui::Slider& Bar(engine::Transform& parent, const std::string& name, cons
     }
   }
   if (!art.frame.empty()) {
-    engine::ui::Image& frame = Picture(root.transform(), name + " Frame", Art(art.frame, art.frameSize),
-                                       kCentre, {}, art.frameSize);
+    engine::ui::Image& frame = Picture(root.transform(), name + " Frame",
+                                       Art(art.frame, art.frameSize), kCentre, {}, art.frameSize);
     frame.GetComponent<engine::ui::RectTransform>()->Stretch();
     frame.type = engine::ui::ImageType::Sliced;
     frame.border = {art.frameSlice, art.frameSlice, art.frameSlice, art.frameSlice};

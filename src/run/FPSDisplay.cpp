@@ -61,5 +61,6 @@ void FPSDisplay::OnGUI() {
   style.alignment = engine::ui::TextAnchor::UpperLeft;
   style.fontSize = s;
   style.normal.textColor = {1, 1, 1, visible() ? 1.0f : 0.0f};
-  engine::ui::GUI::Label({0, 0, static_cast<float>(w), static_cast<float>(s)}, OverlayText(), style);
+  engine::ui::GUI::Label({0, 0, static_cast<float>(w), static_cast<float>(s)}, OverlayText(),
+                         style);
 }

@@ -119,14 +119,16 @@ void Game::HideErrorPopup() {
 
 void Game::InitAudioSettings() {
   if (soundEffectsMixer)
-    soundEffectsMixer->SetFloat("SoundEffectsVolume", soundEffectsOn_ ? kOnDecibels : kMutedDecibels);
+    soundEffectsMixer->SetFloat("SoundEffectsVolume",
+                                soundEffectsOn_ ? kOnDecibels : kMutedDecibels);
   if (musicMixer) musicMixer->SetFloat("MusicVolume", musicOn_ ? kOnDecibels : kMutedDecibels);
 }
 
 void Game::ToggleSoundEffects() {
   soundEffectsOn_ = !soundEffectsOn_;
   if (soundEffectsMixer)
-    soundEffectsMixer->SetFloat("SoundEffectsVolume", soundEffectsOn_ ? kOnDecibels : kMutedDecibels);
+    soundEffectsMixer->SetFloat("SoundEffectsVolume",
+                                soundEffectsOn_ ? kOnDecibels : kMutedDecibels);
   if (soundEffectsButtonText) soundEffectsButtonText->text = OnOff(soundEffectsOn_);
   if (GameManager::instance) GameManager::instance->SetSoundEffects(soundEffectsOn_);
   Analytics::CustomEvent("soundEffectsToggle", {{"soundEffects", soundEffectsOn_}});

@@ -55,9 +55,9 @@ void Game::Start() {
     engine::Log::Error("GAME", "the game scene started without a GameManager; nothing to run");
     return;
   }
-  for (engine::ui::Canvas* c : {gameCanvas, creditsCanvas, settingsCanvas, skinsCanvas,
-                                tutorialCanvas, gameOverCanvas, upgradesCanvas, nextRunCanvas,
-                                menuCanvas, statsCanvas, errorPopup})
+  for (engine::ui::Canvas* c :
+       {gameCanvas, creditsCanvas, settingsCanvas, skinsCanvas, tutorialCanvas, gameOverCanvas,
+        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup})
     Hide(c);
   for (engine::ui::Text* t : {juicyText, invincibleText, locationText, checkpointText, healthText,
                               shakedownText, escapeText})
@@ -228,7 +228,8 @@ void Game::UpdateMarker() {
   const float squidX = player ? player->transform().position().x : startPoint_.x;
   distanceMarker->transform().SetPosition({squidX, markerY, 0});
   if (highScoreLabel_inGame && myCamera_) {
-    const engine::Vector3 s = myCamera_->WorldToScreenPoint({squidX - kMarkerLabelLeft, markerY, 0});
+    const engine::Vector3 s =
+        myCamera_->WorldToScreenPoint({squidX - kMarkerLabelLeft, markerY, 0});
     if (auto* rect = highScoreLabel_inGame->GetComponent<engine::ui::RectTransform>())
       rect->SetPosition({s.x, s.y});
   }
@@ -254,8 +255,7 @@ void Game::IncreaseTimeRemaining(const std::string& caller) {
     ManageStatusUpdate(static_cast<int>(amount), healthText, "health", false);
   } else if (caller == "checkPoint") {
     amount = maxTime_ * 0.5f;
-    const int coins =
-        upgradeData ? upgradeData->GetValue(PowerupType::CheckpointCoinUpgrade) : 0;
+    const int coins = upgradeData ? upgradeData->GetValue(PowerupType::CheckpointCoinUpgrade) : 0;
     IncreaseCoins(coins);
     ManageStatusUpdate(coins, checkpointText, "coin", true);
     ManageStatusUpdate(static_cast<int>(amount), healthText, "health", false);

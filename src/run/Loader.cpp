@@ -9,7 +9,8 @@ void Loader::Awake() {
     return;
   }
   if (!gameManager) {
-    engine::Log::Error("GAME", "the loader has no GameManager template; player data is unreachable");
+    engine::Log::Error("GAME",
+                       "the loader has no GameManager template; player data is unreachable");
     return;
   }
   engine::Instantiate(gameManager);

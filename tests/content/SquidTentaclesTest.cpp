@@ -7,7 +7,6 @@
 #include "common/HexToRGBA.h"
 #include "content/Samples.h"
 #include "content/SquidTentacles.h"
-#include "player/CameraFollow.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/SpringJoint2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "player/CameraFollow.h"
 #include "tentacle/Tentacle.h"
 #include "tentacle/TentacleLimbs.h"
 

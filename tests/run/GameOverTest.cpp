@@ -211,9 +211,7 @@ TEST_F(NextRun, ThePauseFreezesTheWorldAndContinuingCarriesTheRunOver) {
 
   auto* next = game->nextRunCanvas->transform().Find("Content");
   ASSERT_NE(next, nullptr);
-  Tap(*next->gameObject()
-           .GetComponentsInChildren<engine::ui::Button>()
-           .front());  // Continue
+  Tap(*next->gameObject().GetComponentsInChildren<engine::ui::Button>().front());  // Continue
   ASSERT_TRUE(RunUntilScene("Game", 5));
   f.Frames(1);
   Refresh();

@@ -59,9 +59,9 @@ TEST_F(GameSetUp, ALaterLoadStartsPlayAtOnce) {
   EXPECT_TRUE(game->canvasStack().empty());
   EXPECT_TRUE(game->player->activeSelf());
   EXPECT_TRUE(Shown(game->gameCanvas));
-  for (const engine::ui::Canvas* c : {game->frontendCanvas, game->gameOverCanvas,
-                                      game->nextRunCanvas, game->tutorialCanvas,
-                                      game->loadingFrameCanvas})
+  for (const engine::ui::Canvas* c :
+       {game->frontendCanvas, game->gameOverCanvas, game->nextRunCanvas, game->tutorialCanvas,
+        game->loadingFrameCanvas})
     EXPECT_FALSE(Shown(c)) << c->gameObject().name;
   // A best distance of 0 keeps the marker and its label away for the whole run.
   EXPECT_FALSE(game->distanceMarker->activeSelf());
@@ -70,8 +70,8 @@ TEST_F(GameSetUp, ALaterLoadStartsPlayAtOnce) {
   EXPECT_FALSE(game->distanceMarker->activeSelf());
 
   // The health bar floats 100 reference pixels above where the squid started on screen.
-  const engine::Vector3 squid = engine::Camera::main()->WorldToScreenPoint(
-      {1.5f, game->initialPlayerY, 0});
+  const engine::Vector3 squid =
+      engine::Camera::main()->WorldToScreenPoint({1.5f, game->initialPlayerY, 0});
   const engine::Vector2 bar =
       game->timeRemainingSlider->GetComponent<engine::ui::RectTransform>()->position();
   EXPECT_NEAR(bar.x, squid.x, 0.5f);
@@ -121,12 +121,11 @@ TEST_F(GameSetUp, TheBestDistanceMarkerSpansTheViewAtTheStoredBest) {
   const engine::Transform& m = game->distanceMarker->transform();
   EXPECT_NEAR(m.localScale().x, 10.8f, 1e-3f);
   EXPECT_NEAR(m.localScale().y, 0.1f, 1e-6f);
-  EXPECT_FLOAT_EQ(m.position().y,
-                  100 + gm->playerHeight + static_cast<float>(gm->offset));
+  EXPECT_FLOAT_EQ(m.position().y, 100 + gm->playerHeight + static_cast<float>(gm->offset));
   EXPECT_FLOAT_EQ(m.position().x, game->player->transform().position().x);
   // The label sits four units left of the squid on the line.
-  const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(
-      {m.position().x - 4, m.position().y, 0});
+  const engine::Vector3 at =
+      engine::Camera::main()->WorldToScreenPoint({m.position().x - 4, m.position().y, 0});
   const engine::Vector2 label =
       game->highScoreLabel_inGame->GetComponent<engine::ui::RectTransform>()->position();
   EXPECT_NEAR(label.x, at.x, 0.5f);
@@ -144,10 +143,9 @@ TEST_F(Health, DrainsOneAndAHalfASecondUnlessShieldedOrStopped) {
     float timeScale;
     float drained;
   };
-  for (const Case c : {Case{"playing", false, false, 1, 1.5f},
-                       Case{"invincible", true, false, 1, 0},
-                       Case{"saved at the sea", false, true, 1, 0},
-                       Case{"time stopped", false, false, 0, 0}}) {
+  for (const Case c :
+       {Case{"playing", false, false, 1, 1.5f}, Case{"invincible", true, false, 1, 0},
+        Case{"saved at the sea", false, true, 1, 0}, Case{"time stopped", false, false, 0, 0}}) {
     SCOPED_TRACE(c.name);
     Start();
     frog->invincible = c.invincible;
@@ -285,8 +283,8 @@ TEST_F(Distance, TheCounterTruncatesWhileGetDistanceRoundsDown) {
     float distance;
   };
   const Case cases[] = {
-      {0, -0.5f, "0", -1}, {0, 12.7f, "12", 12},      {0, -1.5f, "-1", -2},
-      {0, 0, "0", 0},      {100, -0.5f, "99", 99},     {100, 0.25f, "100", 100},
+      {0, -0.5f, "0", -1}, {0, 12.7f, "12", 12},   {0, -1.5f, "-1", -2},
+      {0, 0, "0", 0},      {100, -0.5f, "99", 99}, {100, 0.25f, "100", 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.carried) + " + " + std::to_string(c.climbed));

@@ -47,8 +47,8 @@ TEST_F(SceneFlow, ThePlayButtonLeadsToTheComicOnceThenToTheRun) {
     bool seenComic, seenTutorial;
     const char* scene;
   };
-  for (const Case c : {Case{false, false, "Comic"}, Case{true, false, "Loading"},
-                       Case{true, true, "Loading"}}) {
+  for (const Case c :
+       {Case{false, false, "Comic"}, Case{true, false, "Loading"}, Case{true, true, "Loading"}}) {
     SCOPED_TRACE(c.scene + std::string(c.seenComic ? " after the comic" : " first"));
     Start({.seenTutorial = c.seenTutorial, .seenComic = c.seenComic}, true);
     Tap(ButtonNamed(f.engine, "Play Button"));
@@ -113,7 +113,9 @@ TEST_F(SceneFlow, ALoadOfAnyNumberOfJobsReachesAFullBarAndActivates) {
     SCOPED_TRACE(jobs);
     f.engine.scenes().Register(
         "Game", [](engine::Scene& s) { s.CreateObject("Loaded"); },
-        [jobs] { return std::vector<std::function<void()>>(static_cast<std::size_t>(jobs), [] {}); });
+        [jobs] {
+          return std::vector<std::function<void()>>(static_cast<std::size_t>(jobs), [] {});
+        });
     f.engine.scenes().LoadImmediately("Loading");
     auto* bar = f.engine.Find("Loading Bar")->GetComponent<engine::ui::Slider>();
     float seen = 0;
@@ -132,7 +134,7 @@ TEST_F(SceneFlow, TheComicPagesThroughFivePanelsAndLeavesForTheLoadingScene) {
   f.Frames(1);
   auto* comic = f.engine.Find("ComicCanvas")->GetComponent<ComicManager>();
   const std::vector<engine::ui::Image*> panels = {comic->comic1, comic->comic2, comic->comic3,
-                                                 comic->comic4, comic->comic5};
+                                                  comic->comic4, comic->comic5};
   auto shown = [&] {
     int n = 0;
     for (auto* p : panels) n += p->gameObject().activeSelf() ? 1 : 0;

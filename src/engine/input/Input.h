@@ -99,7 +99,7 @@ class Input : public System {
     std::int64_t id = 0;
     Vector2 position;
     NavigationKey key = NavigationKey::Submit;
-    bool cancel = false;  // lifted because the window lost focus, not by the player
+    bool cancel = false;    // lifted because the window lost focus, not by the player
     std::string keyName{};  // Key
   };
   struct Active {
