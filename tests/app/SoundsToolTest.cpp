@@ -135,7 +135,8 @@ TEST(SoundsTool, WritesEveryClipSoundingAndAsLongAsItsRecipeSays) {
 TEST(SoundsTool, WithoutASoundfontTheMusicIsSilentAndTheToolSaysSo) {
   const std::string dir = testing::TempDir() + "/sounds-tool-nofont";
   fs::remove_all(dir);
-  const ToolResult r = RunTool({"sounds", "--out", dir, "--soundfont", "/nonexistent.sf2"});
+  const ToolResult r =
+      RunTool({"sounds", "--out", dir, "--soundfont", "/nonexistent.sf2", "--no-cache"});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("menuMusic is silent"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("crash is silent"), std::string::npos) << r.err;
