@@ -205,7 +205,8 @@ void Frog::Update() {
     MoveFrog(cameraPosition);
     const float now = engine::Time::time();
     if (timeLastWanted_ != 0 && now - timeLastWanted_ > kWantedDecaySeconds) {
-      --wantedLevel_;
+      // A police car met before any raise leaves the level at 0 rather than below it.
+      if (wantedLevel_ > 0) --wantedLevel_;
       GameManager::PellamLog("Wanted level decreased, timelastwanted " +
                              std::to_string(timeLastWanted_) + ", time " + std::to_string(now));
       timeLastWanted_ = 0;

@@ -411,6 +411,12 @@ TEST(Frog, APoliceEventLowersTheWantedLevelOnceTenSecondsLater) {
   EXPECT_EQ(w.frog->wantedLevel(), 1);
   w.f.Frames(600);
   EXPECT_EQ(w.frog->wantedLevel(), 1);
+
+  FrogScene calm;
+  calm.Build();
+  calm.Area("PoliceCar");
+  calm.f.Frames(520);
+  EXPECT_EQ(calm.frog->wantedLevel(), 0) << "never below 0";
 }
 
 TEST(Frog, EveryLoopOverTheTentaclesCopesWithNone) {
