@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/UiSample.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -16,7 +17,9 @@ struct Sample {
 
 // One line per sample; each builder lives next to the piece it shows.
 const std::vector<Sample>& AllSamples() {
-  static const std::vector<Sample> samples = {};
+  static const std::vector<Sample> samples = {
+      {"ui", BuildUiSample},
+  };
   return samples;
 }
 
