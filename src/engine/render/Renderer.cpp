@@ -29,6 +29,7 @@ class NullPainter : public ScreenPainter {
   float PixelsPerReference() const override { return 1; }
   void DrawSpriteTriangles(const Sprite&, Vector2, const ScreenVertex*, int) override {}
   void DrawTextureTriangles(int, const ScreenVertex*, int) override {}
+  void DrawSpritePart(const Sprite&, Vector2, Rect, Rect, Color) override {}
   bool drawsPixels() const override { return false; }
 
  private:

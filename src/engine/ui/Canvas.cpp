@@ -83,7 +83,7 @@ void Canvas::Unregister() {
 void Canvas::Draw(ScreenPainter& painter) {
   if (!painter.drawsPixels() || !isActiveAndEnabled()) return;
   // One white pixel for flat shapes drawn as triangles.
-  if (!white_.IdFor(painter)) white_.Make(painter, Image(1, 1, 0xFFFFFFFFu));
+  if (!white_.IdFor(painter)) white_.Make(painter, engine::Image(1, 1, 0xFFFFFFFFu));
   PaintContext context{painter, painter.PixelsPerReference(), white_.IdFor(painter)};
   ForEachPlaced([&context](GameObject& o, const Placement& p) {
     for (const auto& c : o.components()) {

@@ -40,7 +40,7 @@ struct IconPlacement {
 /// A rasterized label. The picture's top-left corner is `inset` pixels above and left of the
 /// first line's top-left, to make room for an outline or a shadow.
 struct TextPicture {
-  Image image;
+  engine::Image image;
   std::vector<IconPlacement> icons;
   Vector2 inset;
   /// The text block without the effect margins (pixels).

@@ -29,7 +29,7 @@ class UiTexture {
   }
 
   /// Replaces the texture with one of this picture; false when it cannot be made.
-  bool Make(ScreenPainter& painter, const Image& image) {
+  bool Make(ScreenPainter& painter, const engine::Image& image) {
     Release();
     id_ = painter.CreateTexture(image);
     painter_ = &painter;

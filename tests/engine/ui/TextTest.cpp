@@ -194,6 +194,8 @@ class CountingPainter : public engine::ScreenPainter {
   void DrawSpriteTriangles(const engine::Sprite&, engine::Vector2, const engine::ScreenVertex*,
                            int) override {}
   void DrawTextureTriangles(int, const engine::ScreenVertex*, int) override {}
+  void DrawSpritePart(const engine::Sprite&, engine::Vector2, engine::Rect, engine::Rect,
+                      Color) override {}
 };
 
 TEST(Text, KeepsItsTextureUntilTheTextStyleOrPixelSizeChanges) {
