@@ -289,13 +289,15 @@ void BuildUiSample(engine::Scene& scene) {
   music.SetValue(-12);
 
   // A banner that slides in and out on unscaled time, calling the controller at each end.
-  ui::Image& banner = ui::MakeImage(root, "Banner", Art("panel", {96, 96}), kMagenta);
+  ui::Image& banner = ui::MakeImage(root, "Banner", Art("button", {96, 96}), kMagenta);
   banner.type = ui::ImageType::Sliced;
   banner.border = kPanelBorder;
   banner.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0}, {0, 120}, {760, 120});
   ui::Text& bannerText =
       Label(banner.transform(), "Text", "<b>Slide-in</b> banner", 44, {0, 0}, {740, 110});
   bannerText.richText = true;
+  bannerText.effect = ui::TextEffect::Shadow;
+  bannerText.effectColor = {0.35f, 0.02f, 0.3f, 0.8f};
   auto& bannerAnim = banner.gameObject().AddComponent<engine::Animator>();
   bannerAnim.controller = BannerController();
   bannerAnim.updateMode = engine::AnimatorUpdateMode::UnscaledTime;

@@ -51,6 +51,15 @@ bool Animator::Bind() {
   bound_ = controller;
   values_.clear();
   for (const auto& p : controller->parameters) values_[p.name] = p.defaultValue;
+  // A misspelt name in a transition would otherwise just never fire.
+  for (const auto& t : controller->transitions) {
+    for (const auto& c : t.conditions) {
+      if (!controller->FindParameter(c.parameter)) {
+        Warn(c.parameter, "animator on '" + gameObject().name + "': a transition to '" + t.to +
+                              "' uses the unknown parameter '" + c.parameter + "'");
+      }
+    }
+  }
   state_ = nullptr;
   stateName_.clear();
   restart_ = true;

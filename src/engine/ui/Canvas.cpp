@@ -20,6 +20,8 @@ unsigned long long NextSequence() {
 bool Visit(GameObject& o, const Placement& parent, bool isRoot,
            const std::function<bool(GameObject&, const Placement&)>& visit) {
   if (!o.activeSelf() || o.isDestroyed()) return true;
+  // A canvas inside another draws itself, in its own sort order.
+  if (!isRoot && o.GetComponent<Canvas>()) return true;
   const Placement here = isRoot ? parent : RectTransform::Place(o, parent);
   if (!visit(o, here)) return false;
   for (Transform* child : o.transform().children()) {

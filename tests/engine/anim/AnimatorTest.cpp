@@ -175,7 +175,8 @@ TEST(Animator, EventsReachLiveReceiversAndMistakesAreLoggedOnce) {
   clip->length = 0.5f;
   clip->AddEvent(0.25f, "Tick").AddEvent(0.4f, "Nobody");
   auto c = std::make_shared<AnimatorController>();
-  c->AddState("Loop", clip).AddTrigger("Go");
+  c->AddState("Loop", clip).AddTrigger("Go").AddState("Other", nullptr);
+  c->AddTransition("Loop", "Other", {{"Goo"}});
   auto& o = fe.engine.CreateObject("Eye");
   auto& animator = o.AddComponent<Animator>();
   animator.controller = c;
@@ -196,6 +197,7 @@ TEST(Animator, EventsReachLiveReceiversAndMistakesAreLoggedOnce) {
   EXPECT_EQ(log.Count("no trigger parameter 'eyeMovin'"), 1);
   EXPECT_EQ(log.Count("no bool parameter 'Go'"), 1);
   EXPECT_EQ(log.Count("no state 'Nowhere'"), 1);
+  EXPECT_EQ(log.Count("a transition to 'Other' uses the unknown parameter 'Goo'"), 1);
 }
 
 TEST(Animator, AParameterSetByAnEarlierBehaviourCountsInTheSameFrameAndPlayJumps) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "../render/RenderTestSupport.h"
 #include "UiTestSupport.h"
@@ -49,6 +50,38 @@ TEST(ButtonTint, EachStateShowsItsTintAndADisabledButtonIgnoresClicks) {
 
   b.interactable = true;
   EXPECT_EQ(centre(), (Rgb{255, 255, 0})) << "selected again";
+}
+
+TEST(Canvas, CanvasesDrawAndTakeFingersInSortOrderAndANestedOneDrawsOnce) {
+  uitest::UiScene s(540, 960);
+  ui::Canvas& top = ui::MakeCanvas(s.fe.engine, "Top", 5);
+  ui::Canvas& under = ui::MakeCanvas(s.fe.engine, "Under", 0);
+  int topClicks = 0, underClicks = 0;
+  for (auto [canvas, color, clicks] : {std::tuple{&top, Color{1, 0, 0, 1}, &topClicks},
+                                       std::tuple{&under, Color{0, 1, 0, 1}, &underClicks}}) {
+    ui::Button& b = uitest::FlatButton(*canvas, "Button", {540, 960}, {200, 200});
+    b.GetComponent<ui::Image>()->color = color;
+    b.onClick.AddListener([clicks] { ++*clicks; });
+  }
+  // A canvas inside "Under" with a half-transparent white square off to the side.
+  auto& inner = s.fe.engine.CreateObject("Inner", &under.transform());
+  inner.AddComponent<ui::RectTransform>().Stretch();
+  ui::Canvas& nested = inner.AddComponent<ui::Canvas>();
+  ui::Image& veil = ui::MakeImage(nested.transform(), "Veil", nullptr, {1, 1, 1, 0.5f});
+  veil.GetComponent<ui::RectTransform>()->Anchor({0, 0}, {100, 100}, {100, 100});
+
+  engine::Image pic = s.Picture();
+  EXPECT_EQ(At(pic, 270, 480), (Rgb{255, 0, 0})) << "the higher sort order on top";
+  EXPECT_TRUE(uitest::Near(At(pic, 75, 885), {128, 128, 255}, 2)) << "blended once over blue";
+  s.Tap({540, 960});
+  EXPECT_EQ(topClicks, 1);
+  EXPECT_EQ(underClicks, 0);
+
+  top.sortingOrder = -1;
+  pic = s.Picture();
+  EXPECT_EQ(At(pic, 270, 480), (Rgb{0, 255, 0}));
+  s.Tap({540, 960});
+  EXPECT_EQ(underClicks, 1);
 }
 
 // A square drawn at the centre with four sample points, one in each quarter.
