@@ -50,14 +50,13 @@ struct UiScene {
   void Build() {
     ui::Canvas& canvas = ui::MakeCanvas(engine, "Canvas");
     engine::Transform& root = canvas.transform();
-    const auto panel = engine::MakeSprite("ui/panel.svg", {96, 96});
-    const auto button = engine::MakeSprite("ui/button.svg", {96, 96});
-    const auto bar = engine::MakeSprite("ui/bar.svg", {320, 32});
-    const auto coin = engine::MakeSprite("ui/coin.svg", {64, 64});
-    const auto track = engine::MakeSprite("ui/slider_track.svg", {64, 32});
-    const auto fill = engine::MakeSprite("ui/slider_fill.svg", {64, 32});
+    const auto panel = engine::MakeSprite("ui/panel.svg", {192, 192});
+    const auto button = engine::MakeSprite("ui/button_secondary.svg", {384, 128});
+    const auto bar = engine::MakeSprite("ui/loading_fill.svg", {640, 48});
+    const auto coin = engine::MakeSprite("ui/coin.svg", {96, 96});
+    const auto track = engine::MakeSprite("ui/sector_track.svg", {512, 32});
+    const auto fill = engine::MakeSprite("ui/sector_fill.svg", {512, 32});
     const auto knob = engine::MakeSprite("ui/slider_handle.svg", {64, 64});
-    const ui::SliceBorder border{32, 32, 32, 32};
     // A grid of 20 columns x 10 rows of cells 54 x 192 reference pixels; kinds in turn.
     for (int i = 0; i < 200; ++i) {
       const engine::Vector2 at{27.0f + 54.0f * static_cast<float>(i % 20),
@@ -82,7 +81,7 @@ struct UiScene {
         case 2: {
           ui::Image& img = ui::MakeImage(root, "Panel", panel);
           img.type = ui::ImageType::Sliced;
-          img.border = border;
+          img.border = {48, 48, 48, 48};
           t = img.GetComponent<ui::RectTransform>();
           break;
         }
@@ -103,7 +102,7 @@ struct UiScene {
         }
         case 5:
         case 6: {
-          ui::Button& b = ui::MakeButton(root, "Button", button, border, "Go", 20);
+          ui::Button& b = ui::MakeButton(root, "Button", button, {64, 64, 64, 64}, "Go", 20);
           t = b.GetComponent<ui::RectTransform>();
           break;
         }

@@ -21,8 +21,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& argv) {
   CommandLine c;
   for (std::size_t i = 0; i < argv.size(); ++i) {
     const std::string& a = argv[i];
+    // An empty value ("") names nothing, so it is refused like a missing one.
     auto value = [&](const char* what) -> std::optional<std::string> {
-      if (i + 1 >= argv.size()) {
+      if (i + 1 >= argv.size() || argv[i + 1].empty()) {
         c.error = a + " needs " + what;
         return std::nullopt;
       }
@@ -46,7 +47,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& argv) {
         if (ParseU64(*v, s))
           c.seed = s;
         else
-          c.error = "--seed needs a whole number, got '" + *v + "'";
+          c.error = "--seed needs a whole number from 0 to 18446744073709551615, got '" + *v + "'";
       }
     } else if (a == "--frames") {
       if (auto v = value("a number")) {
@@ -54,7 +55,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& argv) {
         if (ParseInt(*v, n) && n >= 0)
           c.frames = n;
         else
-          c.error = "--frames needs a whole number, got '" + *v + "'";
+          c.error = "--frames needs a whole number from 0 to 2147483647, got '" + *v + "'";
       }
     } else if (a == "--screenshot") {
       if (auto v = value("a file name")) c.screenshot = *v;
@@ -78,6 +79,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& argv) {
       c.args.push_back(a);
     }
     if (!c.error.empty()) break;
+  }
+  // Only a subcommand reads the rest; the game itself takes nothing else, and a typo must not
+  // pass for an option that was never set.
+  if (c.error.empty() && c.subcommand.empty() && !c.args.empty()) {
+    c.error = "unknown option '" + c.args.front() + "'";
   }
   return c;
 }

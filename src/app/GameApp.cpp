@@ -62,26 +62,35 @@ bool HasDisplay() {
   return (x && *x) || (wayland && *wayland);
 }
 
-engine::RendererSettings ChooseRenderer(const CommandLine& cl) {
+// Nobody watches an offscreen run: only the frame saved as the screenshot is drawn.
+engine::RendererSettings Offscreen(const CommandLine& cl) {
   engine::RendererSettings s;
   s.title = "Squid";
   // Offscreen frames draw several times faster through GL; the software surface is the fallback.
   s.driver = "opengl";
-  if (cl.headless) {
-    // No window ever; a screenshot is still drawn, in memory.
-    s.backend =
-        cl.screenshot.empty() ? engine::RenderBackend::Null : engine::RenderBackend::Offscreen;
-  } else if (!HasDisplay()) {
-    s.backend =
-        cl.screenshot.empty() ? engine::RenderBackend::Null : engine::RenderBackend::Offscreen;
-    engine::Log::Info("APP", "no display found; running without a window");
-  } else {
-    s.backend = engine::RenderBackend::Window;
-    s.width = s.height = 0;  // fit the desktop
-  }
+  s.backend = engine::RenderBackend::Offscreen;
+  s.drawOnlyCaptures = true;
   if (cl.windowWidth > 0) {
     s.width = cl.windowWidth;
     s.height = cl.windowHeight;
+  }
+  return s;
+}
+
+engine::RendererSettings ChooseRenderer(const CommandLine& cl) {
+  if (!cl.screenshot.empty() && (cl.headless || !HasDisplay())) return Offscreen(cl);
+  engine::RendererSettings s;
+  s.title = "Squid";
+  s.driver = "opengl";
+  if (cl.headless) {
+    s.backend = engine::RenderBackend::Null;
+  } else {
+    s.backend = engine::RenderBackend::Window;
+    s.width = s.height = 0;  // fit the desktop
+    if (cl.windowWidth > 0) {
+      s.width = cl.windowWidth;
+      s.height = cl.windowHeight;
+    }
   }
   return s;
 }
@@ -109,26 +118,31 @@ int RunGame(const CommandLine& cl) {
       return 2;
     }
   }
+  if (!cl.headless && cl.screenshot.empty() && !HasDisplay()) {
+    engine::Log::Error("APP",
+                       "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); use "
+                       "--headless to run without a window or --screenshot FILE to draw offscreen");
+    return 1;
+  }
+  // Systems outlive the engine, so objects destroyed with it can still reach them.
+  auto renderer = std::make_unique<engine::Renderer>(ChooseRenderer(cl));
+  if (!cl.headless && renderer->backend() == engine::RenderBackend::Null) {
+    if (cl.screenshot.empty()) {
+      // Without a window nothing would ever end the run, and nobody would see it.
+      engine::Log::Error("APP", "no window could be opened; use --headless to run without one");
+      return 1;
+    }
+    // The window would not open; draw the screenshot in memory instead.
+    renderer.reset();
+    renderer = std::make_unique<engine::Renderer>(Offscreen(cl));
+  }
   if (cl.seed) engine::Random::InitState(*cl.seed);
   const std::string profile = engine::ResolveProfileDirectory(cl.profile);
   engine::PlayerPrefs::Open(profile);
   Analytics::Open(profile);
   int exitCode = 0;
   {
-    // Systems outlive the engine, so objects destroyed with it can still reach them.
     engine::PhysicsWorld physics;
-    engine::RendererSettings settings = ChooseRenderer(cl);
-    auto renderer = std::make_unique<engine::Renderer>(settings);
-    if (renderer->backend() == engine::RenderBackend::Null &&
-        settings.backend == engine::RenderBackend::Window && !cl.screenshot.empty()) {
-      // The window would not open; draw the screenshot in memory instead.
-      settings.backend = engine::RenderBackend::Offscreen;
-      settings.width = cl.windowWidth > 0 ? cl.windowWidth : 1080;
-      settings.height = cl.windowWidth > 0 ? cl.windowHeight : 1920;
-      settings.driver = "opengl";
-      renderer.reset();
-      renderer = std::make_unique<engine::Renderer>(settings);
-    }
     engine::Application::SetHeadless(renderer->backend() != engine::RenderBackend::Window);
     const engine::ViewportMapping& m = renderer->mapping();
     engine::Log::Info("APP", std::string("renderer: ") + BackendName(renderer->backend()) + ", " +
@@ -167,6 +181,7 @@ int RunGame(const CommandLine& cl) {
       if (!renderer->SaveScreenshot(cl.screenshot)) exitCode = 1;
     }
   }
+  renderer.reset();
   engine::PlayerPrefs::Close();
   Analytics::Close();
   return exitCode;

@@ -1,18 +1,15 @@
 // `squid save export|import FILE`: the profile's save text out, or a save text in, exactly as
 // the cloud save writes and reads it.
-#include <cerrno>
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "app/Tools.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/ProfileDirectory.h"
 #include "progression/GameManager.h"
@@ -22,34 +19,21 @@ namespace {
 constexpr const char* kUsage =
     "usage: squid save export [--profile DIR]\n"
     "       squid save import FILE [--profile DIR]\n";
-// A save text is a few hundred bytes; this only keeps a wrong file from filling memory.
-constexpr std::streamoff kMaxSaveFile = 64 * 1024 * 1024;
+// Another squid on the profile (a game, another import) is waited for this long, then refused.
+constexpr std::chrono::seconds kLockWait{5};
 
+// FILE may be a pipe or a device; at most the store's own read limit is taken from it. On
+// failure error is the whole reason, naming the file.
 bool ReadSaveFile(const std::string& path, std::string& text, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "it is a folder";
-    return false;
+  switch (engine::AtomicFile::Read(path, text, error, engine::AtomicFile::Accept::AnyFile)) {
+    case engine::AtomicFile::ReadStatus::Ok:
+      break;
+    case engine::AtomicFile::ReadStatus::Missing:
+      error = "cannot read " + path + ": no such file";
+      return false;
+    default:
+      return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
-    return false;
-  }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size > kMaxSaveFile) {
-    error = "larger than " + std::to_string(kMaxSaveFile / (1024 * 1024)) + " MiB";
-    return false;
-  }
-  in.seekg(0, std::ios::beg);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) {
-    error = "read error";
-    return false;
-  }
-  text = content.str();
   // A file saved from an export ends with its line break, which is not part of the text.
   if (text.ends_with("\r\n")) {
     text.resize(text.size() - 2);
@@ -96,18 +80,28 @@ int RunSaveTool(const CommandLine& cl) {
   if (isImport) {
     std::string error;
     if (!ReadSaveFile(args[1], text, error)) {
-      std::cerr << "squid save import: cannot read '" << args[1] << "': " << error << "\n";
+      std::cerr << "squid save import: " << error << "\n";
       return 1;
     }
   }
 
   QuietLog quiet;
+  const char* tool = isExport ? "squid save export" : "squid save import";
   const std::string profile = engine::ResolveProfileDirectory(cl.profile);
   if (profile.empty()) {
-    std::cerr << "squid save: no profile folder to work on (see the log line above)\n";
+    std::cerr << tool << ": no profile folder to work on (see the line above)\n";
     return 1;
   }
-  engine::PlayerPrefs::Open(profile);
+  engine::PlayerPrefs::Open(profile, kLockWait);
+  if (engine::PlayerPrefs::FilePath().empty()) {
+    // Unreadable, or kept by another squid: what is here would not be the player's data, and
+    // nothing done here would be kept.
+    engine::PlayerPrefs::Close();
+    std::cerr << tool << ": cannot use the preferences of " << profile
+              << " (see the line above); nothing was " << (isExport ? "exported" : "imported")
+              << "\n";
+    return 1;
+  }
   int code = 0;
   {
     engine::Engine engine;
@@ -124,7 +118,13 @@ int RunSaveTool(const CommandLine& cl) {
       });
     }
   }
-  engine::PlayerPrefs::Close();
+  if (!engine::PlayerPrefs::Close()) {
+    std::cerr << tool << ": could not save the preferences of " << profile
+              << " (see the line above); "
+              << (isExport ? "the first-start defaults are not stored" : "nothing was imported")
+              << "\n";
+    code = 1;
+  }
   return code;
 }
 

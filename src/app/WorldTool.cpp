@@ -8,6 +8,7 @@
 #include "app/Tools.h"
 #include "engine/core/Random.h"
 #include "world/StripManager.h"
+#include "world/WorldRandom.h"
 
 namespace app {
 namespace {
@@ -21,8 +22,8 @@ bool ParseIndex(const std::string& s, int& out) {
 std::vector<WorldStrip> GenerateWorldStrips(int last, bool continuation) {
   std::vector<WorldStrip> result;
   if (last < 0) return result;
-  StripManager manager(continuation ? 1 : 0);
-  std::vector<std::string> themeAtGeneration;
+  StripManager manager(DrawWorldSeed(), continuation ? 1 : 0);
+  std::vector<Theme> themeAtGeneration;
   result.reserve(static_cast<std::size_t>(last) + 1);
   while (static_cast<int>(result.size()) <= last) {
     Strip strip = manager.GetStrip();
@@ -32,7 +33,7 @@ std::vector<WorldStrip> GenerateWorldStrips(int last, bool continuation) {
     while (static_cast<int>(themeAtGeneration.size()) < manager.generatedStrips) {
       themeAtGeneration.push_back(manager.GetTheme());
     }
-    const std::string& theme = themeAtGeneration[static_cast<std::size_t>(strip.id)];
+    const Theme theme = themeAtGeneration[static_cast<std::size_t>(strip.id)];
     result.push_back({std::move(strip), theme});
   }
   return result;
@@ -49,14 +50,15 @@ std::string WorldStripKind(const Strip& strip) {
   return "land";
 }
 
-std::string FormatWorldStrip(const Strip& strip, const std::string& theme, bool showTheme) {
+std::string FormatWorldStrip(const Strip& strip, Theme theme, bool showTheme) {
   std::string line = std::to_string(strip.id) + " " + WorldStripKind(strip);
   if (strip.IsRoad()) {
-    line += " " + strip.direction + " " + strip.vehicleSpeed + " " +
+    line += " " + std::string(RoadDirectionName(strip.direction)) + " " +
+            std::string(SpeedClassName(strip.vehicleSpeed)) + " " +
             std::string(VehicleTypeName(strip.vehicle)) + " " +
             std::to_string(strip.vehiclesOnRoad);
   }
-  if (showTheme) line += " theme=" + theme;
+  if (showTheme) line += " theme=" + std::string(ThemeName(theme));
   return line;
 }
 
@@ -115,7 +117,7 @@ std::string WorldToolUsage() {
          "  different theme from the strip below it (300 dirt, 600 alien, 900 city).\n"
          "  --strips A:B,C:D  several rising ranges, printed one after the other\n"
          "  --continuation  generate the second run of a game (hardest traffic from the start)\n"
-         "  --seed N        same seed, same world\n"
+         "  --seed N        same seed, same world: the game's first run with --seed N too\n"
          "  --png FILE      instead of the listing, write a picture of the strips as PNG: one\n"
          "                  row of tiles per strip, lowest strip at the bottom, drawn by the\n"
          "                  game's own tile streamer and art with no window; with a comma list\n"

@@ -1,14 +1,18 @@
 // `squid world`: the strips of one run as text, for designers checking the world's layout.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "common/Theme.h"
 #include "engine/render/Image.h"
+#include "engine/tilemap/Tile.h"
 #include "world/Strip.h"
 
 namespace app {
@@ -16,7 +20,7 @@ namespace app {
 /// One strip of a run with the theme that was current when it was generated.
 struct WorldStrip {
   Strip strip;
-  std::string theme;
+  Theme theme = Theme::city;
 };
 
 /// An inclusive range of strip indices.
@@ -29,8 +33,10 @@ struct StripRange {
 inline constexpr int kMaxWorldStrip = 100000;
 
 /// Strips 0 to last of one run (continuation: the second run of a game), taken in order through
-/// StripManager::GetStrip exactly as the tile streamer takes them, so the same seed gives the
-/// same world. Uses the engine's generator as it is; seeding is the caller's business.
+/// StripManager::GetStrip exactly as the tile streamer takes them. The world's seed is drawn
+/// from the engine's generator as a run's streamer draws it when it starts, so after the same
+/// seeding the listing, the picture and the game's first run show the same world. Seeding the
+/// engine's generator is the caller's business.
 std::vector<WorldStrip> GenerateWorldStrips(int last, bool continuation);
 
 /// "blocker", "land", "border", "beach", "checkpoint", "transition", "sea" or "road".
@@ -38,7 +44,7 @@ std::string WorldStripKind(const Strip& strip);
 
 /// One output line without the newline: "<index> <kind>", for a road also
 /// " <direction> <speedClass> <vehicle> <vehiclesOnRoad>", then " theme=<theme>" if showTheme.
-std::string FormatWorldStrip(const Strip& strip, const std::string& theme, bool showTheme);
+std::string FormatWorldStrip(const Strip& strip, Theme theme, bool showTheme);
 
 /// Reads "A:B" (whole numbers, 0 <= A <= B <= kMaxWorldStrip); nullopt with `error` set otherwise.
 std::optional<StripRange> ParseStripRange(const std::string& text, std::string& error);
@@ -62,13 +68,30 @@ inline constexpr std::uint32_t kWorldPictureSeparatorColor = 0xFFFFFFFFu;
 /// Largest picture the tool makes, in pixels.
 inline constexpr long long kMaxWorldPicturePixels = 64LL * 1024 * 1024;
 
+/// The tilemaps a cell of the picture shows, back to front: the ground, checkpoint ground, the
+/// wall, checkpoint overlays, borders and water, the sea, the bridge and the saved squids.
+inline constexpr std::size_t kWorldPictureLayers = 8;
+/// One cell's tile on each of those tilemaps; nullptr where a tilemap has none.
+using WorldPictureCell = std::array<const engine::Tile*, kWorldPictureLayers>;
+
+/// What a picture shows before it is drawn.
+struct WorldPictureCells {
+  int firstColumn = 0;  ///< column of the leftmost cell
+  /// Every strip of the ranges, lowest first, with its cells from left to right.
+  std::vector<std::pair<int, std::vector<WorldPictureCell>>> strips;
+};
+
 /// The world of one run drawn by the real tile streamer in a headless engine (no window):
 /// its first frame step draws the starting rows, then every later strip is drawn in order as
-/// the top edge of the window draws it, with the theme copied after each row. Each cell shows
-/// its ground, then checkpoint overlays, water, borders and the sea, the bridge at column 0 and
-/// the saved squids, every art file rasterized once at the cell size. One row of cells per
-/// strip, the lowest strip at the bottom; ranges stacked with a separator between them. Uses
-/// the engine's generator as it is. Main thread; must not run inside another engine's frame.
+/// the top edge of the window draws it, with the theme copied after each row. The world's seed
+/// is drawn from the engine's generator as it is, as in GenerateWorldStrips. The tiles are the
+/// world art's (they outlive the engine). Main thread; must not run inside another engine's
+/// frame.
+WorldPictureCells DrawWorldPictureCells(const WorldPictureOptions& options);
+
+/// The cells of DrawWorldPictureCells composited, every art file rasterized once at the cell
+/// size. One row of cells per strip, the lowest strip at the bottom; ranges stacked with a
+/// separator between them.
 engine::Image RenderWorldPicture(const WorldPictureOptions& options);
 
 /// The tool's own help text.

@@ -37,8 +37,9 @@ class TileRasters {
 
 }  // namespace
 
-engine::Image RenderWorldPicture(const WorldPictureOptions& options) {
-  if (options.ranges.empty() || options.widthCells <= 0 || options.cellPixels <= 0) return {};
+WorldPictureCells DrawWorldPictureCells(const WorldPictureOptions& options) {
+  WorldPictureCells cells;
+  if (options.ranges.empty() || options.widthCells <= 0) return cells;
   // A clock that never moves: the picture does not depend on how fast it is made.
   engine::Engine headless([] { return 0.0; });
   // The world's trigger tilemaps expect a physics world; it never steps here.
@@ -74,34 +75,51 @@ engine::Image RenderWorldPicture(const WorldPictureOptions& options) {
     drawn = strip.id;
   }
 
+  const engine::Tilemap* layers[kWorldPictureLayers] = {
+      world.tilemap,           world.triggerTilemap,           world.colliderTilemap,
+      world.checkpointTilemap, world.transitionTriggerTilemap, world.seaTilemap,
+      world.bridgeTilemap,     world.seaSquidTilemap};
+  cells.firstColumn = left;
+  for (const StripRange& range : options.ranges) {
+    for (int s = range.first; s <= range.last; ++s) {
+      std::vector<WorldPictureCell> row;
+      for (int column = left; column < right; ++column) {
+        WorldPictureCell cell{};
+        for (std::size_t i = 0; i < kWorldPictureLayers; ++i) {
+          cell[i] = layers[i]->GetTile({column, s + tm.initialOffset, 0});
+        }
+        row.push_back(cell);
+      }
+      cells.strips.emplace_back(s, std::move(row));
+    }
+  }
+  return cells;
+}
+
+engine::Image RenderWorldPicture(const WorldPictureOptions& options) {
+  if (options.ranges.empty() || options.widthCells <= 0 || options.cellPixels <= 0) return {};
+  const WorldPictureCells cells = DrawWorldPictureCells(options);
   const int px = options.cellPixels;
-  int rows = 0;
-  for (const StripRange& r : options.ranges) rows += r.last - r.first + 1;
-  const int height =
-      rows * px + (static_cast<int>(options.ranges.size()) - 1) * kWorldPictureSeparator;
+  const int height = static_cast<int>(cells.strips.size()) * px +
+                     (static_cast<int>(options.ranges.size()) - 1) * kWorldPictureSeparator;
   engine::Image picture(options.widthCells * px, height, 0xFF000000u);
   TileRasters rasters(px);
-  const engine::Tilemap* layers[] = {
-      world.tilemap,           world.triggerTilemap,           world.colliderTilemap,
-      world.checkpointTilemap, world.transitionTriggerTilemap, world.bridgeTilemap,
-      world.seaSquidTilemap};
+  // Lowest strip at the bottom: walk the strips from the top of the picture down.
   int top = 0;
-  for (auto range = options.ranges.rbegin(); range != options.ranges.rend(); ++range) {
-    if (range != options.ranges.rbegin()) {
+  for (auto row = cells.strips.rbegin(); row != cells.strips.rend(); ++row, top += px) {
+    // A separator lies above every range but the topmost.
+    const bool rangeTop = std::any_of(options.ranges.begin(), options.ranges.end() - 1,
+                                      [&row](const StripRange& r) { return r.last == row->first; });
+    if (rangeTop) {
       for (int y = 0; y < kWorldPictureSeparator; ++y) {
         for (int x = 0; x < picture.width; ++x)
           picture.At(x, top + y) = kWorldPictureSeparatorColor;
       }
       top += kWorldPictureSeparator;
     }
-    for (int s = range->last; s >= range->first; --s, top += px) {
-      const int row = s + tm.initialOffset;
-      for (int column = left; column < right; ++column) {
-        for (const engine::Tilemap* map : layers) {
-          if (const engine::Tile* tile = map->GetTile({column, row, 0})) {
-            picture.Blit(rasters.Of(*tile), (column - left) * px, top);
-          }
-        }
+    for (std::size_t c = 0; c < row->second.size(); ++c) {
+      for (const engine::Tile* tile : row->second[c]) {
+        if (tile) picture.Blit(rasters.Of(*tile), static_cast<int>(c) * px, top);
       }
     }
   }

@@ -1,5 +1,6 @@
-// The one weighted choice of the game: world strips, tiles and power-up cars all draw with it,
-// so the same seed gives the same world everywhere.
+// The one weighted choice of the game: world strips, tiles and power-up cars all draw with it.
+// The draw comes from the engine's generator unless the caller hands in its own source (the
+// world draws from streams of its seed).
 #pragma once
 
 #include <iterator>
@@ -20,9 +21,10 @@ using OrderedWeights = std::vector<std::pair<K, int>>;
 /// and gives the draw equal to the total to the first element with a positive weight. A weight
 /// of 0 is never picked unless all are 0, which picks the first element. Weights below 0 count
 /// as 0. Returns end(items) only when items is empty. Makes exactly one
-/// engine::Random::Range(int, int) call (which draws nothing when the total is 0).
-template <std::ranges::forward_range R, typename WeightOf>
-std::ranges::iterator_t<const R> WeightedRandomIterator(const R& items, WeightOf weightOf) {
+/// source.Range(int, int) call (which draws nothing when the total is 0).
+template <std::ranges::forward_range R, typename WeightOf, typename Source>
+std::ranges::iterator_t<const R> WeightedRandomIterator(const R& items, WeightOf weightOf,
+                                                        Source& source) {
   const auto first = std::ranges::begin(items);
   const auto last = std::ranges::end(items);
   auto firstPositive = last;
@@ -33,7 +35,7 @@ std::ranges::iterator_t<const R> WeightedRandomIterator(const R& items, WeightOf
     if (firstPositive == last) firstPositive = it;
     total += w;
   }
-  int r = engine::Random::Range(1, total + 1);
+  int r = source.Range(1, total + 1);
   for (auto it = first; it != last; ++it) {
     const int w = weightOf(*it) > 0 ? weightOf(*it) : 0;
     if (r < w) return it;
@@ -44,15 +46,31 @@ std::ranges::iterator_t<const R> WeightedRandomIterator(const R& items, WeightOf
   return firstPositive != last ? firstPositive : first;
 }
 
-/// The weighted choice over (item, weight) pairs in their order; see WeightedRandomIterator.
-/// An empty list logs and gives a default item.
-template <std::ranges::forward_range R>
-auto WeightedRandom(const R& pairs)
+/// The same choice drawing from the engine's generator.
+template <std::ranges::forward_range R, typename WeightOf>
+std::ranges::iterator_t<const R> WeightedRandomIterator(const R& items, WeightOf weightOf) {
+  engine::Random engineGenerator;
+  return WeightedRandomIterator(items, weightOf, engineGenerator);
+}
+
+/// The weighted choice over (item, weight) pairs in their order, drawing from source; see
+/// WeightedRandomIterator. An empty list logs and gives a default item.
+template <std::ranges::forward_range R, typename Source>
+auto WeightedRandom(const R& pairs, Source& source)
     -> std::remove_cvref_t<decltype(std::ranges::begin(pairs)->first)> {
-  auto it = WeightedRandomIterator(pairs, [](const auto& p) { return static_cast<int>(p.second); });
+  auto it = WeightedRandomIterator(
+      pairs, [](const auto& p) { return static_cast<int>(p.second); }, source);
   if (it == std::ranges::end(pairs)) {
     engine::Log::Error("COMMON", "weighted choice over an empty list; using a default item");
     return {};
   }
   return it->first;
+}
+
+/// The same choice drawing from the engine's generator.
+template <std::ranges::forward_range R>
+auto WeightedRandom(const R& pairs)
+    -> std::remove_cvref_t<decltype(std::ranges::begin(pairs)->first)> {
+  engine::Random engineGenerator;
+  return WeightedRandom(pairs, engineGenerator);
 }

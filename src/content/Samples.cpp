@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/TentacleSample.h"
 #include "content/UiSample.h"
 #include "engine/core/SceneManager.h"
 
@@ -18,6 +19,7 @@ struct Sample {
 // One line per sample; each builder lives next to the piece it shows.
 const std::vector<Sample>& AllSamples() {
   static const std::vector<Sample> samples = {
+      {"tentacles", BuildTentacleSample},
       {"ui", BuildUiSample},
   };
   return samples;

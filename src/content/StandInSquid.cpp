@@ -20,7 +20,7 @@ void StandInSquid::OnTriggerEnter2D(engine::Collider2D& other) {
   const std::string& name = other.gameObject().name;
   if (!tileManager || name.find("TransitionTriggerTilemap") == std::string::npos) return;
   // "city" ahead of a band means the sea.
-  if (tileManager->GetNextThemeTransitionTrigger() == "city") tileManager->sea = true;
+  if (tileManager->GetNextThemeTransitionTrigger() == Theme::city) tileManager->sea = true;
   tileManager->StartTransitionLighting();
 }
 

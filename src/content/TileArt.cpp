@@ -5,13 +5,11 @@
 
 #include <utility>
 
+#include "progression/Skins.h"
+
 namespace content {
 namespace {
 
-// The skins in catalogue order; a saved squid's tile is found by its file name containing the skin.
-constexpr const char* kSavedSquidSkins[] = {"topdownSquid", "squidSkin1", "squidSkin2",
-                                            "squidSkin3",   "squidSkin4", "squidSkin5",
-                                            "squidSkin6",   "squidSkin7", "squidSkin8"};
 constexpr int kSavedSquidFrames = 4;
 
 std::string Tile(const char* folder, const char* name) {
@@ -39,8 +37,9 @@ std::vector<std::string> Frames(const std::string& stem, int count) {
 
 std::vector<std::vector<std::string>> SavedSquidFrames() {
   std::vector<std::vector<std::string>> tiles;
-  for (const char* skin : kSavedSquidSkins)
-    tiles.push_back(Frames(std::string("tiles/squids/sea_") + skin, kSavedSquidFrames));
+  // In catalogue order; a saved squid's tile is found by its file name containing the skin.
+  for (const auto& skin : upgrade_catalogue::kSkins)
+    tiles.push_back(Frames("tiles/squids/sea_" + std::string(skin.id), kSavedSquidFrames));
   return tiles;
 }
 

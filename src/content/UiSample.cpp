@@ -30,8 +30,11 @@ constexpr Color kCyan{163 / 255.0f, 254 / 255.0f, 1, 1};
 constexpr Color kLime{214 / 255.0f, 1, 0, 1};
 constexpr Color kMagenta{1, 0x4F / 255.0f, 0xD8 / 255.0f, 1};
 constexpr Color kShade{0.05f, 0.06f, 0.2f, 0.55f};
-constexpr ui::SliceBorder kPanelBorder{32, 32, 32, 32};
-constexpr ui::SliceBorder kPillBorder{16, 16, 16, 16};
+// Slices of the game's interface art (assets/art/README.md).
+constexpr ui::SliceBorder kPanelBorder{48, 48, 48, 48};
+constexpr ui::SliceBorder kButtonBorder{64, 64, 64, 64};
+constexpr ui::SliceBorder kBarBorder{24, 24, 24, 24};
+constexpr ui::SliceBorder kThinBarBorder{16, 16, 16, 16};
 
 engine::SpritePtr Art(const char* name, Vector2 size) {
   return engine::MakeSprite(std::string("ui/") + name + ".svg", size);
@@ -114,21 +117,22 @@ ui::Text& Label(engine::Transform& parent, const char* name, std::string text, f
   return t;
 }
 
-ui::Button& SampleButton(engine::Transform& parent, const char* label, Color color, Vector2 at,
+ui::Button& SampleButton(engine::Transform& parent, const char* label, bool primary, Vector2 at,
                          ui::Text* status) {
-  ui::Button& b = ui::MakeButton(parent, std::string(label) + " Button", Art("button", {96, 96}),
-                                 kPanelBorder, label, 40);
-  b.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, at, {400, 120});
-  b.GetComponent<ui::Image>()->color = color;
+  ui::Button& b = ui::MakeButton(parent, std::string(label) + " Button",
+                                 Art(primary ? "button_primary" : "button_secondary", {384, 128}),
+                                 kButtonBorder, label, 40);
+  b.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, at, {400, 128});
   // Stronger than the defaults, so every state reads clearly in the picture.
   b.colors.normalColor = {0.88f, 0.88f, 0.88f, 1};
   b.colors.highlightedColor = {1, 1, 1, 1};
   b.colors.pressedColor = {0.62f, 0.62f, 0.62f, 1};
   b.colors.selectedColor = {1, 1, 1, 1};
-  b.gameObject().transform().Find("Text")->gameObject().GetComponent<ui::Text>()->color = {
-      0.08f, 0.1f, 0.25f, 1};
-  b.gameObject().transform().Find("Text")->gameObject().GetComponent<ui::Text>()->fontStyle =
-      ui::FontStyle::Bold;
+  ui::Text* text = b.gameObject().transform().Find("Text")->gameObject().GetComponent<ui::Text>();
+  text->color = primary ? Color{0.13f, 0.2f, 0, 1} : Color::White();
+  text->fontStyle = ui::FontStyle::Bold;
+  // The label sits on the face, above the button's lip.
+  text->GetComponent<ui::RectTransform>()->Stretch(0, 10, 0, 0);
   std::string name = label;
   b.onClick.AddListener([status, name] {
     if (status) status->text = "clicked " + name;
@@ -190,7 +194,7 @@ void BuildUiSample(engine::Scene& scene) {
   engine::Engine& engine = engine::Engine::Current();
   ui::Canvas& canvas = ui::MakeCanvas(engine, "SampleCanvas", 0);
   engine::Transform& root = canvas.transform();
-  engine::SpritePtr coin = Art("coin", {64, 64});
+  engine::SpritePtr coin = Art("coin", {96, 96});
 
   // Texts straight over the world, kept readable by an outline or a shadow.
   ui::Text& title = Label(root, "Title", "Interface", 88, {0, 780}, {1000, 110});
@@ -210,7 +214,7 @@ void BuildUiSample(engine::Scene& scene) {
   sector.color = kLime;
 
   // A sliced panel holding the controls.
-  ui::Image& panel = ui::MakeImage(root, "Panel", Art("panel", {96, 96}));
+  ui::Image& panel = ui::MakeImage(root, "Panel", Art("panel", {192, 192}));
   panel.type = ui::ImageType::Sliced;
   panel.border = kPanelBorder;
   panel.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {0, -70}, {980, 1180});
@@ -218,13 +222,13 @@ void BuildUiSample(engine::Scene& scene) {
   ui::Text& status = Label(p, "Status", "tap a button", 34, {0, 530}, {900, 50});
   status.color = kCyan;
 
-  SampleButton(p, "Normal", kCyan, {-220, 420}, &status);
-  ui::Button& hover = SampleButton(p, "Highlighted", kCyan, {220, 420}, &status);
-  ui::Button& press = SampleButton(p, "Pressed", kCyan, {-220, 275}, &status);
-  ui::Button& off = SampleButton(p, "Disabled", kCyan, {220, 275}, &status);
+  SampleButton(p, "Normal", false, {-220, 420}, &status);
+  ui::Button& hover = SampleButton(p, "Highlighted", false, {220, 420}, &status);
+  ui::Button& press = SampleButton(p, "Pressed", false, {-220, 275}, &status);
+  ui::Button& off = SampleButton(p, "Disabled", false, {220, 275}, &status);
   off.interactable = false;
-  ui::Button& play = SampleButton(p, "Play", kLime, {0, 130}, &status);
-  play.GetComponent<ui::RectTransform>()->sizeDelta = {840, 120};
+  ui::Button& play = SampleButton(p, "Play", true, {0, 130}, &status);
+  play.GetComponent<ui::RectTransform>()->sizeDelta = {840, 128};
   play.Select();
   ui::Image& playCoin = ui::MakeImage(play.transform(), "Coin", coin);
   playCoin.GetComponent<ui::RectTransform>()->Anchor({0.15f, 0.5f}, {0, 0}, {76, 76});
@@ -233,9 +237,11 @@ void BuildUiSample(engine::Scene& scene) {
 
   // Images: a bar filling from the left, one filling upwards, a round timer and a stretched
   // sliced tooltip.
-  ui::Image& barTrack = ui::MakeImage(p, "Horizontal Track", Art("bar", {320, 32}), kShade);
+  ui::Image& barTrack = ui::MakeImage(p, "Horizontal Track", Art("loading_track", {640, 48}));
+  barTrack.type = ui::ImageType::Sliced;
+  barTrack.border = kBarBorder;
   barTrack.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {-120, -10}, {600, 60});
-  ui::Image& bar = ui::MakeImage(p, "Horizontal Fill", Art("bar", {320, 32}), kLime);
+  ui::Image& bar = ui::MakeImage(p, "Horizontal Fill", Art("loading_fill", {640, 48}), kLime);
   bar.type = ui::ImageType::Filled;
   bar.fillAmount = 0.65f;
   bar.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {-120, -10}, {600, 60});
@@ -246,41 +252,45 @@ void BuildUiSample(engine::Scene& scene) {
   column.fillMethod = ui::FillMethod::Vertical;
   column.fillAmount = 0.4f;
   column.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {260, -60}, {40, 160});
-  ui::Image& timerTrack = ui::MakeImage(p, "Radial Track", Art("slider_handle", {64, 64}), kShade);
+  ui::Image& timerTrack = ui::MakeImage(p, "Radial Track", coin, kShade);
   timerTrack.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {380, -60}, {140, 140});
-  ui::Image& timer = ui::MakeImage(p, "Radial Fill", Art("slider_handle", {64, 64}), kCyan);
+  ui::Image& timer = ui::MakeImage(p, "Radial Fill", coin);
   timer.type = ui::ImageType::Filled;
   timer.fillMethod = ui::FillMethod::Radial360;
   timer.fillOrigin = 2;
   timer.fillAmount = 0.7f;
   timer.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {380, -60}, {140, 140});
-  ui::Image& tip = ui::MakeImage(p, "Tooltip", Art("button", {96, 96}), {1, 0.85f, 0.45f, 1});
+  ui::Image& tip = ui::MakeImage(p, "Tooltip", Art("panel_light", {192, 192}));
   tip.type = ui::ImageType::Sliced;
   tip.border = kPanelBorder;
   tip.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {-120, -110}, {600, 90});
   ui::Text& tipText =
       Label(tip.transform(), "Text", "A sliced image keeps its corners", 30, {0, 0}, {580, 80});
-  tipText.color = {0.3f, 0.18f, 0.05f, 1};
+  tipText.color = {0.17f, 0.1f, 0.35f, 1};
 
   // Sliders: a health bar and the music volume in decibels.
   Label(p, "Health Caption", "Health", 34, {-300, -215}, {300, 50}, ui::TextAnchor::MiddleLeft);
-  ui::Slider& health = ui::MakeSlider(p, "Health Slider", Art("slider_track", {64, 32}),
-                                      Art("slider_fill", {64, 32}), nullptr, kPillBorder);
-  health.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {0, -265}, {840, 44});
+  ui::Image& frame = ui::MakeImage(p, "Health Frame", Art("health_frame", {272, 64}));
+  frame.type = ui::ImageType::Sliced;
+  frame.border = {32, 32, 32, 32};
+  frame.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {0, -265}, {856, 64});
+  ui::Slider& health = ui::MakeSlider(p, "Health Slider", Art("health_track", {256, 48}),
+                                      Art("health_fill", {256, 48}), nullptr, kBarBorder);
+  health.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {0, -265}, {840, 48});
   health.fillRect->gameObject().GetComponent<ui::Image>()->color = {0, 1, 0, 1};
   health.SetValue(0.6f);
 
   ui::Text& volumeText = Label(p, "Music Caption", "Music 0 dB", 34, {-250, -350}, {400, 50},
                                ui::TextAnchor::MiddleLeft);
   ui::Slider& music =
-      ui::MakeSlider(p, "Music Slider", Art("slider_track", {64, 32}), Art("slider_fill", {64, 32}),
-                     Art("slider_handle", {64, 64}), kPillBorder);
-  music.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {0, -410}, {840, 44});
+      ui::MakeSlider(p, "Music Slider", Art("sector_track", {512, 32}),
+                     Art("sector_fill", {512, 32}), Art("slider_handle", {64, 64}), kThinBarBorder);
+  music.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {0, -410}, {840, 36});
   music.minValue = -80;
   music.maxValue = 0;
   music.wholeNumbers = true;
   music.fillRect->gameObject().GetComponent<ui::Image>()->color = kCyan;
-  music.handleRect->sizeDelta = {72, 40};
+  music.handleRect->sizeDelta = {72, 36};
   music.onValueChanged.AddListener([&volumeText](float db) {
     volumeText.text = "Music " + std::to_string(static_cast<int>(db)) + " dB";
     // AUDIO HOOK: the music mixer's "MusicVolume" parameter.
@@ -289,15 +299,16 @@ void BuildUiSample(engine::Scene& scene) {
   music.SetValue(-12);
 
   // A banner that slides in and out on unscaled time, calling the controller at each end.
-  ui::Image& banner = ui::MakeImage(root, "Banner", Art("button", {96, 96}), kMagenta);
+  ui::Image& banner = ui::MakeImage(root, "Banner", Art("button_secondary", {384, 128}));
   banner.type = ui::ImageType::Sliced;
-  banner.border = kPanelBorder;
-  banner.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0}, {0, 120}, {760, 120});
+  banner.border = kButtonBorder;
+  banner.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0}, {0, 120}, {760, 128});
   ui::Text& bannerText =
       Label(banner.transform(), "Text", "<b>Slide-in</b> banner", 44, {0, 0}, {740, 110});
   bannerText.richText = true;
   bannerText.effect = ui::TextEffect::Shadow;
-  bannerText.effectColor = {0.35f, 0.02f, 0.3f, 0.8f};
+  bannerText.effectColor = {0.15f, 0.05f, 0.4f, 0.8f};
+  bannerText.GetComponent<ui::RectTransform>()->anchoredPosition = {0, 5};
   auto& bannerAnim = banner.gameObject().AddComponent<engine::Animator>();
   bannerAnim.controller = BannerController();
   bannerAnim.updateMode = engine::AnimatorUpdateMode::UnscaledTime;

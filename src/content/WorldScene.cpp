@@ -17,9 +17,6 @@
 namespace content {
 namespace {
 
-// The light's colour until the first band is crossed: the city's.
-constexpr const char* kSceneLightColor = "#3200E6";
-
 enum class Layer { Ground, Overlay };
 
 engine::Tilemap& MakeTilemap(engine::Scene& scene, engine::GameObject& grid, const char* name,
@@ -52,6 +49,8 @@ World BuildWorld(engine::Scene& scene, engine::GameObject& player) {
   w.checkpointTilemap = &MakeTilemap(scene, *w.grid, "CheckpointOverlayTilemap", Layer::Overlay, 0);
   w.transitionTriggerTilemap =
       &MakeTilemap(scene, *w.grid, "TransitionTriggerTilemap", Layer::Overlay, 1);
+  // The sea lies beside the last band's trigger, not on it, so reaching it leaves the band.
+  w.seaTilemap = &MakeTilemap(scene, *w.grid, "SeaTilemap", Layer::Overlay, 1);
   w.bridgeTilemap = &MakeTilemap(scene, *w.grid, "BridgeTilemap", Layer::Overlay, 2);
   w.seaSquidTilemap = &MakeTilemap(scene, *w.grid, "SeaSquidTilemap", Layer::Overlay, 3);
   // These two follow the squid's x, so their one column is centred on the squid.
@@ -65,13 +64,15 @@ World BuildWorld(engine::Scene& scene, engine::GameObject& player) {
   w.marker = &scene.CreateObject("WorldBottomMarker");
   engine::GameObject& lightObject = scene.CreateObject("Light2D");
   w.light = &lightObject.AddComponent<engine::Light2D>();
-  w.light->color = HexToRGBA(kSceneLightColor);
+  // Until the first band is crossed the light is the city's.
+  w.light->color = HexToRGBA(TileManager::kThemeLightColors[0]);
 
   engine::GameObject& managerObject = scene.CreateObject("TileManager");
   TileManager& tm = managerObject.AddComponent<TileManager>();
   tm.tilemap = w.tilemap;
   tm.triggerTilemap = w.triggerTilemap;
   tm.transitionTriggerTilemap = w.transitionTriggerTilemap;
+  tm.seaTilemap = w.seaTilemap;
   tm.colliderTilemap = w.colliderTilemap;
   tm.checkpointTilemap = w.checkpointTilemap;
   tm.bridgeTilemap = w.bridgeTilemap;

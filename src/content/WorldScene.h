@@ -19,6 +19,7 @@ struct World {
   engine::Tilemap* tilemap = nullptr;         ///< "GroundTilemap"
   engine::Tilemap* triggerTilemap = nullptr;  ///< "CheckpointTriggerTilemap"
   engine::Tilemap* transitionTriggerTilemap = nullptr;  ///< "TransitionTriggerTilemap"
+  engine::Tilemap* seaTilemap = nullptr;                ///< "SeaTilemap"
   engine::Tilemap* colliderTilemap = nullptr;           ///< "WallColliderTilemap"
   engine::Tilemap* checkpointTilemap = nullptr;         ///< "CheckpointOverlayTilemap"
   engine::Tilemap* bridgeTilemap = nullptr;             ///< "BridgeTilemap"
@@ -33,12 +34,12 @@ struct World {
 /// y from 0 to 3): the streamer takes its starting row then, and row 0 is where strip 4 lies.
 /// The squid's x is the column it climbs; x = 1.5 is the middle of column 0.
 ///
-/// Made: "Grid" with the seven tilemaps as children, each with a TilemapRenderer (ground maps
-/// on the Ground layer; checkpoint overlays, water and borders, bridge and saved squids on
-/// Overlays in that order) and, on the two trigger maps, a trigger TilemapCollider2D, on the
-/// wall a solid one; "TileManager" with every field wired (tiles from WorldTiles, the `road`
-/// template making objects named "Road" with a Road); "WorldBottomMarker"; "Light2D".
-/// Nothing else in the scene may be named like these. The streamer starts drawing in the
+/// Made: "Grid" with the eight tilemaps as children, each with a TilemapRenderer (ground maps
+/// on the Ground layer; checkpoint overlays, water, borders and the sea, bridge and saved
+/// squids on Overlays in that order) and, on the two trigger maps, a trigger
+/// TilemapCollider2D, on the wall a solid one; "TileManager" with every field wired (tiles from
+/// WorldTiles, the `road` template making objects named "Road" with a Road); "WorldBottomMarker";
+/// "Light2D". Nothing else in the scene may be named like these. The streamer starts drawing in the
 /// first frame step.
 World BuildWorld(engine::Scene& scene, engine::GameObject& player);
 

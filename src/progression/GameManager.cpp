@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "progression/PlayerDataKeys.h"
+#include "progression/Skins.h"
 #include "services/Analytics.h"
 
 using engine::PlayerPrefs;
@@ -21,6 +24,38 @@ std::int32_t ToInt32(std::int64_t v) {
   constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
   constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(v < lo ? lo : (v > hi ? hi : v));
+}
+
+engine::PrefType StoredType(PlayerDataKind kind) {
+  switch (kind) {
+    case PlayerDataKind::Int:
+      return engine::PrefType::Int;
+    case PlayerDataKind::Float:
+      return engine::PrefType::Float;
+    case PlayerDataKind::String:
+      break;
+  }
+  return engine::PrefType::String;
+}
+
+const char* TypeName(engine::PrefType type) {
+  switch (type) {
+    case engine::PrefType::Int:
+      return "int";
+    case engine::PrefType::Float:
+      return "float";
+    case engine::PrefType::String:
+      break;
+  }
+  return "string";
+}
+
+// The skin as the skin lists may hold it: a skin of the catalogue, or nothing.
+std::string_view KnownSkinOrEmpty(std::string_view skin, const char* what) {
+  if (skin.empty() || upgrade_catalogue::IsSkinId(skin)) return skin;
+  engine::Log::Error(kArea, std::string(what) + ": \"" + std::string(skin.substr(0, 48)) +
+                                "\" is not a skin of the game; recording none");
+  return {};
 }
 
 // Counters come from an editable file and a cloud text; they must not wrap.
@@ -41,6 +76,7 @@ void GameManager::Awake() {
   }
   instance = this;
   engine::DontDestroyOnLoad(gameObject());
+  ForgetValuesOfTheWrongType();
   ResolveNegativeBalance();
   AndroidServicesInit();
   // The in-app review client (_reviewManager) is made here once the service layer provides it.
@@ -54,6 +90,21 @@ void GameManager::Start() {
 
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+}
+
+void GameManager::ForgetValuesOfTheWrongType() {
+  std::string found;
+  for (const PlayerDataKey& k : kPlayerDataKeys) {
+    const std::optional<engine::PrefType> type = PlayerPrefs::TypeOf(k.key);
+    if (!type || *type == StoredType(k.kind)) continue;
+    // Read as 0 it would travel in the save text and overwrite the cloud copy.
+    PlayerPrefs::DeleteKey(k.key);
+    found += (found.empty() ? "" : ", ") + std::string(k.key) + " (a " + TypeName(*type) +
+             ", not a " + std::string(SaveTextType(k.kind)) + ")";
+  }
+  if (!found.empty()) {
+    engine::Log::Warning(kArea, "stored values of the wrong type are treated as absent: " + found);
+  }
 }
 
 void GameManager::WriteFirstStartDefaults() {
@@ -180,7 +231,10 @@ void GameManager::IncreaseSquidsSaved() {
 }
 
 void GameManager::AddSavedSquidSkin() {
-  const std::string skins = GetSavedSquidSkins() + LoadEquippedSkin() + ",";
+  // An unknown skin still takes its place, empty, so entry n stays the n-th saved squid.
+  const std::string equipped = LoadEquippedSkin();
+  const std::string skins =
+      GetSavedSquidSkins() + std::string(KnownSkinOrEmpty(equipped, "saved squid")) + ",";
   PlayerPrefs::SetString("squidsSavedSkins", skins);
   engine::Log::Info(kArea, "saved squid skins: " + skins);
 }
@@ -194,6 +248,8 @@ std::string GameManager::LoadSkins() const {
 }
 
 void GameManager::SetSkins(std::string_view skinToAdd) {
+  // A name the game does not have would make the whole list unimportable elsewhere.
+  if (KnownSkinOrEmpty(skinToAdd, "SetSkins") != skinToAdd) return;
   PlayerPrefs::SetString("unlockedSkins", LoadSkins() + "," + std::string(skinToAdd));
 }
 
@@ -202,6 +258,7 @@ std::string GameManager::LoadEquippedSkin() const {
 }
 
 void GameManager::SetEquippedSkin(std::string_view skin) {
+  if (KnownSkinOrEmpty(skin, "SetEquippedSkin") != skin) return;
   PlayerPrefs::SetString("equippedSkin", skin);
 }
 
@@ -211,6 +268,13 @@ std::string GameManager::LoadEquippedPowerups() const {
 
 void GameManager::SetEquippedPowerups(std::string_view powerup1, std::string_view powerup2,
                                       std::string_view powerup3) {
+  // Anything but power-up names could carry the save text's separators.
+  for (std::string_view name : {powerup1, powerup2, powerup3}) {
+    if (name.empty() || PowerupTypeFromName(name)) continue;
+    engine::Log::Error(kArea, "SetEquippedPowerups: \"" + std::string(name.substr(0, 48)) +
+                                  "\" is not a power-up; nothing stored");
+    return;
+  }
   PlayerPrefs::SetString("equippedPowerups", std::string(powerup1) + "," + std::string(powerup2) +
                                                  "," + std::string(powerup3));
 }

@@ -93,12 +93,16 @@ class GameManager : public engine::Behaviour {
 
   // ---- lifecycle ----
   /// On creation: claims the instance (a second one removes itself), survives scene loads,
-  /// clears a negative balance, starts the services, logs the save text.
+  /// forgets stored values of the wrong type, clears a negative balance, starts the services,
+  /// logs the save text.
   void Awake() override;
   /// Before the first frame step: the first-start defaults.
   void Start() override;
   /// Clears instance when it is this one.
   void OnDestroy() override;
+  /// Removes every persistent key whose stored value has another type than its own (a damaged
+  /// or hand-edited file), with one log line, so the first-start default applies.
+  void ForgetValuesOfTheWrongType();
   /// Writes the default of every absent persistent key, in table order. Present keys, whatever
   /// their value, are kept.
   void WriteFirstStartDefaults();
@@ -135,17 +139,22 @@ class GameManager : public engine::Behaviour {
   int LoadSquidsSaved() const;
   /// Adds 1 and records the equipped skin for the new saved squid.
   void IncreaseSquidsSaved();
-  /// Appends the equipped skin and "," to "squidsSavedSkins".
+  /// Appends the equipped skin and "," to "squidsSavedSkins" (nothing and "," when the equipped
+  /// skin is not one of the game's, logged).
   void AddSavedSquidSkin();
   /// The skin of every saved squid, each followed by ",".
   std::string GetSavedSquidSkins() const;
   /// Owned skins joined by ",".
   std::string LoadSkins() const;
-  /// Appends "," and skinToAdd to the owned skins (duplicates are not checked).
+  /// Appends "," and skinToAdd to the owned skins (duplicates are not checked); a skin the game
+  /// does not have is refused with a log line.
   void SetSkins(std::string_view skinToAdd);
   std::string LoadEquippedSkin() const;
+  /// Stores skin, or "" for none; a skin the game does not have is refused with a log line.
   void SetEquippedSkin(std::string_view skin);
   std::string LoadEquippedPowerups() const;
+  /// Stores the three joined by ","; each is a PowerupType name or empty, anything else is
+  /// refused with a log line.
   void SetEquippedPowerups(std::string_view powerup1, std::string_view powerup2,
                            std::string_view powerup3);
   /// Erases every key of the preference store; they stay absent until the next app start.

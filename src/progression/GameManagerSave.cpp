@@ -7,7 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "progression/GameManager.h"
 #include "progression/PlayerDataKeys.h"
-#include "progression/UpgradeData.h"
+#include "progression/Skins.h"
 
 using engine::PlayerPrefs;
 
@@ -52,16 +52,14 @@ bool ParseInt32(std::string_view text, std::int32_t& out) {
   return ec == std::errc() && ptr == end;
 }
 
-// Each element of a ","-separated list is a skin of the catalogue; a trailing separator (the
-// saved-squid list has one) leaves an empty last element, which is allowed only when asked.
-bool IsSkinList(std::string_view list, bool trailingSeparator) {
-  if (trailingSeparator) {
-    if (list.back() != ',') return false;
-    list.remove_suffix(1);
-  }
+// Each element of a ","-separated list is a skin of the catalogue or empty: the game's own
+// writers leave empty elements (a trailing separator after each saved squid, a leading one when
+// a skin is added to an emptied list).
+bool IsSkinList(std::string_view list) {
   for (;;) {
     const std::size_t comma = list.find(',');
-    if (!upgrade_catalogue::IsSkinId(list.substr(0, comma))) return false;
+    const std::string_view element = list.substr(0, comma);
+    if (!element.empty() && !upgrade_catalogue::IsSkinId(element)) return false;
     if (comma == std::string_view::npos) return true;
     list.remove_prefix(comma + 1);
   }
@@ -74,10 +72,8 @@ std::string CheckStringValue(std::string_view key, std::string_view value) {
   bool ok = true;
   if (key == "equippedSkin") {
     ok = upgrade_catalogue::IsSkinId(value);
-  } else if (key == "unlockedSkins") {
-    ok = IsSkinList(value, false);
-  } else if (key == "squidsSavedSkins") {
-    ok = IsSkinList(value, true);
+  } else if (key == "unlockedSkins" || key == "squidsSavedSkins") {
+    ok = IsSkinList(value);
   } else if (value.size() > kMaxEquippedPowerups) {
     return "Invalid value in save data for " + std::string(key) + ": longer than " +
            std::to_string(kMaxEquippedPowerups) + " characters; keeping the local value";
@@ -85,13 +81,6 @@ std::string CheckStringValue(std::string_view key, std::string_view value) {
   if (ok) return "";
   return "Invalid value in save data for " + std::string(key) + ": " + Quote(value) +
          " names a skin the game does not have; keeping the local value";
-}
-
-const SaveTextKey* FindSaveKey(std::string_view key) {
-  for (const SaveTextKey& k : kSaveTextKeys) {
-    if (k.key == key) return &k;
-  }
-  return nullptr;
 }
 
 // floor() as a 32-bit int. A float edited to NaN, an infinity or beyond 32 bits cannot travel
@@ -196,10 +185,11 @@ std::string GameManager::UpdatePlayerPref(std::span<const std::string_view> keyA
     return std::string(kInvalidPair) + ": " + Quote(key) + "=" + Quote(value) +
            " has bytes outside printable ASCII";
   }
-  // Only the save text's own keys: an outside text must not add keys to the store.
-  const SaveTextKey* known = FindSaveKey(key);
+  // Only the store's own keys: an outside text must not add keys to a player's store. The
+  // device-only audio settings are among them and read as ints like any other.
+  const PlayerDataKey* known = FindPlayerDataKey(key);
   if (!known) return "Unknown key in save data: " + Quote(key) + "; ignored";
-  if (known->type == "string") {
+  if (known->kind == PlayerDataKind::String) {
     std::string problem = CheckStringValue(key, value);
     if (problem.empty()) PlayerPrefs::SetString(key, value);
     return problem;
@@ -209,7 +199,7 @@ std::string GameManager::UpdatePlayerPref(std::span<const std::string_view> keyA
     return "Invalid value in save data for " + std::string(key) + ": " + Quote(value) +
            " is not a whole number from -2147483648 to 2147483647; keeping the local value";
   }
-  if (known->type == "float") {
+  if (known->kind == PlayerDataKind::Float) {
     PlayerPrefs::SetFloat(key, static_cast<float>(number));
   } else {
     PlayerPrefs::SetInt(key, number);

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "progression/Skins.h"
 
 /// How one key's value is kept in the preference store.
 enum class PlayerDataKind { Int, Float, String };
@@ -18,7 +21,8 @@ struct PlayerDataKey {
   bool inSaveText = true;            ///< false for the device-only audio settings
 };
 
-/// Every persistent key, in the order in which the first-start defaults are written.
+/// Every persistent key, in the order in which the first-start defaults are written. The save
+/// text is derived from it (kSaveTextKeys).
 inline constexpr std::array<PlayerDataKey, 26> kPlayerDataKeys = {{
     {"SeenTutorial", PlayerDataKind::Int},
     {"SeenComic", PlayerDataKind::Int},
@@ -38,8 +42,8 @@ inline constexpr std::array<PlayerDataKey, 26> kPlayerDataKeys = {{
     {"CoinValueUpgrade", PlayerDataKind::Int},
     {"musicAudio", PlayerDataKind::Int, 1, {}, false},
     {"soundEffectsAudio", PlayerDataKind::Int, 1, {}, false},
-    {"unlockedSkins", PlayerDataKind::String, 0, "topdownSquid"},
-    {"equippedSkin", PlayerDataKind::String, 0, "topdownSquid"},
+    {"unlockedSkins", PlayerDataKind::String, 0, upgrade_catalogue::kStartingSkin},
+    {"equippedSkin", PlayerDataKind::String, 0, upgrade_catalogue::kStartingSkin},
     {"equippedPowerups", PlayerDataKind::String},
     {"gamesPlayed", PlayerDataKind::Int},
     {"noAds", PlayerDataKind::Int},
@@ -48,36 +52,48 @@ inline constexpr std::array<PlayerDataKey, 26> kPlayerDataKeys = {{
     {"runDistance", PlayerDataKind::Float},
 }};
 
+/// The key's row of kPlayerDataKeys, or nullptr for a key the store does not have.
+constexpr const PlayerDataKey* FindPlayerDataKey(std::string_view key) {
+  for (const PlayerDataKey& k : kPlayerDataKeys) {
+    if (k.key == key) return &k;
+  }
+  return nullptr;
+}
+
+/// The kind as the save text names it: "int", "float" or "string".
+constexpr std::string_view SaveTextType(PlayerDataKind kind) {
+  switch (kind) {
+    case PlayerDataKind::Int:
+      return "int";
+    case PlayerDataKind::Float:
+      return "float";
+    case PlayerDataKind::String:
+      return "string";
+  }
+  return "";
+}
+
 /// One pair of the save text: the key and its kind as the save text names it.
 struct SaveTextKey {
   std::string_view key;
   std::string_view type;  ///< "int", "float" or "string"
 };
 
-/// The pairs of the save text, in the order in which they are written.
-inline constexpr std::array<SaveTextKey, 24> kSaveTextKeys = {{
-    {"SeenTutorial", "int"},
-    {"SeenComic", "int"},
-    {"Distance", "float"},
-    {"TotalDistance", "float"},
-    {"Coins", "int"},
-    {"CoinPowerup", "int"},
-    {"BoostPowerup", "int"},
-    {"FrogsPowerup", "int"},
-    {"TimePowerup", "int"},
-    {"LazerPowerup", "int"},
-    {"ShakedownPowerup", "int"},
-    {"SpeedUpgrade", "int"},
-    {"CheckpointCoinUpgrade", "int"},
-    {"DefenseUpgrade", "int"},
-    {"PowerupMagnetUpgrade", "int"},
-    {"CoinValueUpgrade", "int"},
-    {"unlockedSkins", "string"},
-    {"equippedSkin", "string"},
-    {"equippedPowerups", "string"},
-    {"gamesPlayed", "int"},
-    {"noAds", "int"},
-    {"squidsSaved", "int"},
-    {"squidsSavedSkins", "string"},
-    {"runDistance", "float"},
-}};
+namespace player_data_detail {
+constexpr std::size_t CountSaveTextKeys() {
+  std::size_t n = 0;
+  for (const PlayerDataKey& k : kPlayerDataKeys) n += k.inSaveText ? 1 : 0;
+  return n;
+}
+}  // namespace player_data_detail
+
+/// The pairs of the save text, in the order in which they are written: the persistent keys that
+/// travel, in table order.
+inline constexpr auto kSaveTextKeys = [] {
+  std::array<SaveTextKey, player_data_detail::CountSaveTextKeys()> keys{};
+  std::size_t i = 0;
+  for (const PlayerDataKey& k : kPlayerDataKeys) {
+    if (k.inSaveText) keys[i++] = {k.key, SaveTextType(k.kind)};
+  }
+  return keys;
+}();

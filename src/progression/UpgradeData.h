@@ -1,5 +1,5 @@
-// The shop's catalogue: ten upgrade entries with their level tables, and the nine skins with
-// prices and tentacle colours. It holds no player state; levels and owned skins are in the
+// The shop's catalogue: ten upgrade entries with their level tables, and the skins of Skins.h
+// with prices and tentacle colours. It holds no player state; levels and owned skins are in the
 // GameManager's store.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "common/PowerupType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "progression/Skins.h"
 
 /// One level: [value, price]. The value is what gameplay uses at that level; the price is what
 /// moving up to it costs.
@@ -75,34 +76,6 @@ inline constexpr std::array<ShopEntry, 10> kShopEntries = {{
     {PowerupType::CoinValueUpgrade, kCoinValueUpgrade, "Small change",
      "- Permanently increase the value of collected coins to {x}."},
 }};
-
-/// One skin: identifier, price in coins, tentacle colour as "#RRGGBB".
-struct SkinEntry {
-  std::string_view id;
-  int price;
-  std::string_view tentacleColour;
-};
-
-/// The skins in skin index order, shared with the skin buttons and icons.
-inline constexpr std::array<SkinEntry, 9> kSkins = {{
-    {"topdownSquid", 0, "#A3FEFF"},
-    {"squidSkin1", 50, "#8048FF"},
-    {"squidSkin2", 100, "#8048FF"},
-    {"squidSkin3", 250, "#00FF94"},
-    {"squidSkin4", 500, "#F15A24"},
-    {"squidSkin5", 1500, "#CCCCCC"},
-    {"squidSkin6", 5000, "#FF7BAC"},
-    {"squidSkin7", 20000, "#00ADFF"},
-    {"squidSkin8", 50000, "#999999"},
-}};
-
-/// Whether id is one of kSkins.
-constexpr bool IsSkinId(std::string_view id) {
-  for (const SkinEntry& s : kSkins) {
-    if (s.id == id) return true;
-  }
-  return false;
-}
 
 }  // namespace upgrade_catalogue
 

@@ -1,6 +1,7 @@
 #include "services/Analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,9 +83,20 @@ void Fail(Sink& s, int error, const std::string& what) {
 
 bool OpenLocked(Sink& s) {
   if (s.fd >= 0) return true;
-  s.fd = ::open(s.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (s.fd < 0) Fail(s, errno, "cannot open " + s.path);
-  return s.fd >= 0;
+  // Non-blocking, so a pipe under the log's name fails at once instead of waiting for a reader.
+  s.fd = ::open(s.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (s.fd < 0) {
+    Fail(s, errno, "cannot open " + s.path);
+    return false;
+  }
+  struct stat st;
+  if (::fstat(s.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Fail(s, EINVAL, "cannot use " + s.path + " (not a file)");
+    return false;
+  }
+  // The log is the player's own; one made by an older build may still be readable by others.
+  ::fchmod(s.fd, S_IRUSR | S_IWUSR);
+  return true;
 }
 
 void AppendLocked(Sink& s, const std::string& line) {

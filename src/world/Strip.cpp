@@ -1,7 +1,5 @@
 #include "world/Strip.h"
 
-#include "engine/core/Random.h"
-
 namespace {
 const OrderedWeights<VehicleType>& VehicleWeights() {
   static const OrderedWeights<VehicleType> weights = {{VehicleType::car, 8},
@@ -15,7 +13,6 @@ const OrderedWeights<int>& LorryCountWeights() {
   static const OrderedWeights<int> weights = {{2, 20}, {3, 10}};
   return weights;
 }
-constexpr const char* kDirections[] = {"goingLeft", "goingRight"};
 }  // namespace
 
 void Strip::SetCheckpoint(int thisId) {
@@ -56,13 +53,14 @@ void Strip::SetStripData(int thisId, const StripDescription& randomStrip) {
   }
 }
 
-StripDescription Strip::RandomStrip(const OrderedWeights<std::string>& speeds,
-                                    const OrderedWeights<int>& numberOnRoad) const {
-  if (engine::Random::Range(0, 3) == 2) return StripDescription::Land();
-  const char* dir = kDirections[engine::Random::Range(0, 2)];
-  const VehicleType type = WeightedRandom(VehicleWeights());
-  std::string speed = WeightedRandom(speeds);
-  const int count = type == VehicleType::lorry ? WeightedRandom(LorryCountWeights())
-                                               : WeightedRandom(numberOnRoad);
-  return StripDescription::Road(count, std::move(speed), dir, type);
+StripDescription Strip::RandomStrip(const OrderedWeights<SpeedClass>& speeds,
+                                    const OrderedWeights<int>& numberOnRoad,
+                                    RandomStream& random) const {
+  if (random.Range(0, 3) == 2) return StripDescription::Land();
+  const auto dir = static_cast<RoadDirection>(random.Range(0, kRoadDirectionCount));
+  const VehicleType type = WeightedRandom(VehicleWeights(), random);
+  const SpeedClass speed = WeightedRandom(speeds, random);
+  const int count = type == VehicleType::lorry ? WeightedRandom(LorryCountWeights(), random)
+                                               : WeightedRandom(numberOnRoad, random);
+  return StripDescription::Road(count, speed, dir, type);
 }

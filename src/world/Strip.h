@@ -2,25 +2,28 @@
 // StripManager and never changed after it has been generated.
 #pragma once
 
-#include <string>
-#include <utility>
-
+#include "common/RandomStream.h"
+#include "common/RoadDirection.h"
+#include "common/SpeedClass.h"
 #include "common/VehicleType.h"
 #include "common/WeightedRandom.h"
+
+/// The two shapes a random strip can take.
+enum class StripShape { land, road };
 
 /// What a random draw decided for a strip: land, or a road with its traffic recipe. The fields
 /// keep the order of the draw's description: shape, count, speed class, direction, vehicle.
 struct StripDescription {
-  std::string shape = "land";  ///< "land" or "road"
-  int vehiclesOnRoad = 0;      ///< road: vehicles to spawn, the invisible spacer included
-  std::string vehicleSpeed;    ///< road: "slow", "medium", "fast" or "superfast"
-  std::string direction;       ///< road: "goingLeft" or "goingRight"
+  StripShape shape = StripShape::land;
+  int vehiclesOnRoad = 0;  ///< road: vehicles to spawn, the invisible spacer included
+  SpeedClass vehicleSpeed = SpeedClass::slow;
+  RoadDirection direction = RoadDirection::goingLeft;
   VehicleType vehicle = VehicleType::car;  ///< road: car, van, truck or lorry
 
-  bool IsLand() const { return shape == "land"; }
+  bool IsLand() const { return shape == StripShape::land; }
   static StripDescription Land() { return {}; }
-  static StripDescription Road(int count, std::string speed, std::string dir, VehicleType type) {
-    return {"road", count, std::move(speed), std::move(dir), type};
+  static StripDescription Road(int count, SpeedClass speed, RoadDirection dir, VehicleType type) {
+    return {StripShape::road, count, speed, dir, type};
   }
 };
 
@@ -35,14 +38,14 @@ class Strip {
   bool isBlocker = false;     ///< the buildings behind the start
   bool isTransition = false;  ///< water between two themes
   bool isSea = false;
-  bool isTransitionTrigger = false;        ///< never set; kept so the flag set stays complete
-  bool isTransitionBorder = false;         ///< land band around a transition, or the beach
-  bool isBeach = false;                    ///< the border before the sea
-  std::string direction;                   ///< road: "goingLeft" or "goingRight"
-  int vehiclesOnRoad = 0;                  ///< road: vehicles to spawn, spacer included (2 to 5)
-  std::string vehicleSpeed;                ///< road: "slow", "medium", "fast" or "superfast"
-  VehicleType vehicle = VehicleType::car;  ///< road: car, van, truck or lorry
-  int id = 0;                              ///< strip index
+  bool isTransitionTrigger = false;  ///< never set; kept so the flag set stays complete
+  bool isTransitionBorder = false;   ///< land band around a transition, or the beach
+  bool isBeach = false;              ///< the border before the sea
+  RoadDirection direction = RoadDirection::goingLeft;  ///< road: which way the traffic drives
+  int vehiclesOnRoad = 0;  ///< road: vehicles to spawn, spacer included (2 to 5)
+  SpeedClass vehicleSpeed = SpeedClass::slow;  ///< road: how fast the traffic drives
+  VehicleType vehicle = VehicleType::car;      ///< road: car, van, truck or lorry
+  int id = 0;                                  ///< strip index
 
   /// The kind and modifier flags.
   bool IsRoad() const { return isRoad; }
@@ -63,18 +66,18 @@ class Strip {
   void SetTransitionBorder() { isTransitionBorder = true; }
   void SetBeach() { isBeach = true; }
 
-  /// Road when the description's shape is not "land" (traffic copied over), land otherwise.
+  /// Road when the description's shape is a road (traffic copied over), land otherwise.
   void SetStripData(int thisId, const StripDescription& randomStrip);
 
-  /// Draws a description: land one time in three, otherwise a road with direction, vehicle
-  /// type, speed class from `speeds` and count from `numberOnRoad` (lorries: 2 or 3), in that
-  /// order of random calls.
-  StripDescription RandomStrip(const OrderedWeights<std::string>& speeds,
-                               const OrderedWeights<int>& numberOnRoad) const;
+  /// Draws a description from `random`: land one time in three, otherwise a road with
+  /// direction, vehicle type, speed class from `speeds` and count from `numberOnRoad` (lorries:
+  /// 2 or 3), in that order of random calls.
+  StripDescription RandomStrip(const OrderedWeights<SpeedClass>& speeds,
+                               const OrderedWeights<int>& numberOnRoad, RandomStream& random) const;
 
-  /// The game's weighted choice over insertion-ordered (key, weight) pairs.
+  /// The game's weighted choice over insertion-ordered (key, weight) pairs, drawn from random.
   template <typename K>
-  static K WeightedRandom(const OrderedWeights<K>& vehicles) {
-    return ::WeightedRandom(vehicles);
+  static K WeightedRandom(const OrderedWeights<K>& vehicles, RandomStream& random) {
+    return ::WeightedRandom(vehicles, random);
   }
 };

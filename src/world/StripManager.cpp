@@ -1,17 +1,14 @@
 #include "world/StripManager.h"
 
-#include <array>
-
-#include "engine/core/Random.h"
+#include "world/WorldRandom.h"
 
 namespace {
-constexpr std::array<const char*, 3> kThemes = {"city", "dirt", "alien"};
 // The theme must change only well after the start, never on strip 0.
 constexpr int kFirstThemeChange = 50;
 constexpr int kCheckpointSpacing = 20;
 
 struct DifficultyBand {
-  OrderedWeights<std::string> speeds;
+  OrderedWeights<SpeedClass> speeds;
   OrderedWeights<int> numberOnRoad;
   int minRoads, maxRoads, minLand, maxLand;
 };
@@ -19,17 +16,18 @@ struct DifficultyBand {
 const OrderedWeights<int> kDefaultCounts = {{2, 5}, {3, 10}, {4, 20}, {5, 20}};
 
 const DifficultyBand& BandFor(int index, bool continuation) {
+  using enum SpeedClass;
   // Early traffic is slow and sparse, with short runs; "fast" is listed but never drawn.
   static const DifficultyBand kOpening{
-      {{"slow", 2}, {"medium", 4}, {"fast", 0}}, {{2, 5}, {3, 5}, {4, 2}, {5, 1}}, 1, 3, 2, 4};
+      {{slow, 2}, {medium, 4}, {fast, 0}}, {{2, 5}, {3, 5}, {4, 2}, {5, 1}}, 1, 3, 2, 4};
   static const DifficultyBand kEasy{
-      {{"slow", 1}, {"medium", 5}, {"fast", 2}}, kDefaultCounts, 1, 3, 1, 4};
+      {{slow, 1}, {medium, 5}, {fast, 2}}, kDefaultCounts, 1, 3, 1, 4};
   static const DifficultyBand kMedium{
-      {{"slow", 1}, {"medium", 3}, {"fast", 2}}, kDefaultCounts, 1, 4, 1, 3};
+      {{slow, 1}, {medium, 3}, {fast, 2}}, kDefaultCounts, 1, 4, 1, 3};
   static const DifficultyBand kHard{
-      {{"slow", 1}, {"medium", 2}, {"fast", 3}}, kDefaultCounts, 3, 20, 1, 10};
+      {{slow, 1}, {medium, 2}, {fast, 3}}, kDefaultCounts, 3, 20, 1, 10};
   static const DifficultyBand kHardest{
-      {{"slow", 1}, {"medium", 2}, {"fast", 5}, {"superfast", 1}}, kDefaultCounts, 3, 20, 1, 10};
+      {{slow, 1}, {medium, 2}, {fast, 5}, {superfast, 1}}, kDefaultCounts, 3, 20, 1, 10};
   if (continuation) return kHardest;
   if (index <= 100) return kOpening;
   if (index <= 200) return kEasy;
@@ -38,14 +36,18 @@ const DifficultyBand& BandFor(int index, bool continuation) {
   return kHardest;
 }
 
-int ThemeIndex(int themeNumber) {
-  const int n = static_cast<int>(kThemes.size());
-  return ((themeNumber % n) + n) % n;
+// The theme list is the enumeration in its order.
+Theme ThemeAt(int themeNumber) {
+  return static_cast<Theme>(((themeNumber % kThemeCount) + kThemeCount) % kThemeCount);
 }
 }  // namespace
 
-StripManager::StripManager(int sequentialGame_, std::function<void()> showNextRunCanvas_)
-    : sequentialGame(sequentialGame_), showNextRunCanvas(std::move(showNextRunCanvas_)) {}
+StripManager::StripManager(std::uint64_t worldSeed, int sequentialGame_,
+                           std::function<void()> showNextRunCanvas_)
+    : sequentialGame(sequentialGame_),
+      showNextRunCanvas(std::move(showNextRunCanvas_)),
+      worldSeed_(worldSeed),
+      random_(WorldRandom(worldSeed, WorldStream::strips)) {}
 
 Strip StripManager::GetStrip() {
   Strip taken = strips.empty() ? MakeNewStrip() : strips.back();
@@ -53,24 +55,37 @@ Strip StripManager::GetStrip() {
   return taken;
 }
 
-std::string StripManager::GetNextTheme() const {
-  return kThemes[ThemeIndex(themeNumber)];
+Theme StripManager::GetNextTheme() const {
+  return ThemeAt(themeNumber);
 }
 
-std::string StripManager::GetNextThemeTransitionTrigger() const {
-  return kThemes[ThemeIndex(themeNumber + 1)];
+Theme StripManager::GetNextThemeTransitionTrigger() const {
+  return ThemeAt(themeNumber + 1);
+}
+
+const Strip* StripManager::StripAt(int index) const {
+  const int k = index - prunedStrips;
+  if (index < 0 || k < 0 || k >= static_cast<int>(strips.size())) return nullptr;
+  return &strips[static_cast<std::size_t>(k)];
+}
+
+void StripManager::PruneBelow(int index) {
+  while (prunedStrips < index && strips.size() > 1) {
+    strips.pop_front();
+    ++prunedStrips;
+  }
 }
 
 void StripManager::ThemeManager() {
   const int n = thresholdNumber > 0 ? thresholdNumber : 1;
   if (generatedStrips <= kFirstThemeChange || generatedStrips % n != 0) return;
-  if (themeNumber < static_cast<int>(kThemes.size()) - 1) {
+  if (themeNumber < kThemeCount - 1) {
     ++themeNumber;
   } else {
     themeNumber = 0;
     if (showNextRunCanvas) showNextRunCanvas();
   }
-  theme = kThemes[ThemeIndex(themeNumber)];
+  theme = ThemeAt(themeNumber);
 }
 
 Strip StripManager::MakeNewStrip() {
@@ -117,9 +132,9 @@ Strip StripManager::MakeNewStrip() {
 
 StripDescription StripManager::GenerateStripFromRules(Strip& stripScript, int minRoads,
                                                       int maxRoads, int minLand, int maxLand,
-                                                      const OrderedWeights<std::string>& speeds,
+                                                      const OrderedWeights<SpeedClass>& speeds,
                                                       const OrderedWeights<int>& numberOnRoad) {
-  StripDescription randomStrip = stripScript.RandomStrip(speeds, numberOnRoad);
+  StripDescription randomStrip = stripScript.RandomStrip(speeds, numberOnRoad, random_);
   if (roadCount == 0 && landCount == 0) {
     return MakeAnyStrip(std::move(randomStrip), stripScript, speeds, numberOnRoad);
   }
@@ -143,27 +158,28 @@ StripDescription StripManager::GenerateStripFromRules(Strip& stripScript, int mi
 }
 
 StripDescription StripManager::MakeAnyStrip(StripDescription randomStrip, Strip& stripScript,
-                                            const OrderedWeights<std::string>& speeds,
+                                            const OrderedWeights<SpeedClass>& speeds,
                                             const OrderedWeights<int>& numberOnRoad) {
-  if (engine::Random::Range(0, 3) == 2) {
+  if (random_.Range(0, 3) == 2) {
     return MakeLandStrip(std::move(randomStrip), stripScript, speeds, numberOnRoad);
   }
   return MakeRoadStrip(std::move(randomStrip), stripScript, speeds, numberOnRoad);
 }
 
 StripDescription StripManager::MakeRoadStrip(StripDescription randomStrip, Strip& stripScript,
-                                             const OrderedWeights<std::string>& speeds,
+                                             const OrderedWeights<SpeedClass>& speeds,
                                              const OrderedWeights<int>& numberOnRoad) {
-  while (randomStrip.IsLand()) randomStrip = stripScript.RandomStrip(speeds, numberOnRoad);
+  while (randomStrip.IsLand()) randomStrip = stripScript.RandomStrip(speeds, numberOnRoad, random_);
   ++roadCount;
   landCount = 0;
   return randomStrip;
 }
 
 StripDescription StripManager::MakeLandStrip(StripDescription randomStrip, Strip& stripScript,
-                                             const OrderedWeights<std::string>& speeds,
+                                             const OrderedWeights<SpeedClass>& speeds,
                                              const OrderedWeights<int>& numberOnRoad) {
-  while (!randomStrip.IsLand()) randomStrip = stripScript.RandomStrip(speeds, numberOnRoad);
+  while (!randomStrip.IsLand())
+    randomStrip = stripScript.RandomStrip(speeds, numberOnRoad, random_);
   roadCount = 0;
   ++landCount;
   return randomStrip;

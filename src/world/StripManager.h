@@ -2,39 +2,54 @@
 // the current theme. One per run: a new run starts again at strip 0 in "city".
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
-#include <string>
-#include <vector>
 
+#include "common/RandomStream.h"
+#include "common/Theme.h"
 #include "common/WeightedRandom.h"
 #include "world/Strip.h"
 
 /// Generates strips on demand. Fixed kinds sit at fixed indices (blockers, checkpoints, water
 /// crossings with land borders, the beach, the sea); everything else is a random road or land
-/// strip under run-length rules that harden with distance. Plain object, main thread only.
+/// strip under run-length rules that harden with distance, drawn from the world seed's strip
+/// stream alone. Plain object, main thread only.
 class StripManager {
  public:
-  /// `sequentialGame` > 0 marks a continuation run (the hardest traffic from the start);
-  /// `showNextRunCanvas` is called once when the third sector ends (see the field).
-  explicit StripManager(int sequentialGame = 0, std::function<void()> showNextRunCanvas = {});
+  /// `worldSeed` names the world (see DrawWorldSeed); `sequentialGame` > 0 marks a
+  /// continuation run (the hardest traffic from the start); `showNextRunCanvas` is called once
+  /// when the third sector ends (see the field).
+  explicit StripManager(std::uint64_t worldSeed, int sequentialGame = 0,
+                        std::function<void()> showNextRunCanvas = {});
 
   /// Returns strips 0, 1, 2, ... on successive calls, always leaving one generated strip beyond
   /// the one returned (the tile for a row depends on the strip above it).
   Strip GetStrip();
-  std::string GetTheme() const { return theme; }
-  void ChangeTheme(const std::string& newTheme) { theme = newTheme; }
+  Theme GetTheme() const { return theme; }
+  void ChangeTheme(Theme newTheme) { theme = newTheme; }
   int GetThresholdNumber() const { return thresholdNumber; }
   int GetLandAroundTransition() const { return landAroundTransitions; }
-  /// The name of the current theme, from the theme list.
-  std::string GetNextTheme() const;
+  /// The current theme, from the theme list.
+  Theme GetNextTheme() const;
   /// The theme after the current one, wrapping to "city" (which past "alien" means the sea).
-  std::string GetNextThemeTransitionTrigger() const;
+  Theme GetNextThemeTransitionTrigger() const;
 
-  int generatedStrips = 0;        ///< strips generated so far = index of the next one
-  std::vector<Strip> strips;      ///< every strip generated, by index; never pruned
+  /// The strip with that index while it is kept, or nullptr (negative, pruned, not generated).
+  const Strip* StripAt(int index) const;
+  /// Forgets the strips below `index`, never the last one generated. Nothing that is forgotten
+  /// comes back, so only the streamer, which knows what it can still ask for, calls this.
+  void PruneBelow(int index);
+  /// The seed this world was generated from.
+  std::uint64_t WorldSeed() const { return worldSeed_; }
+
+  int generatedStrips = 0;  ///< strips generated so far = index of the next one
+  /// The strips kept, by index from prunedStrips: strips[k] is strip prunedStrips + k.
+  std::deque<Strip> strips;
+  int prunedStrips = 0;           ///< strips forgotten below the first one kept
   int roadCount = 0;              ///< length of the current run of random roads
   int landCount = 0;              ///< length of the current run of random land
-  std::string theme = "city";     ///< current theme
+  Theme theme = Theme::city;      ///< current theme
   int thresholdNumber = 300;      ///< strips per theme sector
   int themeNumber = 0;            ///< position of the current theme in the theme list
   bool isBeach = false;           ///< unused; kept with the other run state
@@ -53,15 +68,18 @@ class StripManager {
   Strip MakeNewStrip();
   StripDescription GenerateStripFromRules(Strip& stripScript, int minRoads, int maxRoads,
                                           int minLand, int maxLand,
-                                          const OrderedWeights<std::string>& speeds,
+                                          const OrderedWeights<SpeedClass>& speeds,
                                           const OrderedWeights<int>& numberOnRoad);
   StripDescription MakeAnyStrip(StripDescription randomStrip, Strip& stripScript,
-                                const OrderedWeights<std::string>& speeds,
+                                const OrderedWeights<SpeedClass>& speeds,
                                 const OrderedWeights<int>& numberOnRoad);
   StripDescription MakeRoadStrip(StripDescription randomStrip, Strip& stripScript,
-                                 const OrderedWeights<std::string>& speeds,
+                                 const OrderedWeights<SpeedClass>& speeds,
                                  const OrderedWeights<int>& numberOnRoad);
   StripDescription MakeLandStrip(StripDescription randomStrip, Strip& stripScript,
-                                 const OrderedWeights<std::string>& speeds,
+                                 const OrderedWeights<SpeedClass>& speeds,
                                  const OrderedWeights<int>& numberOnRoad);
+
+  std::uint64_t worldSeed_;
+  RandomStream random_;  // the strip sequence's stream
 };

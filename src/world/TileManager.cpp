@@ -5,7 +5,6 @@
 #include "common/HexToRGBA.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/tilemap/Tilemap.h"
 #include "traffic/Road.h"
@@ -14,11 +13,7 @@
 namespace platform = tile_manager_platform;
 
 namespace {
-constexpr const char* kStartColor = "#3200E6";
 constexpr const char* kTransitionColor = "#000000";
-constexpr const char* kCityColor = "#3200E6";
-constexpr const char* kDirtColor = "#FFB500";
-constexpr const char* kAlienColor = "#A3FEFF";
 constexpr const char* kSeaColor = "#8048FF";
 constexpr float kLightFadeSeconds = 1.0f;
 // One road row in four is a pause row, whose traffic leaves the squid a wait.
@@ -27,6 +22,9 @@ constexpr int kPauseDraw = 2;
 // Saved squids float near the squid's column: columns -2 to 1 of the tilemap that follows it.
 constexpr int kSeaSquidMinColumn = -2;
 constexpr int kSeaSquidMaxColumn = 2;
+// A squid pushed back down finds the world it left for this many rows below the window; strips
+// further down are forgotten, so a long climb keeps a bounded list.
+constexpr int kRowsKeptBelowWindow = 10;
 
 void Put(engine::Tilemap* map, int x, int y, const engine::Tile* tile) {
   if (map) map->SetTile({x, y, 0}, tile);
@@ -36,13 +34,13 @@ void Put(engine::Tilemap* map, int x, int y, const engine::Tile* tile) {
 int TileManager::GetThresholdNumber() const {
   return stripManager ? stripManager->GetThresholdNumber() : 0;
 }
-std::string TileManager::GetTheme() const {
+Theme TileManager::GetTheme() const {
   return stripManager ? stripManager->GetTheme() : currentTheme;
 }
-std::string TileManager::GetNextTheme() const {
+Theme TileManager::GetNextTheme() const {
   return stripManager ? stripManager->GetNextTheme() : currentTheme;
 }
-std::string TileManager::GetNextThemeTransitionTrigger() const {
+Theme TileManager::GetNextThemeTransitionTrigger() const {
   return stripManager ? stripManager->GetNextThemeTransitionTrigger() : currentTheme;
 }
 void TileManager::updateTileTheme() {
@@ -50,8 +48,13 @@ void TileManager::updateTileTheme() {
 }
 
 void TileManager::Start() {
-  stripManager = std::make_unique<StripManager>(platform::SequentialGame(),
-                                                [] { platform::ShowNextRunCanvas(); });
+  // The world's seed is drawn here, when the run's strips begin, and nowhere else.
+  stripManager =
+      std::make_unique<StripManager>(DrawWorldSeed(), platform::SequentialGame(), [this] {
+        // Without a run controller nothing pauses, so the event recurs every 900 strips.
+        platform::ShowNextRunCanvas(!nextRunReported_);
+        nextRunReported_ = true;
+      });
   if (!tilemap) ReportBadScene("the main tilemap is missing; nothing is drawn");
   SetPlayerCoordinates();
   rightBound = xWidth;
@@ -62,7 +65,8 @@ void TileManager::Start() {
   savedSquids = platform::LoadSquidsSaved();
   platform::SetOffset(initialOffset);
   currentTheme = stripManager->theme;
-  currentColor = HexToRGBA(kStartColor);
+  // The light starts as the first sector's.
+  currentColor = HexToRGBA(kThemeLightColors[*ThemeIndex(Theme::city)]);
   sea = false;
 }
 
@@ -93,9 +97,9 @@ void TileManager::ManageTiles() {
   const int w = xWidth;
   if (!initialTilesPlaced) {
     platform::PellamLog("TM: placing initial tiles");
-    // The block reaches offsetAmount rows above the squid (rows -4 to 4 from row 0), so the
-    // top edge carries on from there whatever row the squid starts on.
-    const int top = playerY + offsetAmount;
+    // The block fills the whole window above the squid at once: the view reaches about five
+    // rows above the squid, and growing the top edge row by row would show it black at first.
+    const int top = playerY + w - 1;
     topBound = top + 1;
     for (int y = playerY - offsetAmount; y <= top; ++y) {
       platform::PellamLog("TM: drawing row " + std::to_string(y));
@@ -110,9 +114,12 @@ void TileManager::ManageTiles() {
   if (playerY > t - w) {
     platform::PellamLog("TM: top bound triggered");
     const int index = topBound - initialOffset;
-    const int lastPosition = static_cast<int>(stripManager->strips.size()) - 1;
-    if (index >= 0 && index < lastPosition) {
-      DrawRow(topBound, stripManager->strips[static_cast<std::size_t>(index)]);
+    const int lastIndex = stripManager->generatedStrips - 1;
+    if (index >= 0 && index < lastIndex) {
+      if (const Strip* strip = RequestStrip(index)) {
+        const Strip copy = *strip;
+        DrawRow(topBound, copy);
+      }
     } else if (index >= 0) {
       Strip strip = stripManager->GetStrip();
       while (strip.id < index) strip = stripManager->GetStrip();
@@ -131,10 +138,11 @@ void TileManager::ManageTiles() {
         const Strip copy = *strip;  // DrawRow may not grow the list, but stay safe if it does
         DrawRow(bottomBound, copy);
       }
-      if (bottomBound > initialOffset) --bottomBound;
+      if (bottomBound > LowestRow()) --bottomBound;
     } else if (playerY > b + w) {
       NullifyTileRow(leftBound, rightBound, bottomBound);
       ++bottomBound;
+      ForgetFarBelow();
     }
   }
 
@@ -157,12 +165,39 @@ void TileManager::ManageTiles() {
   }
 }
 
+int TileManager::LowestRow() const {
+  const int pruned = stripManager ? stripManager->prunedStrips : 0;
+  // A row's tile depends on the strip below it, so the lowest kept strip is not drawn again.
+  return initialOffset + (pruned > 0 ? pruned + 1 : 0);
+}
+
+void TileManager::ForgetFarBelow() {
+  stripManager->PruneBelow(bottomBound - initialOffset - kRowsKeptBelowWindow - 1);
+  // Rows appear in rising order, so the rows out of reach are at the front.
+  const int lowest = LowestRow();
+  std::size_t gone = 0;
+  while (gone < lastRoadYArray.size() && lastRoadYArray[gone] < lowest) ++gone;
+  if (gone == 0) return;
+  lastRoadYArray.erase(lastRoadYArray.begin(), lastRoadYArray.begin() + static_cast<long>(gone));
+  const std::size_t roads = std::min(gone, lastRoadArray.size());
+  lastRoadArray.erase(lastRoadArray.begin(), lastRoadArray.begin() + static_cast<long>(roads));
+}
+
+std::uint64_t TileManager::WorldSeed() const {
+  return stripManager ? stripManager->WorldSeed() : 0;
+}
+
+void TileManager::ChooseFor(WorldStream use, int strip, int column) {
+  tileRandom_ = WorldRandom(WorldSeed(), use, strip, column);
+}
+
 void TileManager::DrawCell(int x, int y, const Strip& strip) {
   engine::Tilemap* target = tilemap;
   if (strip.IsCheckpoint()) target = triggerTilemap;
   if (strip.IsBlocker()) target = colliderTilemap;
   Put(target, x, y, FindTileType(y, x));
 
+  ChooseFor(WorldStream::overlay, y - initialOffset, x);
   if (strip.IsLand() && strip.IsTransitionBorder()) {
     Put(transitionTriggerTilemap, x, y, strip.IsBeach() ? BeachTile(y) : BorderTile(y));
   } else if (strip.IsCheckpoint()) {
@@ -170,7 +205,7 @@ void TileManager::DrawCell(int x, int y, const Strip& strip) {
   } else if (strip.IsTransition()) {
     Put(transitionTriggerTilemap, x, y, WaterTile());
   } else if (strip.IsSea()) {
-    Put(transitionTriggerTilemap, x, y, seaAnimated);
+    Put(seaTilemap, x, y, seaAnimated);
   }
 }
 
@@ -179,7 +214,8 @@ void TileManager::DrawRow(int y, const Strip& strip) {
   for (int x = leftBound; x < rightBound; ++x) DrawCell(x, y, strip);
 
   if (strip.IsSea() && savedSquids > 0) {
-    const int c = engine::Random::Range(kSeaSquidMinColumn, kSeaSquidMaxColumn);
+    const int c = WorldRandom(WorldSeed(), WorldStream::seaSquid, y - initialOffset)
+                      .Range(kSeaSquidMinColumn, kSeaSquidMaxColumn);
     Put(seaSquidTilemap, c, y, GetSavedSquidSkin());
     --savedSquids;
   }
@@ -199,8 +235,8 @@ void TileManager::DrawColumn(int x, int topOfStrip, int bottomOfStrip) {
 
 void TileManager::NullifyTileRow(int minX, int maxX, int y) {
   for (int x = minX; x < maxX; ++x) {
-    for (engine::Tilemap* map :
-         {tilemap, triggerTilemap, transitionTriggerTilemap, colliderTilemap, checkpointTilemap}) {
+    for (engine::Tilemap* map : {tilemap, triggerTilemap, transitionTriggerTilemap, seaTilemap,
+                                 colliderTilemap, checkpointTilemap}) {
       Put(map, x, y, nullptr);
     }
   }
@@ -208,17 +244,15 @@ void TileManager::NullifyTileRow(int minX, int maxX, int y) {
 
 void TileManager::NullifyTileColumn(int minY, int maxY, int x) {
   for (int y = minY; y < maxY; ++y) {
-    for (engine::Tilemap* map :
-         {tilemap, triggerTilemap, transitionTriggerTilemap, colliderTilemap, checkpointTilemap}) {
+    for (engine::Tilemap* map : {tilemap, triggerTilemap, transitionTriggerTilemap, seaTilemap,
+                                 colliderTilemap, checkpointTilemap}) {
       Put(map, x, y, nullptr);
     }
   }
 }
 
 const Strip* TileManager::RequestStrip(int stripIndex) const {
-  if (!stripManager || stripIndex < 0) return nullptr;
-  const auto index = static_cast<std::size_t>(stripIndex);
-  return index < stripManager->strips.size() ? &stripManager->strips[index] : nullptr;
+  return stripManager ? stripManager->StripAt(stripIndex) : nullptr;
 }
 
 void TileManager::MakeRoad(int x, int y, const Strip& strip) {
@@ -243,9 +277,11 @@ void TileManager::MakeRoad(int x, int y, const Strip& strip) {
     if (made) engine::Destroy(*made);
     return;
   }
-  roadScript->MakeVehicles(strip.direction, strip.vehiclesOnRoad, strip.vehicleSpeed,
-                           strip.vehicle);
-  const bool isPause = engine::Random::Range(0, kPauseDraws) == kPauseDraw;
+  roadScript->MakeVehicles(std::string(RoadDirectionName(strip.direction)), strip.vehiclesOnRoad,
+                           std::string(SpeedClassName(strip.vehicleSpeed)), strip.vehicle);
+  const bool isPause =
+      WorldRandom(WorldSeed(), WorldStream::roadPause, y - initialOffset).Range(0, kPauseDraws) ==
+      kPauseDraw;
   if (isPause) pauses += 1;
   roadScript->SetPausesToRoad(isPause, pauses, now - previous, initialTime, roadNumber);
   ++roadNumber;
@@ -258,18 +294,11 @@ void TileManager::StartTransitionLighting() {
 }
 
 void TileManager::EndTransitionLighting() {
-  const char* color = nullptr;
   if (sea) {
-    color = kSeaColor;
-  } else if (currentTheme == "city") {
-    color = kCityColor;
-  } else if (currentTheme == "dirt") {
-    color = kDirtColor;
-  } else if (currentTheme == "alien") {
-    color = kAlienColor;
+    UpdateLightColours(kSeaColor);
+  } else if (const auto theme = ThemeIndex(currentTheme)) {
+    UpdateLightColours(std::string(kThemeLightColors[*theme]));
   }
-  if (!color) return;
-  UpdateLightColours(color);
 }
 
 void TileManager::UpdateLightColours(const std::string& nextColor) {

@@ -3,11 +3,16 @@
 // the theme, and fades the scene's light when the squid crosses a water band.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/RandomStream.h"
+#include "common/Theme.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -16,6 +21,7 @@
 #include "engine/tilemap/Tile.h"
 #include "world/MyTile.h"
 #include "world/StripManager.h"
+#include "world/WorldRandom.h"
 
 namespace engine {
 class GameObject;
@@ -24,15 +30,24 @@ class Tilemap;
 class Road;
 
 /// Sits on the scene object "TileManager" (roads and the frame-time overlay find it by that
-/// name). Fields before the state section are set by the scene and only read here. Main thread
-/// only; everything happens in Start, the frame step and the light fades.
+/// name). Fields before the state section are set by the scene and only read here. Every
+/// random choice comes from the world seed's streams (WorldRandom.h), so a cell drawn again
+/// gets the same tile. Main thread only; everything happens in Start, the frame step and the
+/// light fades.
 class TileManager : public engine::Behaviour {
  public:
+  /// The light after a band into each theme, indexed by the theme.
+  static constexpr std::array<std::string_view, kThemeCount> kThemeLightColors = {
+      "#3200E6", "#FFB500", "#A3FEFF"};
+
   // ---- set by the scene ----
   engine::Tilemap* tilemap = nullptr;         ///< ground of road, land, transition and sea rows
   engine::Tilemap* triggerTilemap = nullptr;  ///< checkpoint ground; a trigger ("TriggerTilemap")
-  /// Overlays of border, beach, transition and sea rows; a trigger ("TransitionTriggerTilemap").
+  /// Overlays of border, beach and transition rows; a trigger ("TransitionTriggerTilemap").
   engine::Tilemap* transitionTriggerTilemap = nullptr;
+  /// The sea's overlay. Not a trigger: the squid leaves the last band when it reaches the sea,
+  /// which is what turns the light to the sea's colour.
+  engine::Tilemap* seaTilemap = nullptr;
   engine::Tilemap* colliderTilemap = nullptr;    ///< the wall behind the start; solid
   engine::Tilemap* checkpointTilemap = nullptr;  ///< checkpoint overlays
   engine::Tilemap* bridgeTilemap = nullptr;      ///< bridge at column 0; follows the squid's x
@@ -98,11 +113,12 @@ class TileManager : public engine::Behaviour {
   int xWidth = 10;                             ///< half the window, in cells, both ways
   int playerX = 0;                             ///< the squid's cell on the main tilemap
   int playerY = 0;
-  int initialOffset = 0;                          ///< row of strip 0
-  int offsetAmount = 4;                           ///< strips below the squid's starting row
-  std::vector<int> lastRoadYArray;                ///< rows that have their road object
-  std::vector<engine::Weak<Road>> lastRoadArray;  ///< road objects in the order made
-  std::string currentTheme;                       ///< theme of the tile choice
+  int initialOffset = 0;  ///< row of strip 0
+  int offsetAmount = 4;   ///< strips below the squid's starting row
+  /// Rows that have their road object, from the lowest row the window can still reach.
+  std::vector<int> lastRoadYArray;
+  std::vector<engine::Weak<Road>> lastRoadArray;  ///< their road objects, in the order made
+  Theme currentTheme = Theme::city;               ///< theme of the tile choice
   int savedSquids = 0;                            ///< saved squids still to show in the sea
   engine::Color currentColor;                     ///< target of the last light change
   bool sea = false;          ///< set by the squid on entering the band before the sea
@@ -119,10 +135,10 @@ class TileManager : public engine::Behaviour {
   int GetPlayerLocation() const { return playerY + offsetAmount; }
   /// Strips per sector (300).
   int GetThresholdNumber() const;
-  std::string GetTheme() const;
-  std::string GetNextTheme() const;
+  Theme GetTheme() const;
+  Theme GetNextTheme() const;
   /// The theme beyond the band being entered ("city" past the last band means the sea).
-  std::string GetNextThemeTransitionTrigger() const;
+  Theme GetNextThemeTransitionTrigger() const;
   void updateTileTheme();
   /// Entering a transition band: fade the light to black over a second.
   void StartTransitionLighting();
@@ -143,8 +159,12 @@ class TileManager : public engine::Behaviour {
   void DrawColumn(int x, int topOfStrip, int bottomOfStrip);
   void NullifyTileRow(int minX, int maxX, int y);
   void NullifyTileColumn(int minY, int maxY, int x);
-  /// The strip at that index, or nullptr for an index that is negative or not generated yet.
+  /// The strip at that index, or nullptr for an index that is negative, forgotten or not
+  /// generated yet.
   const Strip* RequestStrip(int stripIndex) const;
+  /// The lowest row the window can reach: the row of strip 0 until strips far below the squid
+  /// are forgotten, then the lowest row whose strip and the strip below it are still kept.
+  int LowestRow() const;
   void UpdateLightColours(const std::string& nextColor);
 
   // ---- tile selection ----
@@ -171,10 +191,15 @@ class TileManager : public engine::Behaviour {
   void MakeStartEndBridge(int i, const engine::Tile* tile);
   /// The tile of the next saved squid, matched by skin name from the saved-skins text.
   const engine::AnimatedTile* GetSavedSquidSkin();
-  /// The game's weighted choice over the list, by value; an empty list gives nullptr.
+  /// The game's weighted choice over the list, by value, drawn from the stream of the cell being
+  /// chosen for; an empty list gives nullptr.
   const engine::Tile* WeightedRandom(const std::vector<MyTile>& tiles);
 
  private:
+  std::uint64_t WorldSeed() const;
+  /// The next choices draw from the stream of that use at that place.
+  void ChooseFor(WorldStream use, int strip, int column = 0);
+  void ForgetFarBelow();
   void DrawCell(int x, int y, const Strip& strip);
   const engine::Tile* Entry(const std::vector<const engine::Tile*>& list, std::size_t index,
                             const char* field);
@@ -185,4 +210,6 @@ class TileManager : public engine::Behaviour {
                              engine::Weak<engine::GameObject> light, float duration);
 
   std::set<std::string> reported_;  // scene problems already logged, so a frame does not spam
+  RandomStream tileRandom_;         // the stream of the cell whose tile is being chosen
+  bool nextRunReported_ = false;
 };

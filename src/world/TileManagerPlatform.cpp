@@ -24,9 +24,10 @@ void PellamLog(std::string_view message) {
   GameManager::PellamLog(message, false);
 }
 
-void ShowNextRunCanvas() {
+void ShowNextRunCanvas(bool report) {
   // Waiting for the run controller: once "GamePrefab" carries Game, this calls its
   // ShowNextRunCanvas. Until then the pause is only announced.
+  if (!report) return;
   if (engine::GameObject::Find("GamePrefab")) {
     engine::Log::Info("WORLD",
                       "the next-run pause would open now (waiting for the run controller)");

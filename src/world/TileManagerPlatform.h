@@ -23,8 +23,8 @@ void SetOffset(int offset);
 int SequentialGame();
 /// The game manager's silent debug trail.
 void PellamLog(std::string_view message);
-/// Opens the next-run pause on the run controller.
-void ShowNextRunCanvas();
+/// Opens the next-run pause on the run controller; says in the log what happened when `report`.
+void ShowNextRunCanvas(bool report);
 /// Sets the colour of the Light2D on the object; nothing when it has none.
 void SetLightColor(engine::GameObject& light, engine::Color color);
 

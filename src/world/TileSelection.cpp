@@ -1,5 +1,6 @@
 // Which tile goes into a cell: by the strip's kind, its neighbours' kinds, the theme, the
-// column and a weighted pick among variants.
+// column and a weighted pick among variants drawn from the cell's own stream.
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -37,6 +38,57 @@ Facade FacadeAt(int x) {
   return Facade::Plain;
 }
 
+// Where one kind of tile comes from: a single tile or a weighted list of the TileManager.
+struct TileSource {
+  const engine::Tile* TileManager::*single = nullptr;
+  std::vector<MyTile> TileManager::*weighted = nullptr;
+};
+constexpr TileSource One(const engine::Tile* TileManager::*field) {
+  return {field, nullptr};
+}
+constexpr TileSource Pick(std::vector<MyTile> TileManager::*field) {
+  return {nullptr, field};
+}
+
+// Each theme's tiles for every kind of cell that differs between themes.
+struct ThemeTiles {
+  TileSource landMiddle, landTop, landBottom, landSingle;
+  TileSource roadMiddleLine, roadTop, roadBottomLine, roadSingle;
+  TileSource checkpointOver;
+  const engine::Tile* TileManager::*checkpointTile;
+  // Every road cell of the theme is this one tile, whatever its neighbours and column.
+  const engine::Tile* TileManager::*plainRoad;
+  // Lane markings on odd columns and plain road on even ones; otherwise every column alike.
+  bool laneColumns;
+};
+
+using TM = TileManager;
+// Indexed by the theme. The road tiles listed for "dirt" are never asked for (plainRoad).
+constexpr std::array<ThemeTiles, kThemeCount> kThemeTiles = {{
+    {One(&TM::land_middle), Pick(&TM::landTop), Pick(&TM::landBottom), Pick(&TM::landSingle),
+     Pick(&TM::roadMiddleLines), Pick(&TM::roadTop), Pick(&TM::roadBottomLine),
+     Pick(&TM::roadSingle), Pick(&TM::checkpointOver), &TM::checkpointTile, nullptr, true},
+    {Pick(&TM::dirt_landMiddle), Pick(&TM::dirt_landTop), Pick(&TM::dirt_landBottom),
+     Pick(&TM::dirt_landSingle), Pick(&TM::roadMiddleLines), Pick(&TM::roadTop),
+     Pick(&TM::roadBottomLine), Pick(&TM::roadSingle), Pick(&TM::dirt_checkpointOver),
+     &TM::dirt_checkpointTile, &TM::dirt_middle, true},
+    {Pick(&TM::alien_landMiddle), Pick(&TM::alien_landTop), Pick(&TM::alien_landBottom),
+     Pick(&TM::alien_landSingle), Pick(&TM::alien_roadMiddle), Pick(&TM::alien_roadTop),
+     Pick(&TM::alien_roadBottom), One(&TM::alien_road), Pick(&TM::alien_checkpointOver),
+     &TM::alien_checkpointTile, nullptr, false},
+}};
+
+// A single tile as it is; a weighted list by the choice of the cell being drawn.
+const engine::Tile* TileFrom(TileManager& tm, const TileSource& source) {
+  if (source.single) return tm.*source.single;
+  return tm.WeightedRandom(tm.*source.weighted);
+}
+
+// A theme outside the list gets the first theme's tiles.
+const ThemeTiles& TilesOf(Theme theme) {
+  return kThemeTiles[ThemeIndex(theme).value_or(0)];
+}
+
 std::vector<std::string> SplitAtCommas(const std::string& text) {
   std::vector<std::string> pieces;
   std::string::size_type start = 0;
@@ -53,6 +105,7 @@ const engine::Tile* TileManager::FindTileType(int i, int x) {
   const int s = i - initialOffset;
   const Strip* strip = RequestStrip(s);
   if (!strip) return nullptr;
+  ChooseFor(WorldStream::ground, s, x);
   const Strip* below = RequestStrip(s - 1);
   const Strip* above = RequestStrip(s + 1);
 
@@ -64,21 +117,18 @@ const engine::Tile* TileManager::FindTileType(int i, int x) {
     return LandSingleTile();
   }
   if (strip->IsRoad()) {
-    if (currentTheme == "dirt") return dirt_middle;
-    const bool odd = std::abs(x % 2) == 1;
-    const bool alien = currentTheme == "alien";
+    const ThemeTiles& theme = TilesOf(currentTheme);
+    if (theme.plainRoad) return this->*theme.plainRoad;
+    // Without lanes every column takes the line variants.
+    const bool line = std::abs(x % 2) == 1 || !theme.laneColumns;
     const bool down = IsRoad(below), up = IsRoad(above);
-    if (down && up) return odd || alien ? RoadMiddleLineTile() : road_middle;
+    if (down && up) return line ? RoadMiddleLineTile() : road_middle;
     // The top row swaps the columns' roles: the lane line sits on the odd columns' single tile.
-    if (down) return odd && !alien ? road_top_line : RoadTopTile();
-    if (up) return odd || alien ? RoadBottomLineTile() : road_bottom;
+    if (down) return line && theme.laneColumns ? road_top_line : RoadTopTile();
+    if (up) return line ? RoadBottomLineTile() : road_bottom;
     return RoadSingleTile();
   }
-  if (strip->IsCheckpoint()) {
-    if (currentTheme == "dirt") return dirt_checkpointTile;
-    if (currentTheme == "alien") return alien_checkpointTile;
-    return checkpointTile;
-  }
+  if (strip->IsCheckpoint()) return this->*TilesOf(currentTheme).checkpointTile;
   if (strip->IsTransition()) {
     const bool down = IsLand(below) || IsTransition(below);
     const bool up = IsLand(above) || IsTransition(above);
@@ -103,42 +153,31 @@ const engine::Tile* TileManager::FindTileType(int i, int x) {
 }
 
 const engine::Tile* TileManager::LandMiddleTile() {
-  if (currentTheme == "dirt") return WeightedRandom(dirt_landMiddle);
-  if (currentTheme == "alien") return WeightedRandom(alien_landMiddle);
-  return land_middle;
+  return TileFrom(*this, TilesOf(currentTheme).landMiddle);
 }
 const engine::Tile* TileManager::LandTopTile() {
-  if (currentTheme == "dirt") return WeightedRandom(dirt_landTop);
-  if (currentTheme == "alien") return WeightedRandom(alien_landTop);
-  return WeightedRandom(landTop);
+  return TileFrom(*this, TilesOf(currentTheme).landTop);
 }
 const engine::Tile* TileManager::LandBottomTile() {
-  if (currentTheme == "dirt") return WeightedRandom(dirt_landBottom);
-  if (currentTheme == "alien") return WeightedRandom(alien_landBottom);
-  return WeightedRandom(landBottom);
+  return TileFrom(*this, TilesOf(currentTheme).landBottom);
 }
 const engine::Tile* TileManager::LandSingleTile() {
-  if (currentTheme == "dirt") return WeightedRandom(dirt_landSingle);
-  if (currentTheme == "alien") return WeightedRandom(alien_landSingle);
-  return WeightedRandom(landSingle);
+  return TileFrom(*this, TilesOf(currentTheme).landSingle);
 }
 const engine::Tile* TileManager::RoadMiddleLineTile() {
-  return WeightedRandom(currentTheme == "alien" ? alien_roadMiddle : roadMiddleLines);
+  return TileFrom(*this, TilesOf(currentTheme).roadMiddleLine);
 }
 const engine::Tile* TileManager::RoadTopTile() {
-  return WeightedRandom(currentTheme == "alien" ? alien_roadTop : roadTop);
+  return TileFrom(*this, TilesOf(currentTheme).roadTop);
 }
 const engine::Tile* TileManager::RoadBottomLineTile() {
-  return WeightedRandom(currentTheme == "alien" ? alien_roadBottom : roadBottomLine);
+  return TileFrom(*this, TilesOf(currentTheme).roadBottomLine);
 }
 const engine::Tile* TileManager::RoadSingleTile() {
-  if (currentTheme == "alien") return alien_road;
-  return WeightedRandom(roadSingle);
+  return TileFrom(*this, TilesOf(currentTheme).roadSingle);
 }
 const engine::Tile* TileManager::CheckpointOverTile() {
-  if (currentTheme == "dirt") return WeightedRandom(dirt_checkpointOver);
-  if (currentTheme == "alien") return WeightedRandom(alien_checkpointOver);
-  return WeightedRandom(checkpointOver);
+  return TileFrom(*this, TilesOf(currentTheme).checkpointOver);
 }
 const engine::Tile* TileManager::WaterTile() {
   return WeightedRandom(waterTiles);
@@ -169,6 +208,7 @@ const engine::Tile* TileManager::BeachTile(int j) {
 }
 
 const engine::Tile* TileManager::BridgeTile(int i) {
+  ChooseFor(WorldStream::bridge, i);
   if (!IsTransition(RequestStrip(i - 1))) {
     MakeStartEndBridge(i - 1, FirstKey(bridgeStartEnd, 0, "bridgeStartEnd"));
   }
@@ -206,7 +246,8 @@ const engine::AnimatedTile* TileManager::GetSavedSquidSkin() {
 }
 
 const engine::Tile* TileManager::WeightedRandom(const std::vector<MyTile>& tiles) {
-  const auto it = WeightedRandomIterator(tiles, [](const MyTile& t) { return t.value; });
+  const auto it = WeightedRandomIterator(
+      tiles, [](const MyTile& t) { return t.value; }, tileRandom_);
   if (it == tiles.end()) {
     ReportBadScene("a weighted tile list is empty; its cells stay empty");
     return nullptr;

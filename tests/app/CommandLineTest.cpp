@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramTestSupport.h"
+
 namespace {
 TEST(CommandLine, GlobalOptionsAreAcceptedBeforeAndAfterTheSubcommand) {
   for (auto argv :
@@ -17,9 +19,66 @@ TEST(CommandLine, GlobalOptionsAreAcceptedBeforeAndAfterTheSubcommand) {
   }
 }
 
-TEST(CommandLine, BadValuesAreReported) {
-  EXPECT_FALSE(app::CommandLine::Parse({"--seed", "x"}).error.empty());
-  EXPECT_FALSE(app::CommandLine::Parse({"--profile"}).error.empty());
-  EXPECT_FALSE(app::CommandLine::Parse({"--frames", "-3"}).error.empty());
+TEST(CommandLine, TheGameTakesItsOwnOptions) {
+  auto c = app::CommandLine::Parse({"--headless", "--frames", "2147483647", "--screenshot", "a.png",
+                                    "--sample", "tentacle", "--window-size", "540x960"});
+  EXPECT_EQ(c.error, "");
+  EXPECT_TRUE(c.headless);
+  EXPECT_EQ(c.frames, 2147483647);
+  EXPECT_EQ(c.screenshot, "a.png");
+  EXPECT_EQ(c.sample, "tentacle");
+  EXPECT_EQ(c.windowWidth, 540);
+  EXPECT_EQ(c.windowHeight, 960);
+}
+
+TEST(CommandLine, BadLinesSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--headles", "--frames", "3"}, "unknown option '--headles'"},
+      {{"--headless", "extra-word-after-options", "x"}, ""},  // a subcommand: its tool decides
+      {{"--seed", "x"}, "--seed needs a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "99999999999999999999999"}, "from 0 to 18446744073709551615"},
+      {{"--frames", "-3"}, "--frames needs a whole number from 0 to 2147483647, got '-3'"},
+      {{"--frames", "99999999999"}, "from 0 to 2147483647, got '99999999999'"},
+      {{"--profile"}, "--profile needs a folder"},
+      {{"--profile", ""}, "--profile needs a folder"},
+      {{"--screenshot", ""}, "--screenshot needs a file name"},
+      {{"--sample", ""}, "--sample needs a sample name"},
+      {{"--window-size", "10x10"}, "from 16 to 8192"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = app::CommandLine::Parse(c.argv).error;
+    SCOPED_TRACE(testing::PrintToString(c.argv));
+    if (c.said.empty()) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    }
+  }
+}
+
+class CommandLineProgram : public programtest::ProgramTest {};
+
+TEST_F(CommandLineProgram, ARefusedLineShowsTheUsageAndExitsWithTwo) {
+  for (const char* line : {"--bogus", "--headles --frames 1", "--headless --screenshot ''",
+                           "--headless --frames 99999999999"}) {
+    SCOPED_TRACE(line);
+    const programtest::ProgramRun r = Squid(std::string(line) + " " + Profile("p"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("usage: squid"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "p" / "prefs.json")) << "nothing ran";
+  }
+}
+
+TEST_F(CommandLineProgram, WithoutADisplayTheGameSaysSoUnlessToldToRunWithoutOne) {
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
+  const programtest::ProgramRun window = Squid("--frames 5 " + Profile("p"), noDisplay);
+  EXPECT_EQ(window.code, 1);
+  EXPECT_NE(window.err.find("no display found"), std::string::npos) << window.err;
+  EXPECT_EQ(Squid("--headless --frames 5 " + Profile("p"), noDisplay).code, 0);
 }
 }  // namespace

@@ -1,76 +1,31 @@
 // `squid save export|import` run as the built program on a temporary profile.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "ProgramTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using programtest::Lines;
+using programtest::ProgramRun;
 
-struct ToolRun {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-class SaveToolTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "save-tool-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  // Runs the program with args (no shell quoting needed: temp paths have no spaces).
-  ToolRun Squid(const std::string& args) {
-    const fs::path err = dir_ / "stderr.txt";
-    const std::string command = std::string(SQUID_BINARY) + " " + args + " 2>" + err.string();
-    ToolRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = ReadFile(err);
-    return r;
-  }
-  std::string Profile(const std::string& name) {
-    fs::create_directories(dir_ / name);
-    return "--profile " + (dir_ / name).string();
-  }
-  fs::path Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return dir_ / name;
-  }
-  fs::path dir_;
-};
+class SaveToolTest : public programtest::ProgramTest {};
 
 TEST_F(SaveToolTest, ExportOfANewProfileIsTheFreshSaveTextOnOneLine) {
-  const ToolRun r = Squid("save export " + Profile("a"));
+  const ProgramRun r = Squid("save export " + Profile("a"));
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
             "SeenTutorial=0;SeenComic=0;Distance=0;TotalDistance=0;Coins=0;CoinPowerup=1;"
@@ -87,7 +42,7 @@ TEST_F(SaveToolTest, ImportAppliesTheGoodPairsReportsEachBadOneAndExportsItAgain
   const fs::path file = Write("in.txt",
                               "Coins=4321;Coins=abc;Distance=nan;equippedSkin=squidSkin5;"
                               "unlockedSkins=topdownSquid,squidSkin5;broken;TotalDistance=900\n");
-  const ToolRun in = Squid("save import " + file.string() + " " + Profile("a"));
+  const ProgramRun in = Squid("save import " + file.string() + " " + Profile("a"));
   EXPECT_EQ(in.code, 0);
   EXPECT_EQ(in.out, "");
   const auto errors = Lines(in.err);
@@ -96,7 +51,7 @@ TEST_F(SaveToolTest, ImportAppliesTheGoodPairsReportsEachBadOneAndExportsItAgain
   EXPECT_NE(errors[1].find("Distance"), std::string::npos);
   EXPECT_NE(errors[2].find("Invalid key value pair in save data"), std::string::npos);
 
-  const ToolRun out = Squid("save export " + Profile("a"));
+  const ProgramRun out = Squid("save export " + Profile("a"));
   EXPECT_NE(out.out.find(";Coins=4321;"), std::string::npos) << out.out;
   EXPECT_NE(out.out.find(";Distance=0;TotalDistance=900;"), std::string::npos) << out.out;
   EXPECT_NE(out.out.find(";unlockedSkins=topdownSquid,squidSkin5;equippedSkin=squidSkin5;"),
@@ -109,7 +64,7 @@ TEST_F(SaveToolTest, ImportAppliesTheGoodPairsReportsEachBadOneAndExportsItAgain
 }
 
 TEST_F(SaveToolTest, AnUnreadableFileFailsClearlyAndLeavesTheProfileAlone) {
-  const ToolRun r = Squid("save import " + (dir_ / "missing.txt").string() + " " + Profile("a"));
+  const ProgramRun r = Squid("save import " + (dir_ / "missing.txt").string() + " " + Profile("a"));
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("missing.txt"), std::string::npos) << r.err;
@@ -118,6 +73,138 @@ TEST_F(SaveToolTest, AnUnreadableFileFailsClearlyAndLeavesTheProfileAlone) {
   EXPECT_NE(Squid("save import " + dir_.string() + " " + Profile("a")).code, 0);
   EXPECT_EQ(Squid("save import " + Profile("a")).code, 2);
   EXPECT_EQ(Squid("save frobnicate " + Profile("a")).code, 2);
+}
+
+}  // namespace
+
+namespace {
+
+fs::perms Mode(const fs::path& p) {
+  return fs::status(p).permissions() & fs::perms::all;
+}
+
+constexpr fs::perms kOwnerFile = fs::perms::owner_read | fs::perms::owner_write;
+
+TEST_F(SaveToolTest, WhenNothingCanBeSavedTheToolsSaySoAndFail) {
+  const fs::path in = Write("in.txt", "Coins=5");
+  fs::create_directories(dir_ / "folder" / "prefs.json" / "keep");
+  struct Case {
+    const char* what;
+    std::string profile;
+  };
+  // Root may write anywhere it has permission bits for; /proc refuses new files even to root.
+  const Case cases[] = {{"prefs.json is a folder", "--profile " + (dir_ / "folder").string()},
+                        {"a folder that takes no files", "--profile /proc/self"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun import = Squid("save import " + in.string() + " " + c.profile);
+    EXPECT_EQ(import.code, 1) << import.err;
+    EXPECT_NE(import.err.find("nothing was imported"), std::string::npos) << import.err;
+    EXPECT_EQ(import.err.find("retry"), std::string::npos) << "it is exiting: " << import.err;
+    const ProgramRun exported = Squid("save export " + c.profile);
+    EXPECT_EQ(exported.code, 1) << exported.err;
+  }
+  EXPECT_EQ(Squid("save export --profile " + (dir_ / "folder").string()).out, "")
+      << "defaults are not the player's data";
+  EXPECT_TRUE(fs::exists(dir_ / "folder" / "prefs.json" / "keep"));
+}
+
+TEST_F(SaveToolTest, ImportTakesAtMostSixtyFourMebibytesFromFilesDevicesAndPipes) {
+  const fs::path big = dir_ / "big.txt";
+  { std::ofstream(big) << "Coins=5;"; }
+  fs::resize_file(big, (64u << 20) + 1);
+  struct Case {
+    const char* what;
+    std::string file, prefix;
+  };
+  const Case cases[] = {
+      {"a file", big.string(), ""},
+      {"a device", "/dev/zero", ""},
+      {"an endless pipe", "/dev/stdin", "yes Coins=5 |"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun r = Squid("save import " + c.file + " " + Profile("a"), c.prefix);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("larger than 64 MiB"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "a" / "prefs.json"));
+  }
+  const ProgramRun small = Squid("save import /dev/stdin " + Profile("a"), "printf 'Coins=5\\n' |");
+  EXPECT_EQ(small.code, 0) << small.err;
+  EXPECT_NE(Squid("save export " + Profile("a")).out.find(";Coins=5;"), std::string::npos);
+}
+
+TEST_F(SaveToolTest, AStoreNestedOneHundredThousandDeepIsSetAsideAndTheToolsWork) {
+  const std::string deep = R"({"version":1,"values":{"Coins":{"int":)" + std::string(100000, '[') +
+                           std::string(100000, ']') + "}}}";
+  fs::create_directories(dir_ / "a");
+  Write("a/prefs.json", deep);
+  const ProgramRun exported = Squid("save export " + Profile("a"));
+  EXPECT_EQ(exported.code, 0) << exported.err;
+  EXPECT_NE(exported.out.find(";Coins=0;CoinPowerup=1;"), std::string::npos);
+  EXPECT_NE(exported.err.find("nested deeper than"), std::string::npos) << exported.err;
+  int aside = 0;
+  for (const auto& e : fs::directory_iterator(dir_ / "a")) {
+    if (!e.path().filename().string().starts_with("prefs.json.corrupt-")) continue;
+    ++aside;
+    EXPECT_EQ(programtest::ReadFile(e.path()), deep);
+  }
+  EXPECT_EQ(aside, 1);
+  EXPECT_EQ(Squid("save import " + Write("in.txt", "Coins=9").string() + " " + Profile("a")).code,
+            0);
+}
+
+TEST_F(SaveToolTest, ImportsRunningAtOnceAllLand) {
+  const std::vector<std::string> pairs = {
+      "SeenTutorial=1", "SeenComic=1",      "Coins=11",       "BoostPowerup=2",
+      "FrogsPowerup=3", "TimePowerup=4",    "LazerPowerup=1", "ShakedownPowerup=5",
+      "SpeedUpgrade=3", "DefenseUpgrade=2", "gamesPlayed=9",  "squidsSaved=7"};
+  const fs::path profile = dir_ / "shared";
+  std::string command;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const fs::path in = Write("in" + std::to_string(i) + ".txt", pairs[i]);
+    command += "(" + std::string(SQUID_BINARY) + " save import " + in.string() + " --profile " +
+               profile.string() + " 2>/dev/null; echo $? > " +
+               (dir_ / ("rc" + std::to_string(i))).string() + ") & ";
+  }
+  ASSERT_EQ(std::system((command + "wait").c_str()), 0);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    EXPECT_EQ(programtest::ReadFile(dir_ / ("rc" + std::to_string(i))), "0\n") << pairs[i];
+  }
+  const std::string text = Squid("save export --profile " + profile.string()).out;
+  for (const std::string& pair : pairs) EXPECT_NE(text.find(pair), std::string::npos) << pair;
+  for (const auto& e : fs::directory_iterator(profile)) {
+    EXPECT_FALSE(e.path().filename().string().starts_with("prefs.json.tmp"))
+        << "left behind: " << e.path();
+  }
+}
+
+TEST_F(SaveToolTest, ImportWaitsForAnotherSquidToLetGoOfTheProfile) {
+  fs::create_directories(dir_ / "a");
+  const int lock = ::open((dir_ / "a" / "prefs.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  const fs::path in = Write("in.txt", "Coins=321");
+  ProgramRun import;
+  std::thread tool([&] { import = Squid("save import " + in.string() + " " + Profile("a")); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::close(lock);  // the other squid closes
+  tool.join();
+  EXPECT_EQ(import.code, 0) << import.err;
+  EXPECT_NE(Squid("save export " + Profile("a")).out.find(";Coins=321;"), std::string::npos);
+}
+
+TEST_F(SaveToolTest, PlayerDataIsTheOwnersOnlyAndStaysSo) {
+  const fs::path profile = dir_ / "new" / "nested";
+  const std::string option = "--profile " + profile.string();
+  ASSERT_EQ(Squid("save import " + Write("in.txt", "Coins=1").string() + " " + option).code, 0);
+  EXPECT_EQ(Mode(dir_ / "new"), fs::perms::owner_all);
+  EXPECT_EQ(Mode(profile), fs::perms::owner_all);
+  EXPECT_EQ(Mode(profile / "prefs.json"), kOwnerFile);
+  fs::permissions(profile / "prefs.json", fs::perms::owner_read | fs::perms::owner_write |
+                                              fs::perms::group_read | fs::perms::others_read);
+  ASSERT_EQ(Squid("save import " + Write("in2.txt", "Coins=2").string() + " " + option).code, 0);
+  EXPECT_EQ(Mode(profile / "prefs.json"), kOwnerFile) << "a rewrite keeps it private";
 }
 
 }  // namespace

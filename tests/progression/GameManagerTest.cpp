@@ -234,6 +234,62 @@ TEST_F(GameManagerTest, SavedSquidsRecordTheSkinWornEachTime) {
   EXPECT_TRUE(log.Contains("topdownSquid,squidSkin3,"));
 }
 
+// What the writers refuse would make the save text unimportable on another device.
+TEST_F(GameManagerTest, WritersRefuseWhatTheGameDoesNotHaveWithALogLine) {
+  GameManager& gm = Create();
+  gm.SetEquippedSkin("squidSkin4");
+  engine::LogCapture log;
+  gm.SetSkins("squidSkin9");
+  gm.SetEquippedSkin("hat");
+  gm.SetEquippedPowerups("TimePowerup", "Coins=5;x", "LazerPowerup");
+  EXPECT_EQ(log.Count("GAMEMANAGER: "), 3) << log.Text();
+  EXPECT_EQ(gm.LoadSkins(), "topdownSquid");
+  EXPECT_EQ(gm.LoadEquippedSkin(), "squidSkin4");
+  EXPECT_EQ(gm.LoadEquippedPowerups(), "");
+
+  // A skin edited into the store by hand still takes its saved squid's place, empty.
+  PlayerPrefs::SetString("equippedSkin", "edited by hand");
+  gm.IncreaseSquidsSaved();
+  EXPECT_EQ(gm.GetSavedSquidSkins(), ",");
+  EXPECT_EQ(gm.LoadSquidsSaved(), 1);
+}
+
+// A damaged or hand-edited file may hold a key under another type; read as 0 it would travel
+// in the save text and overwrite the cloud copy.
+TEST_F(GameManagerTest, StoredValuesOfTheWrongTypeAreTreatedAsAbsent) {
+  PlayerPrefs::SetString("Coins", "5000");
+  PlayerPrefs::SetFloat("CoinPowerup", 3.0f);
+  PlayerPrefs::SetInt("equippedSkin", 2);
+  PlayerPrefs::SetInt("Distance", 120);
+  PlayerPrefs::SetString("musicAudio", "0");
+  PlayerPrefs::SetInt("SpeedUpgrade", 2);  // right type: kept
+  PlayerPrefs::SetString("notOurs", "x");  // not a key of the game: none of its business
+  engine::LogCapture log;
+  GameManager& gm = Create();
+  EXPECT_EQ(log.Count("GAMEMANAGER: stored values of the wrong type"), 1) << log.Text();
+  for (const char* key : {"Coins", "CoinPowerup", "equippedSkin", "Distance", "musicAudio"})
+    EXPECT_TRUE(log.Contains(key)) << key;
+  EXPECT_EQ(PlayerPrefs::TypeOf("Coins"), engine::PrefType::Int);
+  EXPECT_EQ(gm.LoadCoins(), 0);
+  EXPECT_EQ(gm.LoadPowerupLevel(PowerupType::CoinPowerup), 1) << "the first-start default";
+  EXPECT_EQ(gm.LoadEquippedSkin(), "topdownSquid");
+  EXPECT_EQ(PlayerPrefs::TypeOf("Distance"), engine::PrefType::Float);
+  EXPECT_EQ(gm.LoadMusic(), 1);
+  EXPECT_EQ(gm.LoadPowerupLevel(PowerupType::SpeedUpgrade), 2);
+  EXPECT_EQ(PlayerPrefs::GetString("notOurs"), "x");
+}
+
+TEST_F(GameManagerTest, TheSaveTextLoggedAtStartStaysWithinTheLineCap) {
+  PlayerPrefs::SetString("equippedPowerups", std::string(8 << 20, 'x'));  // edited by hand
+  engine::LogCapture log;
+  Create();
+  const std::size_t start = log.Text().find("GAMEMANAGER: save text at start: SeenTutorial=");
+  ASSERT_NE(start, std::string::npos) << log.Text().substr(0, 200);
+  const std::string line = log.Text().substr(start, log.Text().find('\n', start) - start);
+  EXPECT_LT(line.size(), engine::Log::kMaxMessageBytes + 100);
+  EXPECT_TRUE(line.ends_with("more bytes)")) << line.substr(line.size() - 60);
+}
+
 TEST_F(GameManagerTest, GamesPlayedCountsAndReportsTheNewCount) {
   GameManager& gm = Create();
   gm.IncreaseGamesPlayed();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "progression/GameManager.h"
 #include "progression/PlayerDataKeys.h"
+#include "progression/Skins.h"
 
 namespace {
 
@@ -117,11 +119,13 @@ TEST_F(SaveTextTest, EachBadPairIsLoggedAndSkipped) {
       {"Co\xFFins=5", "outside printable ASCII"},
       {"Coins=5\r", "outside printable ASCII"},
       {"equippedSkin=squidSkin9", "skin the game does not have"},
-      {"unlockedSkins=topdownSquid,,squidSkin1", "skin the game does not have"},
-      {"squidsSavedSkins=topdownSquid", "skin the game does not have"},
+      {"equippedSkin=topdownSquid,", "skin the game does not have"},
+      {"unlockedSkins=topdownSquid,squidSkin9", "skin the game does not have"},
+      {"unlockedSkins=topdownSquid, squidSkin1", "skin the game does not have"},
+      {"squidsSavedSkins=topdownSquid,hat,", "skin the game does not have"},
       {"equippedPowerups=" + std::string(300, 'x'), "longer than"},
       {"someKey=7", "Unknown key"},
-      {"musicAudio=0", "Unknown key"},
+      {"musicaudio=0", "Unknown key"},
       {"=5", "Unknown key"},
   };
   GameManager& gm = Create();
@@ -142,6 +146,113 @@ TEST_F(SaveTextTest, EachBadPairIsLoggedAndSkipped) {
     EXPECT_FALSE(PlayerPrefs::HasKey("someKey"));
     EXPECT_EQ(log.Count("SAVE: "), 1) << log.Text();
     EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+  }
+}
+
+// Lists the game itself writes hold empty elements (after "unlockedSkins=" a skin is added as
+// ",squidSkin1"); the audio settings are the store's own keys, kept as ints.
+TEST_F(SaveTextTest, SkinListsWithEmptyElementsAndTheAudioSettingsAreApplied) {
+  struct Case {
+    std::string pair;
+    std::string key, stored;
+  };
+  const std::vector<Case> cases = {
+      {"unlockedSkins=,squidSkin1", "unlockedSkins", ",squidSkin1"},
+      {"unlockedSkins=topdownSquid,,squidSkin1", "unlockedSkins", "topdownSquid,,squidSkin1"},
+      {"unlockedSkins=topdownSquid,", "unlockedSkins", "topdownSquid,"},
+      {"unlockedSkins=,", "unlockedSkins", ","},
+      {"squidsSavedSkins=,squidSkin3,", "squidsSavedSkins", ",squidSkin3,"},
+      {"squidsSavedSkins=topdownSquid", "squidsSavedSkins", "topdownSquid"},
+      {"squidsSavedSkins=,,", "squidsSavedSkins", ",,"},
+  };
+  GameManager& gm = Create();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pair);
+    engine::LogCapture log;
+    gm.ParseSaveData(c.pair);
+    EXPECT_EQ(log.Text(), "");
+    EXPECT_EQ(PlayerPrefs::GetString(c.key, "absent"), c.stored);
+  }
+  engine::LogCapture log;
+  gm.ParseSaveData("musicAudio=0;soundEffectsAudio=0");
+  EXPECT_EQ(log.Text(), "");
+  EXPECT_EQ(PlayerPrefs::TypeOf("musicAudio"), engine::PrefType::Int);
+  EXPECT_EQ(gm.LoadMusic(), 0);
+  EXPECT_EQ(gm.LoadSoundEffects(), 0);
+  EXPECT_EQ(gm.GameDataToString().find("Audio"), std::string::npos) << "they stay on the device";
+}
+
+// Whatever the game's own writers leave in the store, its save text imports elsewhere without
+// a single refused pair and exports the same text again.
+TEST_F(SaveTextTest, EveryWriterLeavesATextTheImportTakesWhole) {
+  struct Case {
+    const char* what;
+    std::function<void(GameManager&)> write;
+  };
+  const std::vector<Case> cases = {
+      {"first start", [](GameManager&) {}},
+      {"a skin bought twice",
+       [](GameManager& gm) {
+         gm.SetSkins("squidSkin2");
+         gm.SetSkins("squidSkin2");
+       }},
+      {"a skin bought after an empty list came from the cloud",
+       [](GameManager& gm) {
+         gm.ParseSaveData("unlockedSkins=");
+         gm.SetSkins("squidSkin1");
+       }},
+      {"every skin worn to the sea",
+       [](GameManager& gm) {
+         for (const auto& skin : upgrade_catalogue::kSkins) {
+           gm.SetSkins(skin.id);
+           gm.SetEquippedSkin(skin.id);
+           gm.IncreaseSquidsSaved();
+         }
+       }},
+      {"saves deleted, then played on",
+       [](GameManager& gm) {
+         gm.DeleteSaves();
+         gm.SetSkins("squidSkin3");
+         gm.IncreaseSquidsSaved();
+         gm.IncreaseGamesPlayed();
+       }},
+      {"progress of every kind",
+       [](GameManager& gm) {
+         gm.IncreaseCoins(9999999);
+         gm.DecreaseCoins(20000000);
+         gm.SaveDistance(812.9f);
+         gm.SaveTotalDistance(51234.5f);
+         for (int t = 0; t < kPowerupTypeCount; ++t)
+           gm.IncreasePowerupLevel(static_cast<PowerupType>(t));
+         gm.SetSeenTutorial(true);
+         gm.SetSeenComic(true);
+         gm.SetMusic(false);
+         gm.SetEquippedPowerups("TimePowerup", "BoostPowerup", "LazerPowerup");
+         gm.CarryOverRun(40, 333.7f, 3);
+       }},
+      {"no power-ups equipped", [](GameManager& gm) { gm.SetEquippedPowerups("", "", ""); }},
+      {"writers handed what the game does not have",
+       [](GameManager& gm) {
+         gm.SetSkins("squidSkin9");
+         gm.SetSkins("a;b=c");
+         gm.SetEquippedSkin("hat");
+         gm.SetEquippedPowerups("TimePowerup;Coins=5", "x", "y");
+         gm.IncreaseSquidsSaved();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::DeleteAll();
+    GameManager& gm = Create();
+    c.write(gm);
+    const std::string text = gm.GameDataToString();
+    PlayerPrefs::DeleteAll();
+    std::vector<std::string> refused;
+    gm.ParseSaveData(text, [&](std::string_view problem) { refused.emplace_back(problem); });
+    EXPECT_EQ(refused, std::vector<std::string>{}) << text;
+    EXPECT_EQ(gm.GameDataToString(), text);
+    engine::Destroy(gm.gameObject());
+    fake.Frames(1);
   }
 }
 

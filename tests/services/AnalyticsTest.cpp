@@ -1,11 +1,17 @@
 #include "services/Analytics.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -122,6 +128,40 @@ TEST_F(AnalyticsTest, AnUnwritableFileIsLoggedOnceAndNeverStopsTheGame) {
   Analytics::CustomEvent("later");
   EXPECT_TRUE(fs::exists(dir_ / "missing" / "folder" / Analytics::kFileName));
   EXPECT_TRUE(log.Contains("works again"));
+}
+
+TEST_F(AnalyticsTest, TheLogIsTheOwnersOnlyAndAPipeInItsPlaceIsRefusedAtOnce) {
+  const fs::path file = dir_ / Analytics::kFileName;
+  { std::ofstream(file) << ""; }
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read);  // as an older build left it
+  Analytics::Open(dir_.string());
+  Analytics::CustomEvent("first");
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  Analytics::Close();
+
+  // Opening a pipe for writing waits for a reader that never comes.
+  fs::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  engine::LogCapture log;
+  std::atomic<bool> done{false}, rescued{false};
+  std::thread rescue([&] {
+    for (int i = 0; i < 500 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done) return;
+    rescued = true;  // it waited: be the reader it waits for
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (fd >= 0) ::close(fd);
+  });
+  Analytics::Open(dir_.string());
+  Analytics::CustomEvent("second");
+  done = true;
+  rescue.join();
+  EXPECT_FALSE(rescued);
+  EXPECT_EQ(log.Count("ANALYTICS: "), 1) << log.Text();
+  EXPECT_EQ(Analytics::RecentEvents().back().name, "second");
 }
 
 }  // namespace

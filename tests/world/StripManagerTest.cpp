@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Random.h"
-
 namespace {
 constexpr int kWorldEnd = 920;
 
 // Strips 0..last of one run, taken as the tile streamer takes them.
 std::vector<Strip> GenerateRun(std::uint64_t seed, int last, int sequentialGame = 0) {
-  engine::Random::InitState(seed);
-  StripManager manager(sequentialGame);
+  StripManager manager(seed, sequentialGame);
   std::vector<Strip> strips;
   for (int i = 0; i <= last; ++i) strips.push_back(manager.GetStrip());
   return strips;
@@ -73,7 +70,8 @@ TEST(StripManager, EveryRunHasTheFixedLayoutAndOnlyRoadOrLandElsewhere) {
         EXPECT_EQ(Kind(s), fixed) << "strip " << i;
       }
       if (s.isRoad) {
-        EXPECT_TRUE(s.direction == "goingLeft" || s.direction == "goingRight");
+        EXPECT_TRUE(s.direction == RoadDirection::goingLeft ||
+                    s.direction == RoadDirection::goingRight);
         EXPECT_TRUE(In(s.vehiclesOnRoad, 2, 5));
         static const std::set<VehicleType> kStripVehicles = {
             VehicleType::car, VehicleType::van, VehicleType::truck, VehicleType::lorry};
@@ -87,8 +85,7 @@ TEST(StripManager, EveryRunHasTheFixedLayoutAndOnlyRoadOrLandElsewhere) {
 }
 
 TEST(StripManager, GetStripHandsOutStripsInOrderWithOneStripOfLookAhead) {
-  engine::Random::InitState(9);
-  StripManager manager;
+  StripManager manager(9);
   const char* expected[] = {"blocker", "blocker", "blocker", "blocker", "land"};
   for (int i = 0; i < 5; ++i) {
     const Strip s = manager.GetStrip();
@@ -102,21 +99,20 @@ TEST(StripManager, GetStripHandsOutStripsInOrderWithOneStripOfLookAhead) {
 }
 
 TEST(StripManager, ThemesChangeEverySectorAndTheThirdOffersTheNextRunOnce) {
-  engine::Random::InitState(4);
   int offers = 0;
   int offeredAtStrip = -1;
-  std::string themeWhenOffered;
-  StripManager manager;
+  Theme themeWhenOffered = Theme::city;
+  StripManager manager(4);
   manager.showNextRunCanvas = [&] {
     ++offers;
     offeredAtStrip = manager.generatedStrips;
     themeWhenOffered = manager.theme;
   };
-  EXPECT_EQ(manager.GetTheme(), "city");
-  EXPECT_EQ(manager.GetNextTheme(), "city");
-  EXPECT_EQ(manager.GetNextThemeTransitionTrigger(), "dirt");
+  EXPECT_EQ(manager.GetTheme(), Theme::city);
+  EXPECT_EQ(manager.GetNextTheme(), Theme::city);
+  EXPECT_EQ(manager.GetNextThemeTransitionTrigger(), Theme::dirt);
 
-  std::vector<std::string> themeAt;  // the theme each strip was generated in
+  std::vector<Theme> themeAt;  // the theme each strip was generated in
   for (int i = 0; i <= 905; ++i) {
     manager.GetStrip();
     while (static_cast<int>(themeAt.size()) < manager.generatedStrips) {
@@ -126,33 +122,33 @@ TEST(StripManager, ThemesChangeEverySectorAndTheThirdOffersTheNextRunOnce) {
       EXPECT_EQ(offers, 0);
     }
     if (i == 350) {
-      EXPECT_EQ(manager.GetNextTheme(), "dirt");
-      EXPECT_EQ(manager.GetNextThemeTransitionTrigger(), "alien");
+      EXPECT_EQ(manager.GetNextTheme(), Theme::dirt);
+      EXPECT_EQ(manager.GetNextThemeTransitionTrigger(), Theme::alien);
     }
     if (i == 650) {
-      EXPECT_EQ(manager.GetNextTheme(), "alien");
-      EXPECT_EQ(manager.GetNextThemeTransitionTrigger(), "city");
+      EXPECT_EQ(manager.GetNextTheme(), Theme::alien);
+      EXPECT_EQ(manager.GetNextThemeTransitionTrigger(), Theme::city);
     }
     if (manager.generatedStrips <= 900) {
       EXPECT_EQ(offers, 0) << "strip " << i;
     }
   }
   ASSERT_EQ(themeAt.size(), 907u);
-  const std::map<int, std::string> expected = {{0, "city"},   {299, "city"},  {300, "dirt"},
-                                               {599, "dirt"}, {600, "alien"}, {899, "alien"},
-                                               {900, "city"}, {906, "city"}};
+  using enum Theme;
+  const std::map<int, Theme> expected = {{0, city},    {299, city},  {300, dirt}, {599, dirt},
+                                         {600, alien}, {899, alien}, {900, city}, {906, city}};
   for (const auto& [strip, theme] : expected) EXPECT_EQ(themeAt[strip], theme) << "strip " << strip;
   EXPECT_EQ(offers, 1);
   EXPECT_EQ(offeredAtStrip, 900);
-  EXPECT_EQ(themeWhenOffered, "alien") << "the offer comes before the theme is set";
+  EXPECT_EQ(themeWhenOffered, alien) << "the offer comes before the theme is set";
   EXPECT_EQ(manager.themeNumber, 0);
 
-  manager.ChangeTheme("dirt");
-  EXPECT_EQ(manager.GetTheme(), "dirt");
+  manager.ChangeTheme(dirt);
+  EXPECT_EQ(manager.GetTheme(), dirt);
 }
 
 TEST(StripManager, OpeningTrafficIsSlowSparseAndNeverFast) {
-  std::map<std::string, int> speeds;
+  std::map<SpeedClass, int> speeds;
   std::map<int, int> counts;  // cars, vans and trucks
   std::map<VehicleType, int> vehicles;
   for (std::uint64_t seed = 0; seed < 300; ++seed) {
@@ -163,10 +159,10 @@ TEST(StripManager, OpeningTrafficIsSlowSparseAndNeverFast) {
       if (s.vehicle != VehicleType::lorry) ++counts[s.vehiclesOnRoad];
     }
   }
-  EXPECT_EQ(speeds.count("fast"), 0u);
-  EXPECT_EQ(speeds.count("superfast"), 0u);
-  const double roads = speeds["slow"] + speeds["medium"];
-  EXPECT_NEAR(speeds["slow"] / roads, 1.0 / 3, 0.02);
+  EXPECT_EQ(speeds.count(SpeedClass::fast), 0u);
+  EXPECT_EQ(speeds.count(SpeedClass::superfast), 0u);
+  const double roads = speeds[SpeedClass::slow] + speeds[SpeedClass::medium];
+  EXPECT_NEAR(speeds[SpeedClass::slow] / roads, 1.0 / 3, 0.02);
   double counted = 0;
   for (const auto& [n, c] : counts) counted += c;
   EXPECT_NEAR(counts[2] / counted, 5.0 / 13, 0.02);
@@ -241,7 +237,7 @@ TEST(StripManager, AContinuationRunStartsWithTheHardestTraffic) {
   bool superfastEarly = false;
   for (std::uint64_t seed = 0; seed < 60; ++seed) {
     const std::vector<Strip> strips = GenerateRun(seed, 880, 1);
-    for (int i = 5; i <= 60; ++i) superfastEarly |= strips[i].vehicleSpeed == "superfast";
+    for (int i = 5; i <= 60; ++i) superfastEarly |= strips[i].vehicleSpeed == SpeedClass::superfast;
     CollectRuns(strips, true, stats);
   }
   EXPECT_TRUE(superfastEarly);

@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Random.h"
+#include "common/RandomStream.h"
 
 namespace {
 TEST(Strip, SetStripDataCopiesTheTrafficOfARoadAndMarksLandOtherwise) {
   Strip road;
-  road.SetStripData(57, StripDescription::Road(4, "medium", "goingLeft", VehicleType::truck));
+  road.SetStripData(57, StripDescription::Road(4, SpeedClass::medium, RoadDirection::goingLeft,
+                                               VehicleType::truck));
   EXPECT_TRUE(road.IsRoad());
   EXPECT_FALSE(road.IsLand());
   EXPECT_EQ(road.id, 57);
   EXPECT_EQ(road.vehiclesOnRoad, 4);
-  EXPECT_EQ(road.vehicleSpeed, "medium");
-  EXPECT_EQ(road.direction, "goingLeft");
+  EXPECT_EQ(road.vehicleSpeed, SpeedClass::medium);
+  EXPECT_EQ(road.direction, RoadDirection::goingLeft);
   EXPECT_EQ(road.vehicle, VehicleType::truck);
 
   Strip land;
@@ -25,7 +26,8 @@ TEST(Strip, SetStripDataCopiesTheTrafficOfARoadAndMarksLandOtherwise) {
 }
 
 TEST(Strip, RandomStripDrawsShapeDirectionVehicleSpeedAndCountInThatOrder) {
-  const OrderedWeights<std::string> speeds = {{"slow", 1}, {"medium", 2}, {"fast", 5}};
+  const OrderedWeights<SpeedClass> speeds = {
+      {SpeedClass::slow, 1}, {SpeedClass::medium, 2}, {SpeedClass::fast, 5}};
   const OrderedWeights<int> counts = {{2, 5}, {3, 10}, {4, 20}, {5, 20}};
   const OrderedWeights<VehicleType> vehicles = {{VehicleType::car, 8},
                                                 {VehicleType::truck, 6},
@@ -35,24 +37,27 @@ TEST(Strip, RandomStripDrawsShapeDirectionVehicleSpeedAndCountInThatOrder) {
   const Strip strip;
   int roads = 0;
   for (std::uint64_t seed = 0; seed < 300; ++seed) {
-    engine::Random::InitState(seed);
-    const StripDescription got = strip.RandomStrip(speeds, counts);
+    RandomStream drawn(seed);
+    const StripDescription got = strip.RandomStrip(speeds, counts, drawn);
 
-    engine::Random::InitState(seed);
-    if (engine::Random::Range(0, 3) == 2) {
+    RandomStream expected(seed);
+    if (expected.Range(0, 3) == 2) {
       EXPECT_TRUE(got.IsLand());
       continue;
     }
     ++roads;
-    const char* direction = engine::Random::Range(0, 2) == 0 ? "goingLeft" : "goingRight";
-    const VehicleType vehicle = WeightedRandom(vehicles);
-    const std::string speed = WeightedRandom(speeds);
-    const int count = WeightedRandom(vehicle == VehicleType::lorry ? lorryCounts : counts);
-    EXPECT_EQ(got.shape, "road");
+    const auto direction =
+        expected.Range(0, 2) == 0 ? RoadDirection::goingLeft : RoadDirection::goingRight;
+    const VehicleType vehicle = WeightedRandom(vehicles, expected);
+    const SpeedClass speed = WeightedRandom(speeds, expected);
+    const int count =
+        WeightedRandom(vehicle == VehicleType::lorry ? lorryCounts : counts, expected);
+    EXPECT_EQ(got.shape, StripShape::road);
     EXPECT_EQ(got.direction, direction);
     EXPECT_EQ(got.vehicle, vehicle);
     EXPECT_EQ(got.vehicleSpeed, speed);
     EXPECT_EQ(got.vehiclesOnRoad, count);
+    EXPECT_EQ(drawn.Next(), expected.Next()) << "no draw more or less than these";
   }
   EXPECT_GT(roads, 150);
 }

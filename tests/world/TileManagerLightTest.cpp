@@ -27,7 +27,7 @@ struct LitWorld : WorldFixture {
     tm->light2D = &o;
     f.Frames(1);
   }
-  void Theme(const std::string& theme) {
+  void Enter(Theme theme) {
     tm->stripManager->ChangeTheme(theme);
     f.Frames(1);
   }
@@ -35,7 +35,7 @@ struct LitWorld : WorldFixture {
 
 TEST(TileManagerLight, EnteringThenLeavingABandInTheWastesFadesToBlackThenToAmber) {
   LitWorld w;
-  w.Theme("dirt");
+  w.Enter(Theme::dirt);
   const engine::Color purple = HexToRGBA("#3200E6"), black = HexToRGBA("#000000");
   const engine::Color amber = HexToRGBA("#FFB500");
   w.tm->StartTransitionLighting();
@@ -60,7 +60,7 @@ TEST(TileManagerLight, EnteringThenLeavingABandInTheWastesFadesToBlackThenToAmbe
 
 TEST(TileManagerLight, ALeaveDuringTheFirstFadeStartsFromBlackAndBothFadesRunOut) {
   LitWorld w;
-  w.Theme("dirt");
+  w.Enter(Theme::dirt);
   const engine::Color black = HexToRGBA("#000000"), amber = HexToRGBA("#FFB500");
   w.tm->StartTransitionLighting();
   w.f.Frames(20);
@@ -77,23 +77,24 @@ TEST(TileManagerLight, ALeaveDuringTheFirstFadeStartsFromBlackAndBothFadesRunOut
 }
 
 TEST(TileManagerLight, EachPlaceHasItsColourAndAnUnknownThemeChangesNothing) {
+  using enum Theme;
   struct Case {
-    const char* theme;
+    Theme theme;
     bool sea;
     const char* color;
   };
-  for (const Case& c : {Case{"city", false, "#3200E6"}, Case{"dirt", false, "#FFB500"},
-                        Case{"alien", false, "#A3FEFF"}, Case{"city", true, "#8048FF"},
-                        Case{"dirt", true, "#8048FF"}}) {
+  for (const Case& c :
+       {Case{city, false, "#3200E6"}, Case{dirt, false, "#FFB500"}, Case{alien, false, "#A3FEFF"},
+        Case{city, true, "#8048FF"}, Case{dirt, true, "#8048FF"}}) {
     LitWorld w;
-    w.Theme(c.theme);
+    w.Enter(c.theme);
     w.tm->sea = c.sea;
     w.tm->StartTransitionLighting();
     w.tm->EndTransitionLighting();
-    EXPECT_EQ(w.tm->currentColor, HexToRGBA(c.color)) << c.theme << " sea=" << c.sea;
+    EXPECT_EQ(w.tm->currentColor, HexToRGBA(c.color)) << ThemeName(c.theme) << " sea=" << c.sea;
   }
   LitWorld w;
-  w.Theme("nowhere");
+  w.Enter(static_cast<Theme>(kThemeCount));
   w.tm->EndTransitionLighting();
   EXPECT_EQ(w.tm->currentColor, HexToRGBA("#3200E6"));
   EXPECT_EQ(w.f.engine.routineCount(), 0u);

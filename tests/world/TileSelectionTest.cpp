@@ -21,10 +21,9 @@ struct Selection {
   worldtest::FixtureTiles tiles;
   TileManager tm;
 
-  explicit Selection(const std::string& kinds, const std::string& theme = "city") {
-    engine::Random::InitState(5);
+  explicit Selection(const std::string& kinds, Theme theme = Theme::city) {
     tiles.Fill(tm);
-    tm.stripManager = std::make_unique<StripManager>();
+    tm.stripManager = std::make_unique<StripManager>(5);
     for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
       Strip s;
       switch (kinds[static_cast<std::size_t>(i)]) {
@@ -41,7 +40,8 @@ struct Selection {
           s.SetSea(i);
           break;
         case 'R':
-          s.SetStripData(i, StripDescription::Road(3, "slow", "goingLeft", VehicleType::car));
+          s.SetStripData(i, StripDescription::Road(3, SpeedClass::slow, RoadDirection::goingLeft,
+                                                   VehicleType::car));
           break;
         case 'h':
           s.SetLand(i);
@@ -69,31 +69,32 @@ struct Selection {
 };
 
 TEST(TileSelection, RoadRunsGetEdgesByThemeAndColumn) {
+  using enum Theme;
   struct Case {
-    const char* theme;
+    Theme theme;
     int row;  // in "LRLRRLRRRL": a single road (1), a two-row run (3, 4), a three-row run (6-8)
     const char* odd;
     const char* even;
   };
   const Case cases[] = {
-      {"city", 1, "roadSingle", "roadSingle"},
-      {"alien", 1, "alien_road", "alien_road"},
-      {"dirt", 1, "dirt_middle", "dirt_middle"},
-      {"city", 3, "roadBottomLine", "road_bottom"},
-      {"city", 4, "road_top_line", "roadTop"},
-      {"city", 7, "roadMiddleLines", "road_middle"},
-      {"alien", 3, "alien_roadBottom", "alien_roadBottom"},
-      {"alien", 4, "alien_roadTop", "alien_roadTop"},
-      {"alien", 7, "alien_roadMiddle", "alien_roadMiddle"},
-      {"dirt", 4, "dirt_middle", "dirt_middle"},
-      {"dirt", 7, "dirt_middle", "dirt_middle"},
+      {city, 1, "roadSingle", "roadSingle"},
+      {alien, 1, "alien_road", "alien_road"},
+      {dirt, 1, "dirt_middle", "dirt_middle"},
+      {city, 3, "roadBottomLine", "road_bottom"},
+      {city, 4, "road_top_line", "roadTop"},
+      {city, 7, "roadMiddleLines", "road_middle"},
+      {alien, 3, "alien_roadBottom", "alien_roadBottom"},
+      {alien, 4, "alien_roadTop", "alien_roadTop"},
+      {alien, 7, "alien_roadMiddle", "alien_roadMiddle"},
+      {dirt, 4, "dirt_middle", "dirt_middle"},
+      {dirt, 7, "dirt_middle", "dirt_middle"},
   };
   for (const Case& c : cases) {
     Selection s("LRLRRLRRRL", c.theme);
     for (int x : {-3, -1, 1, 5})
-      EXPECT_EQ(s.Ground(c.row, x), c.odd) << c.theme << c.row << " x=" << x;
+      EXPECT_EQ(s.Ground(c.row, x), c.odd) << ThemeName(c.theme) << c.row << " x=" << x;
     for (int x : {-4, -2, 0, 2})
-      EXPECT_EQ(s.Ground(c.row, x), c.even) << c.theme << c.row << " x=" << x;
+      EXPECT_EQ(s.Ground(c.row, x), c.even) << ThemeName(c.theme) << c.row << " x=" << x;
   }
 }
 
@@ -135,13 +136,13 @@ TEST(TileSelection, LandAndTransitionEdgesCountTheirOwnKindsOfNeighbour) {
   EXPECT_EQ(s.Ground(12, 0), "landSingle");
   EXPECT_EQ(s.Ground(2, 0), "checkpointTile");
 
-  Selection dirt("BLCLLbTTTbbRLR", "dirt");
+  Selection dirt("BLCLLbTTTbbRLR", Theme::dirt);
   EXPECT_EQ(dirt.Ground(3, 0), "dirt_landBottom");
   EXPECT_EQ(dirt.Ground(4, 0), "dirt_landMiddle");
   EXPECT_EQ(dirt.Ground(5, 0), "dirt_landTop");
   EXPECT_EQ(dirt.Ground(12, 0), "dirt_landSingle");
   EXPECT_EQ(dirt.Ground(2, 0), "dirt_checkpointTile");
-  Selection alien("BLCLLbTTTbbRLR", "alien");
+  Selection alien("BLCLLbTTTbbRLR", Theme::alien);
   EXPECT_EQ(alien.Ground(4, 0), "alien_landMiddle");
   EXPECT_EQ(alien.Ground(2, 0), "alien_checkpointTile");
   EXPECT_EQ(Field(alien.tm.CheckpointOverTile()), "alien_checkpointOver");
@@ -154,11 +155,10 @@ TEST(TileSelection, LandAndTransitionEdgesCountTheirOwnKindsOfNeighbour) {
 
 // The real layout around the first crossing and the beach, from the strip generator.
 TEST(TileSelection, BorderAndBeachBandsGetTheirEndsFromTheStripsAroundThem) {
-  engine::Random::InitState(1);
   worldtest::FixtureTiles tiles;
   TileManager tm;
   tiles.Fill(tm);
-  tm.stripManager = std::make_unique<StripManager>();
+  tm.stripManager = std::make_unique<StripManager>(1);
   for (int i = 0; i <= 881; ++i) tm.stripManager->GetStrip();
   tm.initialOffset = -4;  // row = strip - 4, as in a run that starts on row 0
   auto border = [&tm](int strip) { return tm.BorderTile(strip - 4)->name; };

@@ -100,7 +100,7 @@ struct BandWatcher : engine::Behaviour {
     if (name.find("TransitionTriggerTilemap") != std::string::npos) {
       ++bandEnters;
       enteredAtY = transform().position().y;
-      if (tm->GetNextThemeTransitionTrigger() == "city") tm->sea = true;
+      if (tm->GetNextThemeTransitionTrigger() == Theme::city) tm->sea = true;
       tm->StartTransitionLighting();
     } else if (name.find("TriggerTilemap") != std::string::npos) {
       ++checkpointEnters;
@@ -118,25 +118,37 @@ int Cells(const engine::Tilemap* map) {
   return map->tileCount();
 }
 
-TEST(WorldScene, ABodyClimbingThroughTheFirstCrossingStreamsTheWindowAndFadesTheLight) {
-  engine::Random::InitState(1);
+// The world of the game scene with a plain body climbing at a steady speed.
+struct ClimbingWorld {
+  engine::PhysicsWorld physics;  // outlives the engine, whose objects hold bodies in it
   enginetest::FakeEngine f;
-  engine::PhysicsWorld physics;
-  f.engine.AddSystem(physics);
   content::World world;
   BandWatcher* watcher = nullptr;
-  f.engine.scenes().Register("Game", [&](engine::Scene& scene) {
-    engine::GameObject& body = scene.CreateObject("PlayerBall");
-    body.transform().SetPosition({1.5f, 1.5f, 0});
-    auto& rb = body.AddComponent<engine::Rigidbody2D>();
-    rb.SetGravityScale(0);
-    rb.SetFreezeRotation(true);
-    body.AddComponent<engine::CircleCollider2D>().SetRadius(0.5f);
-    watcher = &body.AddComponent<BandWatcher>();
-    world = content::BuildWorld(scene, body);
-    watcher->tm = world.tileManager;
-  });
-  f.engine.scenes().LoadImmediately("Game");
+
+  explicit ClimbingWorld(float speed) {
+    f.engine.AddSystem(physics);
+    f.engine.scenes().Register("Game", [&](engine::Scene& scene) {
+      engine::GameObject& body = scene.CreateObject("PlayerBall");
+      body.transform().SetPosition({1.5f, 1.5f, 0});
+      auto& rb = body.AddComponent<engine::Rigidbody2D>();
+      rb.SetGravityScale(0);
+      rb.SetFreezeRotation(true);
+      body.AddComponent<engine::CircleCollider2D>().SetRadius(0.5f);
+      watcher = &body.AddComponent<BandWatcher>();
+      watcher->speed = speed;
+      world = content::BuildWorld(scene, body);
+      watcher->tm = world.tileManager;
+    });
+    f.engine.scenes().LoadImmediately("Game");
+  }
+};
+
+TEST(WorldScene, ABodyClimbingThroughTheFirstCrossingStreamsTheWindowAndFadesTheLight) {
+  engine::Random::InitState(1);
+  ClimbingWorld climb(30);
+  auto& f = climb.f;
+  auto& world = climb.world;
+  BandWatcher* watcher = climb.watcher;
   TileManager& tm = *world.tileManager;
   const engine::Color city = HexToRGBA("#3200E6"), black = HexToRGBA("#000000");
   const engine::Color amber = HexToRGBA("#FFB500");
@@ -161,15 +173,17 @@ TEST(WorldScene, ABodyClimbingThroughTheFirstCrossingStreamsTheWindowAndFadesThe
   const float y = watcher->transform().position().y;
   ASSERT_GT(y, 950.0f) << "the body must be past the crossing (rows 270 to 302)";
   EXPECT_EQ(tm.GetPlayerLocation(), tm.playerY + 4);
-  EXPECT_EQ(tm.currentTheme, "dirt");
+  EXPECT_EQ(tm.currentTheme, Theme::dirt);
   EXPECT_EQ(watcher->bandEnters, 1);
   EXPECT_EQ(watcher->bandExits, 1);
   EXPECT_NEAR(watcher->enteredAtY, 270 * 3.0f, 2.0f) << "the first border row, strip 274";
   EXPECT_NEAR(watcher->leftAtY, 303 * 3.0f, 2.0f) << "past the last border row, strip 306";
   // Checkpoints 23, 43, ..., 263, 273, 307 and 323 lie below the body.
+  // (Their positions are the same in every world; the streamer has forgotten the low ones.)
+  StripManager layout(tm.stripManager->WorldSeed());
   int checkpoints = 0;
   for (int s = 0; s + tm.initialOffset < tm.playerY; ++s)
-    checkpoints += tm.RequestStrip(s)->IsCheckpoint();
+    checkpoints += layout.GetStrip().IsCheckpoint();
   EXPECT_EQ(checkpoints, 16);
   EXPECT_EQ(watcher->checkpointEnters, checkpoints);
 
@@ -185,6 +199,38 @@ TEST(WorldScene, ABodyClimbingThroughTheFirstCrossingStreamsTheWindowAndFadesThe
   EXPECT_EQ(Cells(world.transitionTriggerTilemap), 0);
   EXPECT_LE(static_cast<int>(f.engine.FindObjectsOfType<Road>().size()), 20)
       << "roads remove themselves once the body is 20 units past them";
+}
+
+}  // namespace
+
+namespace {
+
+// The sea lies beyond the beach's band; the body must come out of the band to be over the sea.
+TEST(WorldScene, ABodyReachingTheSeaLeavesTheLastBandAndTheLightTakesTheSeaColour) {
+  engine::Random::InitState(2);
+  ClimbingWorld climb(45);
+  TileManager& tm = *climb.world.tileManager;
+  const engine::Color sea = HexToRGBA("#8048FF");
+  int frames = 0;
+  // Strip 881, the first sea strip, is row 877; at 45 units a second the fade is over by 892.
+  while (climb.watcher->transform().position().y < 893 * 3.0f && frames < 10000) {
+    climb.f.Frames(1);
+    ++frames;
+  }
+  ASSERT_LT(frames, 10000);
+  EXPECT_TRUE(tm.sea);
+  EXPECT_EQ(climb.watcher->bandEnters, 3) << "two crossings and the beach";
+  EXPECT_EQ(climb.watcher->bandExits, 3);
+  EXPECT_NEAR(climb.watcher->leftAtY, 877 * 3.0f, 3.0f) << "out of the band where the sea starts";
+  EXPECT_EQ(tm.currentColor, sea);
+  const engine::Color light = climb.world.light->color;
+  EXPECT_LT(std::abs(light.r - sea.r) + std::abs(light.g - sea.g) + std::abs(light.b - sea.b),
+            0.05f);
+
+  // The sea is drawn on its own tilemap; the band's trigger went with the beach rows.
+  const int window = (tm.topBound - tm.bottomBound) * (tm.rightBound - tm.leftBound);
+  EXPECT_EQ(climb.world.seaTilemap->tileCount(), window);
+  EXPECT_EQ(climb.world.transitionTriggerTilemap->tileCount(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
@@ -36,6 +37,13 @@ const char* LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view area, std::string_view message) {
   if (static_cast<int>(level) < MinimumLevel().load()) return;
+  // A message can quote outside data of any size; a line stays readable and the log bounded.
+  std::string cut;
+  if (message.size() > kMaxMessageBytes) {
+    cut.assign(message.substr(0, kMaxMessageBytes));
+    cut += "... (" + std::to_string(message.size() - kMaxMessageBytes) + " more bytes)";
+    message = cut;
+  }
   std::lock_guard lock(LogMutex());
   if (CurrentSink()) {
     CurrentSink()(level, area, message);

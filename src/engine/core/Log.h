@@ -1,6 +1,7 @@
 // The diagnostic log: one line per message, prefixed by its area ("PHYSICS: ...").
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -13,8 +14,11 @@ enum class LogLevel { Debug, Info, Warning, Error };
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view area, std::string_view message)>;
+  /// Longest message a line carries; the rest is cut and counted.
+  static constexpr std::size_t kMaxMessageBytes = 8192;
 
-  /// Writes one line to the current sink (standard error by default). Any thread.
+  /// Writes one line to the current sink (standard error by default), the message cut at
+  /// kMaxMessageBytes. Any thread.
   static void Write(LogLevel level, std::string_view area, std::string_view message);
   static void Info(std::string_view area, std::string_view message) {
     Write(LogLevel::Info, area, message);

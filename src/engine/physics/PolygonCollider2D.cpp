@@ -12,9 +12,11 @@ void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
   if (points == points_) return;
   points_ = std::move(points);
   ConvexSplit split = SplitIntoConvex(points_, b2_maxPolygonVertices);
-  if (!split.simple) {
+  if (!split.simple && !warnedCrossing_) {
+    // Outlines rebuilt every step (a curling tentacle) may cross often: say it once.
+    warnedCrossing_ = true;
     Log::Warning("PHYSICS", "polygon collider on '" + gameObject().name +
-                                "' crosses itself; using its convex hull");
+                                "' crosses itself; using its convex hull (said once)");
   }
   pieces_ = std::move(split.pieces);
   if (pieces_.empty() && !points_.empty()) WarnDegenerate();

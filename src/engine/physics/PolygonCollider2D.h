@@ -9,7 +9,7 @@ namespace engine {
 
 /// A closed outline in the object's local space (points in order, either winding), shifted by
 /// `offset` and scaled by the Transform. A concave outline is split into convex pieces of at
-/// most 8 points. A self-crossing outline falls back to its convex hull with one log line.
+/// most 8 points. A self-crossing outline falls back to its convex hull, logged the first time.
 /// Setting the same path again costs nothing. Main thread only, outside the physics step.
 class PolygonCollider2D : public Collider2D {
  public:
@@ -29,6 +29,7 @@ class PolygonCollider2D : public Collider2D {
  private:
   std::vector<Vector2> points_;
   std::vector<std::vector<Vector2>> pieces_;
+  bool warnedCrossing_ = false;
 };
 
 }  // namespace engine

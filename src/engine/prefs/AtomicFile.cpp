@@ -1,11 +1,17 @@
 #include "engine/prefs/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -19,6 +25,11 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+std::string SizeText(std::size_t bytes) {
+  if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
+  return std::to_string(bytes) + " bytes";
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -37,33 +48,64 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }  // namespace
 
 AtomicFile::ReadStatus AtomicFile::Read(const std::string& path, std::string& contents,
-                                        std::string& error) {
+                                        std::string& error, Accept accept, std::size_t maxBytes) {
   contents.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK opening a pipe waits for a writer that may never come.
+  const int flags = O_RDONLY | O_CLOEXEC | (accept == Accept::RegularFiles ? O_NONBLOCK : 0);
+  int fd = ::open(path.c_str(), flags);
   if (fd < 0) {
     if (errno == ENOENT) return ReadStatus::Missing;
     error = ErrnoText("cannot open", path);
     return ReadStatus::Failed;
   }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    error = ErrnoText("cannot read", path);
+    ::close(fd);
+    return ReadStatus::Failed;
+  }
+  if (S_ISDIR(st.st_mode) || (accept == Accept::RegularFiles && !S_ISREG(st.st_mode))) {
+    error = "cannot read " + path + ": " + (S_ISDIR(st.st_mode) ? "it is a folder" : "not a file");
+    ::close(fd);
+    return ReadStatus::Failed;
+  }
+  const std::string tooLarge = "cannot read " + path + ": larger than " + SizeText(maxBytes);
+  if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    error = tooLarge;
+    ::close(fd);
+    return ReadStatus::TooLarge;
+  }
+  // The size a file claims is not what a device or pipe gives: count what is read instead.
   char buffer[16384];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const std::size_t room = maxBytes - contents.size() + 1;  // one more byte tells "too large"
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, room));
     if (n < 0) {
       if (errno == EINTR) continue;
       error = ErrnoText("cannot read", path);
       ::close(fd);
+      contents.clear();
       return ReadStatus::Failed;
     }
     if (n == 0) break;
     contents.append(buffer, static_cast<size_t>(n));
+    if (contents.size() > maxBytes) {
+      error = tooLarge;
+      ::close(fd);
+      contents.clear();
+      contents.shrink_to_fit();
+      return ReadStatus::TooLarge;
+    }
   }
   ::close(fd);
   return ReadStatus::Ok;
 }
 
 bool AtomicFile::Write(const std::string& path, const std::string& contents, std::string& error) {
-  const std::string temp = TempPath(path);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of its own, so two writers never write into one temporary file; mkstemp makes it
+  // owner-only whatever the umask.
+  std::string temp = TempPrefix(path) + "XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     error = ErrnoText("cannot create", temp);
     return false;
@@ -93,6 +135,19 @@ bool AtomicFile::Write(const std::string& path, const std::string& contents, std
     ::close(dir);
   }
   return true;
+}
+
+void AtomicFile::RemoveLeftovers(const std::string& path) {
+  const std::filesystem::path prefix(TempPrefix(path));
+  const std::string start = prefix.filename().string();
+  const std::filesystem::path folder =
+      prefix.has_parent_path() ? prefix.parent_path() : std::filesystem::path(".");
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().filename().string().starts_with(start)) {
+      std::filesystem::remove(entry.path(), ec);
+    }
+  }
 }
 
 }  // namespace engine

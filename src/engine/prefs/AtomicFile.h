@@ -1,28 +1,51 @@
 // Whole-file reads and crash-safe whole-file replacement for small data files.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
 
 /// Reads and replaces small files so that a crash or power cut at any moment leaves either the
-/// old contents or the new ones on disk, never a mix. POSIX only (Linux and Android).
+/// old contents or the new ones on disk, never a mix. Files it writes are the owner's only
+/// (0600). POSIX only (Linux and Android).
 class AtomicFile {
  public:
-  enum class ReadStatus { Ok, Missing, Failed };
+  /// Nothing the game keeps comes near this; it keeps a wrong file from filling memory.
+  static constexpr std::size_t kMaxReadBytes = 64 * 1024 * 1024;
 
-  /// Reads the whole file at path into contents. Missing when there is no such file; Failed (with
-  /// error set) when it exists but cannot be read. Any thread; blocks on disk.
-  static ReadStatus Read(const std::string& path, std::string& contents, std::string& error);
+  enum class ReadStatus {
+    Ok,
+    Missing,   ///< no such file
+    Failed,    ///< it exists but cannot be read, or is not a regular file; error says why
+    TooLarge,  ///< a regular file longer than the limit; contents hold nothing
+  };
+  /// Which files Read opens.
+  enum class Accept {
+    RegularFiles,  ///< refuses folders, pipes and devices without waiting on them
+    AnyFile,       ///< also pipes and devices (a tool's input), read up to the limit
+  };
 
-  /// Replaces path with contents: writes path + ".tmp" in the same folder, syncs it, renames it
-  /// over path and syncs the folder. On failure path is untouched, the temporary file is removed
-  /// and error says why. Any thread, but not two writers of the same path at once; blocks on disk
-  /// for a few milliseconds, so call it at most once a frame.
+  /// Reads the whole file at path into contents, at most maxBytes of it: anything longer is
+  /// TooLarge, whatever the kind of file. Any thread; blocks on disk (and, with AnyFile, on a
+  /// pipe's writer).
+  static ReadStatus Read(const std::string& path, std::string& contents, std::string& error,
+                         Accept accept = Accept::RegularFiles,
+                         std::size_t maxBytes = kMaxReadBytes);
+
+  /// Replaces path with contents: writes a temporary file of a name no other writer uses
+  /// (TempPrefix(path) and a unique ending) in the same folder, syncs it, renames it over path
+  /// and syncs the folder. On failure path is untouched, the temporary file is removed and error
+  /// says why. Any thread; blocks on disk for a few milliseconds, so call it at most once a
+  /// frame. Two writers of one path do not corrupt it, but the last rename wins: callers that
+  /// must not lose each other's changes lock (see PlayerPrefs).
   static bool Write(const std::string& path, const std::string& contents, std::string& error);
 
-  /// The temporary file Write uses for path; a crash mid-write can leave it behind.
-  static std::string TempPath(const std::string& path) { return path + ".tmp"; }
+  /// How the temporary files of Write for path begin; a crash mid-write can leave one behind.
+  static std::string TempPrefix(const std::string& path) { return path + ".tmp-"; }
+  /// Removes the temporary files a crash left next to path. Only while no other writer of path
+  /// can be running.
+  static void RemoveLeftovers(const std::string& path);
 };
 
 }  // namespace engine

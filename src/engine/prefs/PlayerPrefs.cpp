@@ -1,8 +1,10 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-
 #include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/AtomicFile.h"
@@ -25,6 +28,7 @@ struct Store {
   std::mutex mutex;
   PrefValues values;
   std::string path;           // empty: memory only
+  int lockFd = -1;            // holds the profile's lock while open
   bool dirty = false;         // values differ from the file
   bool writeFailing = false;  // the last write failed (already logged)
   bool changedSinceFailure = false;
@@ -53,18 +57,23 @@ std::string AsideName(const std::string& path) {
   return name;
 }
 
+// Player data is the owner's only, copies set aside included.
+void KeepPrivate(const std::string& path) {
+  ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
+}
+
 void MarkChanged(Store& s) {
   s.dirty = true;
   s.changedSinceFailure = true;
 }
 
-void SaveLocked(Store& s) {
-  if (s.path.empty() || !s.dirty) return;
-  std::string text, error;
+// Writes the file when something changed. False with error set when the write failed; true
+// when the file holds the values or the store keeps to memory by choice of the caller.
+bool WriteLocked(Store& s, std::string& error) {
+  if (s.path.empty() || !s.dirty) return true;
   bool ok = false;
   try {
-    text = PrefsFile::Serialize(s.values);
-    ok = AtomicFile::Write(s.path, text, error);
+    ok = AtomicFile::Write(s.path, PrefsFile::Serialize(s.values), error);
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -72,31 +81,68 @@ void SaveLocked(Store& s) {
     if (s.writeFailing) Log::Info(kArea, "saving " + s.path + " works again");
     s.dirty = false;
     s.writeFailing = false;
-    return;
+    return true;
   }
-  if (!s.writeFailing)
-    Log::Error(kArea, "could not save preferences: " + error +
-                          "; keeping the changes in memory and retrying after the next change");
   s.writeFailing = true;
   s.changedSinceFailure = false;
+  return false;
 }
 
-// Reads path into s.values; decides whether the store may write to path afterwards.
-void LoadLocked(Store& s, const std::string& path) {
+// The store's result for Save and Close: whether its values are on disk.
+bool OnDisk(const Store& s) {
+  return !s.path.empty() && !s.dirty;
+}
+
+// Takes the profile's lock, waiting up to wait for another holder to let go. False when another
+// process keeps it. A folder where the lock cannot even be made (read-only, say) is used
+// without one: nothing can be written there, and the writes say so.
+bool LockLocked(Store& s, const std::string& directory, std::chrono::milliseconds wait) {
+  const std::string lockPath = (std::filesystem::path(directory) / PlayerPrefs::kLockFileName);
+  s.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (s.lockFd < 0) {
+    Log::Debug(kArea, "no lock " + lockPath + ": " + std::strerror(errno));
+    return true;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (::flock(s.lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      Log::Debug(kArea, "cannot lock " + lockPath + ": " + std::strerror(errno));
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::close(s.lockFd);
+  s.lockFd = -1;
+  return false;
+}
+
+// Reads path into s.values; decides whether the store may write to path afterwards. Without
+// the profile's lock (owner false) it only reads: the file belongs to the process that holds it.
+void LoadLocked(Store& s, const std::string& path, bool owner) {
   std::string text, error;
+  PrefsParseResult parsed;
   switch (AtomicFile::Read(path, text, error)) {
     case AtomicFile::ReadStatus::Missing:
-      s.path = path;
+      if (owner) s.path = path;
       return;
     case AtomicFile::ReadStatus::Failed:
       // Writing would replace a file we could not even look at; it may be perfectly good.
       Log::Error(kArea, error + "; preferences stay in memory this session and are not saved");
       return;
+    case AtomicFile::ReadStatus::TooLarge:
+      parsed.error = "larger than " + std::to_string(AtomicFile::kMaxReadBytes >> 20) + " MiB";
+      break;
     case AtomicFile::ReadStatus::Ok:
+      parsed = PrefsFile::Parse(text);
       break;
   }
-  PrefsParseResult parsed = PrefsFile::Parse(text);
   if (!parsed.readable) {
+    if (!owner) {
+      Log::Error(kArea, path + " cannot be read (" + parsed.error + "); starting from defaults");
+      return;
+    }
     std::string aside = AsideName(path);
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
       Log::Error(kArea, path + " cannot be read (" + parsed.error + ") nor moved aside (" +
@@ -104,12 +150,14 @@ void LoadLocked(Store& s, const std::string& path) {
                             "); starting from defaults in memory, nothing is saved this session");
       return;
     }
+    KeepPrivate(aside);
     Log::Warning(kArea, path + " cannot be read (" + parsed.error + "); moved it to " + aside +
                             " and starting from defaults");
     s.path = path;
     return;
   }
   s.values = std::move(parsed.values);
+  if (!owner) return;
   s.path = path;
   if (parsed.dropped.empty()) return;
   for (const auto& line : parsed.dropped) Log::Warning(kArea, "dropped entry " + line);
@@ -117,6 +165,7 @@ void LoadLocked(Store& s, const std::string& path) {
   std::string aside = AsideName(path);
   std::error_code ec;
   std::filesystem::copy_file(path, aside, ec);
+  if (!ec) KeepPrivate(aside);
   Log::Warning(kArea, "kept " + std::to_string(s.values.size()) + " readable entries of " + path +
                           (ec ? " (could not copy the original: " + ec.message() + ")"
                               : "; the original is copied to " + aside));
@@ -164,43 +213,66 @@ T GetValue(std::string_view key, D defaultValue) {
 void ForgetLocked(Store& s) {
   s.values.clear();
   s.path.clear();
+  if (s.lockFd >= 0) ::close(s.lockFd);  // lets the lock go
+  s.lockFd = -1;
   s.dirty = s.writeFailing = s.changedSinceFailure = false;
 }
 
 }  // namespace
 
-void PlayerPrefs::Open(const std::string& directory) {
+void PlayerPrefs::Open(const std::string& directory, std::chrono::milliseconds lockWait) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  SaveLocked(s);
+  std::string error;
+  if (!WriteLocked(s, error))
+    Log::Error(kArea, "could not save preferences: " + error + "; this session's changes are lost");
   ForgetLocked(s);
   if (directory.empty()) {
     Log::Warning(kArea, "no profile folder; preferences stay in memory and are not saved");
     return;
   }
   std::string path = (std::filesystem::path(directory) / kFileName).string();
-  ::unlink(AtomicFile::TempPath(path).c_str());  // left by a crash in the middle of a write
-  LoadLocked(s, path);
+  if (!LockLocked(s, directory, lockWait)) {
+    // Two writers would each replace the other's file and lose its changes. Reading is safe: the
+    // other one only ever renames whole files into place.
+    LoadLocked(s, path, false);
+    Log::Warning(kArea, "the profile " + directory +
+                            " is in use by another squid; its preferences are read but nothing "
+                            "is saved this session");
+    return;
+  }
+  AtomicFile::RemoveLeftovers(path);  // left by a crash in the middle of a write
+  LoadLocked(s, path, true);
 }
 
-void PlayerPrefs::Close() {
+bool PlayerPrefs::Close() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  SaveLocked(s);
+  std::string error;
+  if (!WriteLocked(s, error))
+    Log::Error(kArea, "could not save preferences: " + error + "; this session's changes are lost");
+  const bool onDisk = OnDisk(s);
   ForgetLocked(s);
+  return onDisk;
 }
 
 void PlayerPrefs::EndOfFrame() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   if (s.writeFailing && !s.changedSinceFailure) return;
-  SaveLocked(s);
+  const bool wasFailing = s.writeFailing;
+  std::string error;
+  if (!WriteLocked(s, error) && !wasFailing)
+    Log::Error(kArea, "could not save preferences: " + error +
+                          "; keeping the changes in memory and retrying after the next change");
 }
 
-void PlayerPrefs::Save() {
+bool PlayerPrefs::Save() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  SaveLocked(s);
+  std::string error;
+  if (!WriteLocked(s, error)) Log::Error(kArea, "could not save preferences: " + error);
+  return OnDisk(s);
 }
 
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
@@ -221,6 +293,16 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 }
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   return GetValue<std::string>(key, defaultValue);
+}
+
+std::optional<PrefType> PlayerPrefs::TypeOf(std::string_view key) {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return std::nullopt;
+  if (std::holds_alternative<std::int32_t>(it->second)) return PrefType::Int;
+  if (std::holds_alternative<float>(it->second)) return PrefType::Float;
+  return PrefType::String;
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {

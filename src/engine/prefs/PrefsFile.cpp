@@ -11,6 +11,49 @@ namespace {
 using nlohmann::json;
 
 constexpr char kHexDigits[] = "0123456789abcdef";
+// Longest piece of a value or key quoted in a reason.
+constexpr std::size_t kShownLimit = 60;
+
+std::string Cut(std::string text) {
+  if (text.size() <= kShownLimit) return text;
+  text.resize(kShownLimit);
+  return text + "...";
+}
+
+// A value as a log line can show it: its JSON text, cut short.
+std::string Shown(const json& v) {
+  if (v.is_string() && v.get_ref<const std::string&>().size() > kShownLimit) {
+    return Cut(json(v.get_ref<const std::string&>().substr(0, kShownLimit))
+                   .dump(-1, ' ', false, json::error_handler_t::replace));
+  }
+  return Cut(v.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+// Whether the brackets of a JSON text nest deeper than limit. The library parses any depth,
+// but printing or freeing a value recurses once per level, so a deep file would overflow the
+// stack long after it was read.
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return true;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return false;
+}
 
 std::string ToHex(std::string_view bytes) {
   std::string hex;
@@ -57,7 +100,7 @@ json EntryToJson(const PrefValue& value) {
 // Reads one typed entry; on failure returns false and says why.
 bool EntryFromJson(const json& entry, PrefValue& out, std::string& why) {
   if (!entry.is_object() || entry.size() != 1) {
-    why = "is not an object with one typed value: " + entry.dump();
+    why = "is not an object with one typed value: " + Shown(entry);
     return false;
   }
   const std::string& type = entry.begin().key();
@@ -84,7 +127,7 @@ bool EntryFromJson(const json& entry, PrefValue& out, std::string& why) {
         return true;
       }
     }
-    why = "int value " + v.dump() + " is not a 32-bit integer";
+    why = "int value " + Shown(v) + " is not a 32-bit integer";
     return false;
   }
   if (type == "float") {
@@ -101,7 +144,7 @@ bool EntryFromJson(const json& entry, PrefValue& out, std::string& why) {
       if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
       if (s == "NaN" || s == "Infinity" || s == "-Infinity") return true;
     }
-    why = "float value " + v.dump() + " is not a 32-bit float";
+    why = "float value " + Shown(v) + " is not a 32-bit float";
     return false;
   }
   if (type == "string") {
@@ -109,7 +152,7 @@ bool EntryFromJson(const json& entry, PrefValue& out, std::string& why) {
       out = v.get<std::string>();
       return true;
     }
-    why = "string value " + v.dump() + " is not a string";
+    why = "string value " + Shown(v) + " is not a string";
     return false;
   }
   if (type == "bytes") {
@@ -118,10 +161,10 @@ bool EntryFromJson(const json& entry, PrefValue& out, std::string& why) {
       out = std::move(bytes);
       return true;
     }
-    why = "bytes value " + v.dump() + " is not a hexadecimal string";
+    why = "bytes value " + Shown(v) + " is not a hexadecimal string";
     return false;
   }
-  why = "has unknown type \"" + type + "\"";
+  why = "has unknown type " + Shown(type);
   return false;
 }
 
@@ -141,6 +184,10 @@ PrefsParseResult PrefsFile::Parse(std::string_view text) {
     result.error = text.empty() ? "the file is empty" : "the file holds only blanks";
     return result;
   }
+  if (NestsDeeperThan(text, kMaxDepth)) {
+    result.error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return result;
+  }
   json doc;
   try {
     doc = json::parse(text);
@@ -158,7 +205,7 @@ PrefsParseResult PrefsFile::Parse(std::string_view text) {
     return result;
   }
   if (version->get<std::int64_t>() != kVersion) {
-    result.error = "unknown version " + version->dump();
+    result.error = "unknown version " + Shown(*version);
     return result;
   }
   auto entries = doc.find("values");
@@ -172,7 +219,7 @@ PrefsParseResult PrefsFile::Parse(std::string_view text) {
     if (EntryFromJson(entry, value, why)) {
       result.values.emplace(key, std::move(value));
     } else {
-      result.dropped.push_back("\"" + key + "\" " + why);
+      result.dropped.push_back(Shown(key) + " " + why);
     }
   }
   result.readable = true;

@@ -31,12 +31,15 @@ struct PrefsParseResult {
 class PrefsFile {
  public:
   static constexpr int kVersion = 1;
+  /// Deepest nesting of brackets a readable file may have; the format itself needs three.
+  static constexpr int kMaxDepth = 16;
 
   /// The file text for values. Keys must be valid UTF-8 (see IsValidUtf8). Any thread.
   static std::string Serialize(const PrefValues& values);
 
-  /// Reads file text. Never throws on bad text: an unusable file gives readable = false, a bad
-  /// entry inside a good file is left out and named in dropped. Any thread.
+  /// Reads file text. Never throws on bad text: an unusable file (nested deeper than kMaxDepth
+  /// among others) gives readable = false, a bad entry inside a good file is left out and named
+  /// in dropped, with any quoted value cut short. Any thread.
   static PrefsParseResult Parse(std::string_view text);
 
   /// Whether s is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).

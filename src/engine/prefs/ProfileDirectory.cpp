@@ -1,13 +1,33 @@
 #include "engine/prefs/ProfileDirectory.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+// Creates dir and its missing parents, each new one the owner's only: it holds player data.
+// Folders that exist already keep their permissions.
+void MakeFolders(const std::filesystem::path& dir, std::error_code& ec) {
+  std::filesystem::path built;
+  for (const auto& part : dir) {
+    built /= part;
+    if (std::filesystem::exists(built, ec)) continue;
+    if (::mkdir(built.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+      ec = std::error_code(errno, std::system_category());
+      return;
+    }
+  }
+  ec.clear();
+}
+
+}  // namespace
 
 std::string DefaultProfileDirectory() {
   char* path = SDL_GetPrefPath("squidstudio", "squid");
@@ -27,7 +47,7 @@ std::string ResolveProfileDirectory(const std::optional<std::string>& overrideDi
     return {};
   }
   std::error_code ec;
-  std::filesystem::create_directories(*overrideDirectory, ec);
+  MakeFolders(*overrideDirectory, ec);
   if (ec || !std::filesystem::is_directory(*overrideDirectory, ec)) {
     Log::Error("PREFS", "cannot use profile folder " + *overrideDirectory + ": " +
                             (ec ? ec.message() : "not a folder"));

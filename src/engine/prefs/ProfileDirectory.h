@@ -13,8 +13,9 @@ namespace engine {
 std::string DefaultProfileDirectory();
 
 /// The folder the player's data lives in: overrideDirectory (from --profile) when given, else
-/// DefaultProfileDirectory(). Creates it with any missing parents. Empty, with a log line, when
-/// it cannot be created; the caller then keeps preferences in memory. Main thread, at start-up.
+/// DefaultProfileDirectory(). Creates it with any missing parents, owner-only (0700). Empty, with a
+/// log line, when it cannot be created; the caller then keeps preferences in memory. Main thread,
+/// at start-up.
 std::string ResolveProfileDirectory(const std::optional<std::string>& overrideDirectory);
 
 }  // namespace engine

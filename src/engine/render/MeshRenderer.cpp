@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/TextureWrap.h"
 
 namespace engine {
 namespace {
@@ -74,6 +75,11 @@ void MeshRenderer::Collect(DrawContext& context) {
   if (!Overlaps(Bounds::FromMinMax(lo, hi), context.view)) return;
   DrawItem item = BaseItem();
   item.sprite = material && material->texture ? material->texture.get() : nullptr;
+  if (item.sprite && hasUv && material->wrapMode == TextureWrapMode::Repeat) {
+    RepeatTextureCoordinates(scratch_, mesh.triangles, wrapped_, wrappedIndices_);
+    context.list.AddGeometry(item, wrapped_, wrappedIndices_);
+    return;
+  }
   context.list.AddGeometry(item, scratch_, mesh.triangles);
 }
 

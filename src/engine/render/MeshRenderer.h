@@ -10,8 +10,8 @@
 namespace engine {
 
 /// Draws its object's MeshFilter mesh through the object's transform, in the material's colour
-/// (or the property block's "_Color") and texture. Meshes whose triangles name missing
-/// vertices are not drawn (logged once). Main thread only.
+/// (or the property block's "_Color") and texture, repeated if the material says so. Meshes whose
+/// triangles name missing vertices are not drawn (logged once). Main thread only.
 class MeshRenderer : public RendererComponent {
  public:
   MaterialPtr material;
@@ -33,6 +33,8 @@ class MeshRenderer : public RendererComponent {
   MaterialPropertyBlock block_;
   const Mesh* warnedMesh_ = nullptr;
   std::vector<DrawVertex> scratch_;
+  std::vector<DrawVertex> wrapped_;
+  std::vector<int> wrappedIndices_;
 };
 
 }  // namespace engine

@@ -36,6 +36,27 @@ class NullPainter : public ScreenPainter {
   int next_ = 1;
 };
 
+// Frames that are not drawn: textures asked for are made on the real device, so ids kept are
+// good once a frame is drawn, but nothing is painted, and drawsPixels() tells the interface to
+// skip its preparation (it makes its textures in the frame that is drawn).
+class TexturesOnlyPainter : public ScreenPainter {
+ public:
+  explicit TexturesOnlyPainter(ScreenPainter& device) : device_(device) {}
+  void DrawSprite(const Sprite&, Rect, Color, float) override {}
+  void FillRect(Rect, Color) override {}
+  int CreateTexture(const Image& image) override { return device_.CreateTexture(image); }
+  void DestroyTexture(int id) override { device_.DestroyTexture(id); }
+  void DrawTexture(int, Rect, Color) override {}
+  float PixelsPerReference() const override { return device_.PixelsPerReference(); }
+  void DrawSpriteTriangles(const Sprite&, Vector2, const ScreenVertex*, int) override {}
+  void DrawTextureTriangles(int, const ScreenVertex*, int) override {}
+  void DrawSpritePart(const Sprite&, Vector2, Rect, Rect, Color) override {}
+  bool drawsPixels() const override { return false; }
+
+ private:
+  ScreenPainter& device_;
+};
+
 struct Overlay {
   int id;
   int sortOrder;
@@ -55,6 +76,8 @@ struct Renderer::Impl {
   int nextOverlay = 1;
   DrawList list;
   bool captureNext = false;
+  std::unique_ptr<TexturesOnlyPainter> skipping;  // drawOnlyCaptures: the frames not drawn
+  bool skippingFrame = false;
   Renderer* previous = nullptr;
 };
 
@@ -78,6 +101,7 @@ Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>()) 
 }
 
 Renderer::~Renderer() {
+  impl_->skipping.reset();
   impl_->device.reset();
   if (CurrentRenderer() == this) CurrentRenderer() = impl_->previous;
 }
@@ -119,6 +143,7 @@ void Renderer::RemoveOverlay(int id) {
 }
 
 ScreenPainter& Renderer::painter() {
+  if (impl_->skippingFrame) return *impl_->skipping;
   if (impl_->device) return *impl_->device;
   return impl_->nullPainter;
 }
@@ -133,10 +158,17 @@ void Renderer::BuildDrawList(const Camera& camera, float time, DrawList& list) {
 void Renderer::Render() {
   stats_ = {};
   Engine* engine = Engine::TryCurrent();
-  if (!impl_->device) {
+  if (!impl_->device || (impl_->settings.drawOnlyCaptures && !impl_->captureNext)) {
     // Same frame loop without pixels: canvases and OnGUI still run their logic.
-    for (auto& o : impl_->overlays) o.draw(impl_->nullPainter);
+    if (impl_->device) {
+      impl_->device->textures().Pump();  // art preloaded by scene loads keeps arriving
+      if (!impl_->skipping) impl_->skipping = std::make_unique<TexturesOnlyPainter>(*impl_->device);
+      impl_->skippingFrame = true;
+    }
+    ScreenPainter& p = painter();
+    for (auto& o : impl_->overlays) o.draw(p);
     if (engine) engine->DispatchOnGUI();
+    impl_->skippingFrame = false;
     return;
   }
   SdlDevice& d = *impl_->device;

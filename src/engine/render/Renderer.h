@@ -39,6 +39,9 @@ struct RendererSettings {
   std::string driver;
   /// Rasterizing threads for art (0 picks a small number).
   int rasterThreads = 0;
+  /// Draws only the frames that are read back (CaptureNextFrame, RenderComplete); the others
+  /// run like the null backend, so a long run that saves one picture costs one drawn frame.
+  bool drawOnlyCaptures = false;
 };
 
 /// Counts of the last frame, for tests and the frame-time overlay.

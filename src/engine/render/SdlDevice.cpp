@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/BuiltinTextures.h"
+#include "engine/render/SvgRasterizer.h"
 
 namespace engine {
 namespace {
@@ -47,6 +48,18 @@ void FirstWindowSize(const RendererSettings& s, int& w, int& h) {
   }
 }
 
+// The window's icon from the art set, at a size desktops scale down from cleanly.
+void SetIcon(SDL_Window* window) {
+  constexpr int kIconPixels = 128;
+  Image icon = RasterizeSvg("ui/icon.svg", kIconPixels, kIconPixels);
+  if (icon.empty()) return;  // the rasterizer has said why
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlDevice> SdlDevice::OpenWindow(const RendererSettings& settings) {
@@ -69,6 +82,7 @@ std::unique_ptr<SdlDevice> SdlDevice::OpenWindow(const RendererSettings& setting
     return nullptr;
   }
   SDL_SetWindowMinimumSize(d->window_, 180, 320);
+  SetIcon(d->window_);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(d->window_, &mode) == 0 && mode.refresh_rate > 0)
     d->refreshRate_ = mode.refresh_rate;

@@ -112,3 +112,20 @@ TEST_F(PolygonColliderTest, PathsRebuiltEveryStepOnAMovingBodyKeepOneContact) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolygonColliderTest, ACrossingOutlineSetEveryStepIsReportedOnce) {
+  auto& o = Make("limb");
+  auto& poly = o.AddComponent<PolygonCollider2D>();
+  LogCapture log;
+  for (int i = 0; i < 5; ++i) {
+    const float s = 1 + 0.1f * static_cast<float>(i);
+    poly.SetPath(0, {{0, 0}, {s, s}, {s, 0}, {0, s}});  // a bow tie, a little larger each time
+    Steps(1);
+    EXPECT_EQ(poly.pieceCount(), 1) << "its hull";
+  }
+  EXPECT_EQ(log.Count("crosses itself"), 1);
+}
+
+}  // namespace

@@ -65,6 +65,13 @@ int CheckWholeGeneration(const fs::path& file) {
   return *g;
 }
 
+bool HasTemporaryFile(const fs::path& dir, const fs::path& file) {
+  const std::string prefix = fs::path(engine::AtomicFile::TempPrefix(file.string())).filename();
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().starts_with(prefix)) return true;
+  return false;
+}
+
 TEST(PlayerPrefsCrash, AKilledWriterAlwaysLeavesOneWholeGeneration) {
   std::string pattern = (fs::temp_directory_path() / "prefs-crash-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -94,7 +101,7 @@ TEST(PlayerPrefsCrash, AKilledWriterAlwaysLeavesOneWholeGeneration) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped early";
-    if (fs::exists(engine::AtomicFile::TempPath(file.string()))) ++killsMidWrite;
+    if (HasTemporaryFile(dir, file)) ++killsMidWrite;
 
     int g = CheckWholeGeneration(file);
     ASSERT_FALSE(HasFailure()) << "after kill " << kill;

@@ -1,7 +1,15 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include <cfloat>
 #include <cmath>
@@ -26,6 +34,7 @@ std::string Key(const char* prefix, std::size_t i) {
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
+using namespace std::chrono_literals;
 
 std::string ReadText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -43,6 +52,34 @@ std::vector<fs::path> AsideFiles(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir))
     if (e.path().filename().string().starts_with("prefs.json.corrupt-")) found.push_back(e.path());
   return found;
+}
+
+int TemporaryFiles(const fs::path& dir) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    n += e.path().filename().string().starts_with("prefs.json.tmp") ? 1 : 0;
+  return n;
+}
+
+fs::perms Mode(const fs::path& p) {
+  return fs::status(p).permissions() & fs::perms::all;
+}
+
+// Runs open, which must not wait on the pipe at fifo; a stand-in writer frees it after a few
+// seconds if it does. Returns whether open got through on its own.
+bool OpensWithoutWaitingFor(const fs::path& fifo, const std::function<void()>& open) {
+  std::atomic<bool> done{false}, rescued{false};
+  std::thread rescue([&] {
+    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(10ms);
+    if (done) return;
+    rescued = true;
+    int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // a reader and a writer at once
+    if (fd >= 0) ::close(fd);
+  });
+  open();
+  done = true;
+  rescue.join();
+  return !rescued;
 }
 
 class PlayerPrefsTest : public ::testing::Test {
@@ -167,7 +204,7 @@ TEST_F(PlayerPrefsTest, EndOfFrameWritesOnlyAfterAChange) {
   ASSERT_TRUE(fs::exists(file_)) << "Close flushes";
   PlayerPrefs::Open(dir_.string());
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 6);
-  EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+  EXPECT_EQ(TemporaryFiles(dir_), 0);
 }
 
 TEST_F(PlayerPrefsTest, WithoutAFolderNothingTouchesTheDisk) {
@@ -193,6 +230,12 @@ TEST_F(PlayerPrefsTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {
       {"no version", R"({"values":{"Coins":{"int":5}}})"},
       {"a future version", R"({"version":99,"values":{}})"},
       {"values not an object", R"({"version":1,"values":[1]})"},
+      // Printing or freeing so deep a value would overflow the stack.
+      {"nested 100 000 deep", R"({"version":1,"values":{"Coins":{"int":)" +
+                                  std::string(100000, '[') + std::string(100000, ']') + "}}}"},
+      {"nested one level too deep", R"({"version":1,"values":{"Coins":{"int":)" +
+                                        std::string(engine::PrefsFile::kMaxDepth - 2, '[') +
+                                        std::string(engine::PrefsFile::kMaxDepth - 2, ']') + "}}}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -285,6 +328,96 @@ TEST_F(PlayerPrefsTest, KeysThatAreNotUtf8AreRefused) {
   PlayerPrefs::SetInt("bad\xFFkey", 1);
   EXPECT_FALSE(PlayerPrefs::HasKey("bad\xFFkey"));
   EXPECT_TRUE(log.Contains("PREFS: refused a key"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerPrefsTest, AStoreLargerThanSixtyFourMebibytesIsSetAsideUnread) {
+  { std::ofstream(file_) << R"({"version":1,"values":{}})"; }
+  fs::resize_file(file_, (64u << 20) + 1);
+  engine::LogCapture log;
+  PlayerPrefs::Open(dir_.string());
+  EXPECT_TRUE(log.Contains("larger than 64 MiB")) << log.Text();
+  EXPECT_EQ(AsideFiles(dir_).size(), 1u);
+  EXPECT_EQ(PlayerPrefs::FilePath(), file_.string()) << "a fresh file takes its place";
+}
+
+TEST_F(PlayerPrefsTest, APipeOrAFolderNamedLikeTheStoreIsNeitherReadNorReplaced) {
+  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+  engine::LogCapture log;
+  EXPECT_TRUE(OpensWithoutWaitingFor(file_, [&] { PlayerPrefs::Open(dir_.string()); }));
+  EXPECT_TRUE(log.Contains("not a file")) << log.Text();
+  EXPECT_EQ(PlayerPrefs::FilePath(), "");
+  PlayerPrefs::SetInt("Coins", 1);
+  EXPECT_FALSE(PlayerPrefs::Save()) << "nothing reaches the disk";
+  EXPECT_FALSE(PlayerPrefs::Close());
+  EXPECT_TRUE(fs::is_fifo(file_));
+}
+
+TEST_F(PlayerPrefsTest, AnEntryTooLongToShowIsCutInItsLogLine) {
+  const std::string huge(1 << 20, 'x');
+  WriteText(file_, R"({"version":1,"values":{"Coins":{"int":")" + huge + R"("}}})");
+  engine::LogCapture log;
+  PlayerPrefs::Open(dir_.string());
+  EXPECT_TRUE(log.Contains("dropped entry \"Coins\" int value \"xxx")) << log.Text().substr(0, 300);
+  EXPECT_LT(log.Text().size(), 2000u);
+}
+
+TEST_F(PlayerPrefsTest, ASecondProcessOnTheProfileReadsItButSavesNothing) {
+  PlayerPrefs::Open(dir_.string());
+  PlayerPrefs::SetInt("Coins", 5);
+  ASSERT_TRUE(PlayerPrefs::Close());
+  const std::string before = ReadText(file_);
+
+  // Another squid holds the profile, as a running game does.
+  const int other = ::open((dir_ / PlayerPrefs::kLockFileName).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  engine::LogCapture log;
+  PlayerPrefs::Open(dir_.string());
+  EXPECT_TRUE(log.Contains("is in use by another squid")) << log.Text();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
+  PlayerPrefs::SetInt("Coins", 6);
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_FALSE(PlayerPrefs::Close());
+  EXPECT_EQ(ReadText(file_), before) << "the other squid's file is untouched";
+
+  // Waiting for the other to let go, then the profile is this one's.
+  std::thread closes([other] {
+    std::this_thread::sleep_for(200ms);
+    ::close(other);
+  });
+  PlayerPrefs::Open(dir_.string(), 10s);
+  closes.join();
+  EXPECT_EQ(PlayerPrefs::FilePath(), file_.string());
+  PlayerPrefs::SetInt("Coins", 7);
+  EXPECT_TRUE(PlayerPrefs::Close());
+  PlayerPrefs::Open(dir_.string());
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 7);
+}
+
+TEST_F(PlayerPrefsTest, WritesAreTheOwnersOnlyAndLeaveNoTemporaryFiles) {
+  WriteText(dir_ / "prefs.json.tmp-Ab12Cd", "left by a crash");
+  PlayerPrefs::Open(dir_.string());
+  EXPECT_EQ(TemporaryFiles(dir_), 0) << "leftovers of a crash are cleared";
+  PlayerPrefs::SetInt("Coins", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(Mode(file_), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(file_, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+  PlayerPrefs::SetInt("Coins", 2);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(Mode(file_), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(TemporaryFiles(dir_), 0);
+
+  // A copy of a damaged file is player data too.
+  PlayerPrefs::Close();
+  WriteText(file_, "not json");
+  fs::permissions(file_, fs::perms::all);
+  PlayerPrefs::Open(dir_.string());
+  ASSERT_EQ(AsideFiles(dir_).size(), 1u);
+  EXPECT_EQ(Mode(AsideFiles(dir_)[0]), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -26,10 +26,16 @@ class ProfileDirectoryTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ProfileDirectoryTest, AnOverrideIsCreatedWithItsParents) {
+TEST_F(ProfileDirectoryTest, AnOverrideIsCreatedWithItsParentsForTheOwnerOnly) {
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   fs::path wanted = dir_ / "a" / "b";
   EXPECT_EQ(engine::ResolveProfileDirectory(wanted.string()), wanted.string());
   EXPECT_TRUE(fs::is_directory(wanted));
+  for (const fs::path& made : {dir_ / "a", wanted})
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+  EXPECT_EQ(fs::status(dir_).permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec)
+      << "a folder that was there keeps its permissions";
 }
 
 TEST_F(ProfileDirectoryTest, AnOverrideThatCannotBeAFolderIsRefusedWithALogLine) {

@@ -1,0 +1,36 @@
+#include "common/RandomStream.h"
+
+namespace {
+constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+
+// SplitMix64's finaliser: every bit of the input reaches every bit of the output.
+constexpr std::uint64_t Mix(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+}  // namespace
+
+RandomStream RandomStream::For(std::uint64_t seed, std::initializer_list<std::int64_t> keys) {
+  std::uint64_t state = Mix(seed + kGolden);
+  for (const std::int64_t key : keys) state = Mix(state ^ Mix(static_cast<std::uint64_t>(key)));
+  return RandomStream(state);
+}
+
+std::uint64_t RandomStream::Next() {
+  state_ += kGolden;
+  return Mix(state_);
+}
+
+int RandomStream::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  const std::uint64_t span =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  // Rejection keeps every value equally likely.
+  const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
+  std::uint64_t v;
+  do {
+    v = Next();
+  } while (v >= limit);
+  return static_cast<int>(minInclusive + static_cast<std::int64_t>(v % span));
+}

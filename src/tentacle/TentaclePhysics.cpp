@@ -1,0 +1,298 @@
+// The tentacle's physics: chain-wide properties, the pull towards the target, the wave and swing
+// pushes, the outline collider on the tip, and catching, releasing, attaching and detaching.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SpringJoint2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "tentacle/Tentacle.h"
+
+using engine::Rigidbody2D;
+using engine::Vector2;
+
+namespace {
+constexpr const char* kArea = "TENTACLE";
+
+// The normalised perpendicular of the animations.
+Vector2 Perp(Vector2 from, Vector2 to) {
+  return Tentacle::Utilities::GetPerpendicular(from, to, 1).Normalized();
+}
+
+// Halfway from a to b, as the animations measure it.
+Vector2 Midpoint(Vector2 a, Vector2 b) {
+  const Vector2 d = b - a;
+  return a + d.Normalized() * d.Magnitude() * 0.5f;
+}
+}  // namespace
+
+// ---- properties ----
+
+float Tentacle::Mass() const {
+  if (!valid_) return 0;
+  float sum = 0;
+  for (Rigidbody2D* b : Chain()) sum += b->mass();
+  return sum;
+}
+
+void Tentacle::SetMass(float value) {
+  if (!valid_) return;
+  const float each = value / static_cast<float>(segments_.size() + 2);
+  for (Rigidbody2D* b : Chain()) b->SetMass(each);
+}
+
+float Tentacle::Drag() const {
+  return valid_ ? pivot_->drag() : 0.0f;
+}
+
+void Tentacle::SetDrag(float value) {
+  if (!valid_) return;
+  for (Rigidbody2D* b : Chain()) b->SetDrag(value);
+}
+
+float Tentacle::Gravity() const {
+  return valid_ ? pivot_->gravityScale() : 0.0f;
+}
+
+void Tentacle::SetGravity(float value) {
+  if (!valid_) return;
+  for (Rigidbody2D* b : Chain()) b->SetGravityScale(value);
+}
+
+float Tentacle::Length() const {
+  if (!valid_) return 0;
+  float sum = 0;
+  for (engine::SpringJoint2D* j : joints_) sum += j->distance();
+  return sum;
+}
+
+void Tentacle::SetLength(float value) {
+  if (!valid_) return;
+  for (engine::SpringJoint2D* j : joints_)
+    j->SetDistance(value / static_cast<float>(joints_.size()));
+}
+
+float Tentacle::Stiffness() const {
+  return valid_ ? joints_[0]->frequency() : 0.0f;
+}
+
+void Tentacle::SetStiffness(float value) {
+  if (!valid_) return;
+  for (engine::SpringJoint2D* j : joints_) j->SetFrequency(value);
+}
+
+engine::Transform* Tentacle::TargetTransform() const {
+  engine::GameObject* goal = target.Get();
+  return goal ? &goal->transform() : nullptr;
+}
+
+void Tentacle::SetTargetTransform(engine::Transform* value) {
+  target = value ? &value->gameObject() : nullptr;
+}
+
+void Tentacle::SetTargetRigidbody(Rigidbody2D* value) {
+  targetRigidbody = value;
+  target = value ? &value->gameObject() : nullptr;
+}
+
+bool Tentacle::IsAttached() const {
+  if (!valid_) return false;
+  return pivotHingeJoint->connectedBody() != nullptr ||
+         pivot_->bodyType() == engine::RigidbodyType2D::Static;
+}
+
+bool Tentacle::IsHoldingTarget() const {
+  return valid_ && tipHingeJoint->enabled();
+}
+
+Rigidbody2D* Tentacle::ParentRigidbody() const {
+  return valid_ ? pivotHingeJoint->connectedBody() : nullptr;
+}
+
+void Tentacle::SetParentRigidbody(Rigidbody2D* value) {
+  if (valid_) pivotHingeJoint->SetConnectedBody(value);
+}
+
+Vector2 Tentacle::ParentBodyOffset() const {
+  return valid_ ? pivotHingeJoint->connectedAnchor() : Vector2{};
+}
+
+void Tentacle::SetParentBodyOffset(Vector2 value) {
+  if (valid_) pivotHingeJoint->SetConnectedAnchor(value);
+}
+
+// ---- the physics step ----
+
+void Tentacle::FixedUpdate() {
+  if (!valid_) return;
+  ReachTarget();
+  if (!meshRenderer->isVisible()) return;
+  ApplyBehaviour();
+  BuildCollider();
+}
+
+void Tentacle::ReachTarget() {
+  engine::GameObject* goal = target.Get();
+  if (!goal || tipHingeJoint->connectedBody()) return;
+  const Vector2 towards = Vector2(goal->transform().position()) - tip_->position();
+  tip_->AddForce(towards * engine::Time::deltaTime() * speed);
+}
+
+void Tentacle::ApplyBehaviour() {
+  switch (animation) {
+    case Animations::swing:
+      SwingAnimation();
+      break;
+    case Animations::wave:
+      WaveAnimation();
+      break;
+    case Animations::none:
+      break;
+  }
+}
+
+void Tentacle::WaveAnimation() {
+  const float t = engine::Time::time();
+  const Vector2 pv = pivot_->position(), s1 = segments_[0]->position(),
+                s2 = segments_[1]->position(), tp = tip_->position();
+  const Vector2 m1 = Midpoint(pv, s2), m2 = Midpoint(s1, tp);
+  // The second push trails the first by 1.5 radians, so the pushes travel along the limb.
+  segments_[0]->AddForce(Perp(m1, pv) * (std::sin(t * frequency + animationDelay) * amplitude));
+  segments_[1]->AddForce(Perp(m2, tp) * 0.9f *
+                         (std::sin(animationDelay + (t * frequency + 1.5f)) * amplitude));
+}
+
+void Tentacle::SwingAnimation() {
+  const float t = engine::Time::time();
+  const float a = std::sin(t * frequency + animationDelay) * amplitude;
+  const Vector2 pv = pivot_->position(), s1 = segments_[0]->position(),
+                s2 = segments_[1]->position(), tp = tip_->position();
+  const Vector2 m1 = Midpoint(pv, s2), m2 = Midpoint(s1, tp);
+  segments_[0]->AddForce(Perp(m1, pv) * a);
+  segments_[1]->AddForce(Perp(tp, m2) * a);
+}
+
+void Tentacle::BuildCollider() {
+  if (!polygonCollider->enabled() || vertices.empty()) return;
+  const Sizes z = CheckedSizes();
+  if (static_cast<int>(vertices.size()) != z.n) return;  // counts changed; wait for a rebuild
+  const int s = z.s, pc = z.pc, tc = z.tc, h = z.h, n = z.n, r = z.r;
+  const int r0 = n - pc - 1 + h;
+  const engine::Transform& space = tip_->transform();
+  path_.clear();
+  const auto add = [&](int i) {
+    path_.push_back(space.InverseTransformPoint(vertices[static_cast<std::size_t>(i)]));
+  };
+  if (r == 0) {
+    for (int i = 0; i < n; ++i) add(i);
+  } else {
+    const int count = s / (r + 1);
+    // Each cap of more than three vertices is kept as three, so the path stays in outline order.
+    int last = -1;  // a pivot cap vertex that closes the path
+    if (pc == 1) {
+      add(0);
+    } else if (pc == 2) {
+      add(0);
+      last = n - 1;
+    } else if (pc >= 3) {
+      const int q = (pc + 1) / 4;
+      add(0);
+      add(q);
+      last = n - q;
+    }
+    for (int k = 0; k < count; ++k) add(h + k * (r + 1));
+    add(h + s - 1);
+    if (tc == 1) {
+      add(h + s);
+    } else if (tc == 2) {
+      add(h + s);
+      add(h + s + 1);
+    } else if (tc >= 3) {
+      const int q = (tc + 1) / 4;
+      add(h + s - 1 + q);
+      add(h + s - 1 + (tc + 1) / 2);
+      add(h + s + tc - q);
+    }
+    for (int k = 0; k < count; ++k) add(h + s + tc + k * (r + 1));
+    add(r0);
+    if (last >= 0) add(last);
+  }
+  polygonCollider->SetPath(0, path_);
+}
+
+// ---- catching and attaching ----
+
+bool Tentacle::TargetInReach() const {
+  Rigidbody2D* body = targetRigidbody.Get();
+  const Vector2 tip = tip_->position();
+  const float s = static_cast<float>(std::max(2, smoothness));
+  const float reach = std::fabs(width * shape.Evaluate((s - 1) / s)) + kCatchReach;
+  if (body->attachedColliders().empty()) return Vector2::Distance(body->position(), tip) <= reach;
+  for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(tip, reach)) {
+    if (c->attachedRigidbody() == body) return true;
+  }
+  return false;
+}
+
+void Tentacle::Catch() {
+  if (!valid_) return;
+  Rigidbody2D* body = targetRigidbody.Get();
+  if (!body) {
+    engine::GameObject* goal = target.Get();
+    engine::Log::Warning(kArea, goal ? "'" + gameObject().name + "' cannot catch '" + goal->name +
+                                           "': the target is not a 2D rigid body"
+                                     : "'" + gameObject().name +
+                                           "' has no target to catch; set its target body first");
+    return;
+  }
+  if (!TargetInReach()) return;
+  if (!tipHingeJoint->enabled()) tipHingeJoint->SetEnabled(true);
+  tipHingeJoint->SetConnectedBody(body);
+}
+
+void Tentacle::Release() {
+  if (!valid_) return;
+  if (tipHingeJoint->enabled()) tipHingeJoint->SetEnabled(false);
+  tipHingeJoint->SetConnectedBody(nullptr);
+}
+
+void Tentacle::Attach(Rigidbody2D* rigidbody) {
+  if (!valid_) return;
+  if (!rigidbody) {
+    // A hinge without a body would pin the pivot to the world's origin.
+    engine::Log::Warning(kArea, "'" + gameObject().name +
+                                    "' cannot attach to no body; use Attach() to pin it in place");
+    return;
+  }
+  pivot_->SetBodyType(engine::RigidbodyType2D::Dynamic);
+  if (!pivotHingeJoint->enabled()) {
+    pivotHingeJoint->SetEnabled(true);
+    pivotHingeJoint->SetConnectedAnchor({0, 0});
+  }
+  pivotHingeJoint->SetConnectedBody(rigidbody);
+}
+
+void Tentacle::Attach() {
+  if (!valid_) return;
+  pivot_->SetBodyType(engine::RigidbodyType2D::Static);
+  if (pivotHingeJoint->enabled()) pivotHingeJoint->SetEnabled(false);
+  if (pivotHingeJoint->connectedBody()) pivotHingeJoint->SetConnectedBody(nullptr);
+}
+
+void Tentacle::Detach() {
+  if (!valid_) return;
+  pivot_->SetBodyType(engine::RigidbodyType2D::Dynamic);
+  if (pivotHingeJoint->enabled()) {
+    pivotHingeJoint->SetEnabled(false);
+    pivotHingeJoint->SetConnectedAnchor({0, 0});
+  }
+  if (pivotHingeJoint->connectedBody()) pivotHingeJoint->SetConnectedBody(nullptr);
+}
