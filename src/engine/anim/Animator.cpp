@@ -216,7 +216,12 @@ void Animator::Apply(float time) {
     const AnimationTrack& track = clip->tracks[i];
     if (!targets_[i]) targets_[i] = Resolve(gameObject(), track.path);
     GameObject* o = targets_[i].Get();
-    if (!o || track.keys.empty()) continue;
+    if (!o) {
+      Warn("path " + track.path, "animator on '" + gameObject().name + "': clip '" + clip->name +
+                                     "' animates '" + track.path + "', which is not there");
+      continue;
+    }
+    if (track.keys.empty()) continue;
     const std::array<float, 4> v = track.Sample(t);
     Transform& tr = o->transform();
     switch (track.property) {

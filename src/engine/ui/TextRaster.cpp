@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/ui/FontFiles.h"
 #include "engine/ui/RichText.h"
 
@@ -164,7 +165,14 @@ TextPicture RasterizeText(std::string_view text, const TextSettings& s) {
   out.inset = {static_cast<float>(left), static_cast<float>(top)};
   out.lineCount = static_cast<int>(lines.size());
   if (blockW <= 0) return out;
-  out.image = engine::Image(blockW + left + right, blockH + top + bottom, 0);
+  // No texture is larger than this; the rest of a runaway label is cut off.
+  constexpr int kMaxPixels = 4096;
+  const int w = blockW + left + right, h = blockH + top + bottom;
+  if (w > kMaxPixels || h > kMaxPixels) {
+    Log::Warning("UI", "a label of " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels is cut to " + std::to_string(kMaxPixels));
+  }
+  out.image = engine::Image(std::min(w, kMaxPixels), std::min(h, kMaxPixels), 0);
 
   // Effect pass first, so every glyph sits on top of every rim or shadow.
   for (int pass = s.effect == TextEffect::None ? 1 : 0; pass < 2; ++pass) {

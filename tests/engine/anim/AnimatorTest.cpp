@@ -173,7 +173,7 @@ TEST(Animator, EventsReachLiveReceiversAndMistakesAreLoggedOnce) {
   enginetest::FakeEngine fe;
   auto clip = std::make_shared<engine::AnimationClip>("Loop", true);
   clip->length = 0.5f;
-  clip->AddEvent(0.25f, "Tick").AddEvent(0.4f, "Nobody");
+  clip->AddEvent(0.25f, "Tick").AddEvent(0.4f, "Nobody").AddAlpha("Lid", {{0, 1}});
   auto c = std::make_shared<AnimatorController>();
   c->AddState("Loop", clip).AddTrigger("Go").AddState("Other", nullptr);
   c->AddTransition("Loop", "Other", {{"Goo"}});
@@ -198,6 +198,7 @@ TEST(Animator, EventsReachLiveReceiversAndMistakesAreLoggedOnce) {
   EXPECT_EQ(log.Count("no bool parameter 'Go'"), 1);
   EXPECT_EQ(log.Count("no state 'Nowhere'"), 1);
   EXPECT_EQ(log.Count("a transition to 'Other' uses the unknown parameter 'Goo'"), 1);
+  EXPECT_EQ(log.Count("clip 'Loop' animates 'Lid', which is not there"), 1);
 }
 
 TEST(Animator, AParameterSetByAnEarlierBehaviourCountsInTheSameFrameAndPlayJumps) {

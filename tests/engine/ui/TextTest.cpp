@@ -6,6 +6,7 @@
 
 #include "../render/RenderTestSupport.h"
 #include "UiTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/RichText.h"
 
@@ -68,6 +69,16 @@ TEST(TextRaster, LinesWrapAtSpacesToTheWidthAndBreakAtNewlines) {
       EXPECT_LE(p.blockSize.x, c.width) << c.text;
     }
   }
+}
+
+TEST(TextRaster, ARunawayLabelIsCutToTheLargestTextureWithAWarning) {
+  engine::LogCapture log;
+  ui::TextSettings s;
+  s.pixelSize = 1500;
+  const ui::TextPicture p = ui::RasterizeText("WWWW", s);
+  EXPECT_EQ(p.image.width, 4096);
+  EXPECT_LE(p.image.height, 4096);
+  EXPECT_TRUE(log.Contains("pixels is cut to 4096"));
 }
 
 // The label on screen is the picture rasterized at the real pixel size, copied one to one: at a
