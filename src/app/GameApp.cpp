@@ -17,6 +17,7 @@
 #include "engine/prefs/ProfileDirectory.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ViewportMapping.h"
+#include "engine/ui/EventSystem.h"
 #include "services/Analytics.h"
 
 namespace app {
@@ -167,6 +168,7 @@ int RunGame(const CommandLine& cl) {
     engine.AddSystem(*renderer);
     if (cl.autoplay) engine.AddSystem(bot);
     engine.AddSystem(input);
+    engine.AddService(std::make_unique<engine::ui::EventSystem>(engine));
     engine.AddSystem(prefs);
     // --headless never opens a sound device; a device that will not open means silence.
     content::AddGameServices(

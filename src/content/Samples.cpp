@@ -6,6 +6,7 @@
 
 #include "content/SquidSample.h"
 #include "content/TentacleSample.h"
+#include "content/UiSample.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -21,6 +22,7 @@ const std::vector<Sample>& AllSamples() {
   static const std::vector<Sample> samples = {
       {"squid", BuildSquidSample},
       {"tentacles", BuildTentacleSample},
+      {"ui", BuildUiSample},
   };
   return samples;
 }
