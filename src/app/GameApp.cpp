@@ -174,6 +174,8 @@ int RunGame(const CommandLine& cl) {
     content::AddGameServices(
         engine, {.sounds = true, .soundDevice = !cl.headless, .showFrameTimes = cl.fps});
 
+    // Off the window the clock is simulated: a load must take the same frames on any machine.
+    engine.scenes().SetWaitForLoads(renderer->backend() != engine::RenderBackend::Window);
     content::RegisterScenes(engine.scenes());
     content::RegisterSamples(engine.scenes());
     engine.scenes().LoadImmediately(firstScene);

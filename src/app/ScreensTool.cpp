@@ -44,7 +44,8 @@ class Screens {
   }
 
   bool Run() {
-    // The loading bar part-way through the game scene's art.
+    // The loading bar part-way through the game scene's art (loads here run on the workers in
+    // real time, unlike a headless run's, so the bar is caught moving).
     engine_.scenes().LoadImmediately("Loading");
     bool ok = true;
     auto* bar = engine_.Find("Loading Bar")->GetComponent<engine::ui::Slider>();

@@ -129,6 +129,28 @@ TEST_F(SceneFlow, ALoadOfAnyNumberOfJobsReachesAFullBarAndActivates) {
   }
 }
 
+TEST_F(SceneFlow, OnASimulatedClockALoadTakesTheSameFramesHoweverSlowTheWorkers) {
+  f.engine.scenes().SetWaitForLoads(true);
+  std::vector<int> frames;
+  for (const int ms : {0, 40}) {
+    f.engine.scenes().Register(
+        "Game", [](engine::Scene& s) { s.CreateObject("Loaded"); },
+        [ms] {
+          return std::vector<std::function<void()>>(
+              5, [ms] { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+        });
+    f.engine.scenes().LoadImmediately("Loading");
+    int n = 0;
+    while (n < 500 && SceneName() == "Loading") {
+      f.Frames(1);
+      ++n;
+    }
+    frames.push_back(n);
+  }
+  EXPECT_EQ(frames[0], frames[1]);
+  EXPECT_LT(frames[0], 70) << "a second's wait, then a frame of full bar";
+}
+
 TEST_F(SceneFlow, TheComicPagesThroughFivePanelsAndLeavesForTheLoadingScene) {
   f.engine.scenes().LoadImmediately("Comic");
   f.Frames(1);

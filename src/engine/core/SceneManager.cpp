@@ -41,6 +41,9 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 void SceneManager::EndOfFrame() {
   for (auto it = loads_.begin(); it != loads_.end();) {
     auto& op = **it;
+    if (waitForLoads_) {
+      for (auto& j : op.jobs_) j.wait();
+    }
     std::size_t ready = 0;
     for (auto& j : op.jobs_) {
       if (j.wait_for(std::chrono::seconds(0)) == std::future_status::ready) ++ready;
