@@ -107,6 +107,8 @@ void AddLoader(engine::Scene& scene) {
 void BuildGame(engine::Scene& scene) {
   AddLoader(scene);
   engine::GameObject& prefab = scene.CreateObject("GamePrefab");
+  // Made before the squid, so its set-up runs first, as the run controller's must.
+  Game& game = prefab.AddComponent<Game>();
   engine::Engine& engine = prefab.engine();
   Sounds* sounds = engine.GetService<Sounds>();
   engine::AudioSystem* audio = engine.GetService<engine::AudioSystem>();
@@ -148,7 +150,6 @@ void BuildGame(engine::Scene& scene) {
 
   UpgradeData& upgrades = scene.CreateObject("UpgradeData").AddComponent<UpgradeData>();
 
-  Game& game = prefab.AddComponent<Game>();
   game.player = squid.object;
   game.anchor = squid.anchor;
   game.tileManagerPrefab = &world.tileManager->gameObject();
