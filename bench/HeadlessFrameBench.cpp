@@ -19,24 +19,17 @@ constexpr int kFrames = 560 * 12;
 
 struct HeadlessGame {
   double now = 0;
-  engine::PhysicsWorld physics;
-  engine::Renderer renderer;
-  engine::Input input;
   engine::Engine engine{[this] { return now; }};
   int frames = 0;
 
   HeadlessGame() {
-    engine.AddSystem(physics);
-    engine.AddSystem(renderer);
-    engine.AddSystem(input);
+    engine.AddService(std::make_unique<engine::PhysicsWorld>());
+    engine.AddService(std::make_unique<engine::Renderer>());
+    engine.AddService(std::make_unique<engine::Input>());
     content::RegisterScenes(engine.scenes());
     engine.scenes().LoadImmediately(content::FirstScene());
     engine::Input::InjectFingerDown({540, 640});
     Frame();
-  }
-  ~HeadlessGame() {
-    engine.RemoveSystem(input);
-    engine.RemoveSystem(renderer);
   }
   void Frame() {
     now += 1.0 / 60;

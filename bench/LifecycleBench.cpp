@@ -3,6 +3,7 @@
 // children.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -55,9 +56,8 @@ BENCHMARK(BM_DestroyEveryObjectInOneFrame)
 void BM_DestroyEveryVehicleInOneFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   double now = 0;
-  engine::PhysicsWorld world;
   engine::Engine engine([&now] { return now; });
-  engine.AddSystem(world);
+  engine.AddService(std::make_unique<engine::PhysicsWorld>());
   std::vector<engine::Collider2D*> walls;
   for (int i = 0; i < 4; ++i) {
     auto& w = engine.CreateObject("Wall");
@@ -89,7 +89,6 @@ void BM_DestroyEveryVehicleInOneFrame(benchmark::State& state) {
     engine.RunFrame();
   }
   state.counters["objects"] = count;
-  engine.RemoveSystem(world);
 }
 BENCHMARK(BM_DestroyEveryVehicleInOneFrame)
     ->Arg(1000)

@@ -2,6 +2,8 @@
 // the top, then the physics step that rebuilds those cells, on trigger maps of 20 to 320 rows.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -17,9 +19,8 @@ constexpr int kHalfWidth = 6;  // 13 columns, a little wider than the view
 
 void BM_TilemapColliderRowChange(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  engine::PhysicsWorld world;
   engine::Engine engine([] { return 0.0; });
-  engine.AddSystem(world);
+  auto& world = engine.AddService(std::make_unique<engine::PhysicsWorld>());
   engine::Tile tile;
   auto& o = engine.CreateObject("TriggerTilemap");
   o.AddComponent<engine::Grid>();
@@ -44,7 +45,6 @@ void BM_TilemapColliderRowChange(benchmark::State& state) {
     world.FixedStep(0.02f);
   }
   state.counters["cells"] = map.tileCount();
-  engine.RemoveSystem(world);
 }
 BENCHMARK(BM_TilemapColliderRowChange)->Arg(20)->Arg(80)->Arg(320)->Unit(benchmark::kMicrosecond);
 

@@ -114,8 +114,6 @@ int RunGame(const CommandLine& cl) {
   Analytics::Open(profile);
   int exitCode = 0;
   {
-    // Systems outlive the engine, so objects destroyed with it can still reach them.
-    engine::PhysicsWorld physics;
     engine::RendererSettings settings = ChooseRenderer(cl);
     auto renderer = std::make_unique<engine::Renderer>(settings);
     if (renderer->backend() == engine::RenderBackend::Null &&
@@ -134,7 +132,7 @@ int RunGame(const CommandLine& cl) {
                                  renderer->driverName() + ", viewport " +
                                  std::to_string(m.viewportWidth) + "x" +
                                  std::to_string(m.viewportHeight) + " px");
-    engine::Input input;
+    // These two outlive the engine, so objects destroyed with it can still reach them.
     AutoplayBot bot;
     PrefsFlush prefs;
     // Without a window nobody watches the clock: every frame is one 60th of a second, so
@@ -145,15 +143,17 @@ int RunGame(const CommandLine& cl) {
       clock = [&simulated] { return simulated += kHeadlessFrame; };
     }
     engine::Engine engine(clock);
-    renderer->AddEventSink([&input](const SDL_Event& e, const engine::ViewportMapping& map) {
+    // The engine owns the physics world, the renderer and input, and destroys them after every
+    // object. The pump must run before Input delivers, and the bot's fingers join the same
+    // frame, so the order of adding matters.
+    engine.AddService(std::make_unique<engine::PhysicsWorld>());
+    engine::Renderer& view = engine.AddService(std::move(renderer));
+    if (cl.autoplay) engine.AddSystem(bot);
+    engine::Input& input = engine.AddService(std::make_unique<engine::Input>());
+    engine.AddSystem(prefs);
+    view.AddEventSink([&input](const SDL_Event& e, const engine::ViewportMapping& map) {
       input.HandleSdlEvent(e, map);
     });
-    // The pump must run before Input delivers, and the bot's fingers join the same frame.
-    engine.AddSystem(physics);
-    engine.AddSystem(*renderer);
-    if (cl.autoplay) engine.AddSystem(bot);
-    engine.AddSystem(input);
-    engine.AddSystem(prefs);
 
     content::RegisterScenes(engine.scenes());
     content::RegisterSamples(engine.scenes());
@@ -161,8 +161,8 @@ int RunGame(const CommandLine& cl) {
     engine.Run(cl.frames);
 
     if (!cl.screenshot.empty()) {
-      renderer->RenderComplete();
-      if (!renderer->SaveScreenshot(cl.screenshot)) exitCode = 1;
+      view.RenderComplete();
+      if (!view.SaveScreenshot(cl.screenshot)) exitCode = 1;
     }
   }
   engine::PlayerPrefs::Close();

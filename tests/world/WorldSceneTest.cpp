@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,8 +122,7 @@ int Cells(const engine::Tilemap* map) {
 TEST(WorldScene, ABodyClimbingThroughTheFirstCrossingStreamsTheWindowAndFadesTheLight) {
   engine::Random::InitState(1);
   enginetest::FakeEngine f;
-  engine::PhysicsWorld physics;
-  f.engine.AddSystem(physics);
+  f.engine.AddService(std::make_unique<engine::PhysicsWorld>());
   content::World world;
   BandWatcher* watcher = nullptr;
   f.engine.scenes().Register("Game", [&](engine::Scene& scene) {

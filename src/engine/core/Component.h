@@ -79,6 +79,8 @@ class Behaviour : public Component {
   bool started_ = false;
   bool wasActive_ = false;  // last effective state reported through OnEnable/OnDisable
   bool destroyed_ = false;
+  bool queuedForStart_ = false;
+  bool hasHeld_ = false;  // contacts wait for its Start
   unsigned hooks_ = 0;
   unsigned long long sequence_ = 0;
 };
