@@ -83,8 +83,10 @@ class GameManager : public engine::Behaviour {
   /// Intent of the most recent cloud open: true = write.
   bool isSaving = false;
   bool isCloudDataLoaded = false;
-  /// In-memory diagnostic trail of the online-service steps.
+  /// In-memory diagnostic trail of the online-service steps (see SetDebugText).
   std::string debugText = "Debug: ";
+  /// The trail keeps at most this many bytes.
+  static constexpr std::size_t kDebugTrailBytes = 4096;
 
   /// Coin balances saturate here.
   static constexpr std::int32_t kMaxCoins = 9999999;
@@ -169,7 +171,14 @@ class GameManager : public engine::Behaviour {
   void CarryOverRun(int coinsThisTurn, float distance, int shakedownMultiplier);
   std::string GetUsername() const { return userName; }
   bool IsPlayerSignedIn() const { return signedIn; }
-  void SetDebugText(std::string_view appendThis) { debugText += appendThis; }
+  /// Appends to the diagnostic trail, which keeps only its newest kDebugTrailBytes: the
+  /// oldest whole entries (each ends with ", ") go first.
+  void SetDebugText(std::string_view appendThis) {
+    debugText += appendThis;
+    if (debugText.size() <= kDebugTrailBytes) return;
+    const std::size_t cut = debugText.find(", ", debugText.size() - kDebugTrailBytes);
+    debugText.erase(0, cut == std::string::npos ? debugText.size() - kDebugTrailBytes : cut + 2);
+  }
   const std::string& GetDebugText() const { return debugText; }
   /// Debug report: written to the log (area "GAME") only when forceShow is true.
   template <class T>
