@@ -66,6 +66,9 @@ void BM_DestroyEveryVehicleInOneFrame(benchmark::State& state) {
   }
   const engine::SpritePtr art = engine::MakeSprite("tiles/squids/sea_topdownSquid_0.svg", {3, 3});
   std::vector<engine::GameObject*> vehicles;
+  // The first frame has no elapsed time and so no physics step; after it each frame has one,
+  // as in the game, and the crowd is in the world for a step before it goes.
+  engine.RunFrame();
   for (auto _ : state) {
     state.PauseTiming();
     vehicles.clear();
