@@ -33,7 +33,7 @@ TextureCache::TextureCache(Uploader upload, Releaser release, int workers)
       pool_(std::make_unique<ThreadPool>(workers)) {}
 
 TextureCache::~TextureCache() {
-  pool_.reset();  // finishes running jobs; their results are dropped with the slots
+  pool_.reset();  // lets running jobs finish and drops queued ones; results go with the slots
   for (auto& [source, sizes] : slots_) {
     for (auto& [size, slot] : sizes) {
       if (slot.texture.handle && release_) release_(slot.texture.handle);
