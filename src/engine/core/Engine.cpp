@@ -366,7 +366,8 @@ void Engine::Delete(std::vector<GameObject*>& dying) {
     std::erase_if(p->children_, [](const Transform* c) { return c->gameObject().gone_; });
   }
   for (GameObject* o : dying) o->transform_.parent_ = nullptr;
-  auto gone = [](const Behaviour* b) { return b->destroyed_ && b->gameObject().gone_; };
+  // Every behaviour of a dying object goes, even one added to it after its teardown.
+  auto gone = [](const Behaviour* b) { return b->gameObject().gone_; };
   std::erase_if(behaviours_, gone);
   std::erase_if(addedBehaviours_, gone);
   std::erase_if(pendingStart_, gone);

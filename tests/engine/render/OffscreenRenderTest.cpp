@@ -156,11 +156,10 @@ TEST(OffscreenRenderer, ABackgroundLoadPreloadsTheArtSoTheFirstFrameIsComplete) 
         r.sprite = sprite;
       },
       engine::Renderer::PreloadFor({sprite}));
+  // The preload jobs run in place (the test engine's executor), so the load is ready at the
+  // end of this frame.
   auto op = s.fe.engine.scenes().LoadSceneAsync("Next");
-  for (int i = 0; i < 500 && !op->isDone(); ++i) {
-    EXPECT_LE(op->progress(), 1.0f);
-    s.fe.Frames(1);
-  }
+  s.fe.Frames(1);
   ASSERT_TRUE(op->isDone());
   s.fe.Frames(1);
   EXPECT_EQ(s.renderer.stats().items, 1);
