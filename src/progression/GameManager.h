@@ -176,8 +176,11 @@ class GameManager : public engine::Behaviour {
   void SetDebugText(std::string_view appendThis) {
     debugText += appendThis;
     if (debugText.size() <= kDebugTrailBytes) return;
-    const std::size_t cut = debugText.find(", ", debugText.size() - kDebugTrailBytes);
-    debugText.erase(0, cut == std::string::npos ? debugText.size() - kDebugTrailBytes : cut + 2);
+    const std::size_t over = debugText.size() - kDebugTrailBytes;
+    const std::size_t entry = debugText.find(", ", over);
+    // One entry longer than the whole trail keeps its end.
+    const bool whole = entry != std::string::npos && entry + 2 < debugText.size();
+    debugText.erase(0, whole ? entry + 2 : over);
   }
   const std::string& GetDebugText() const { return debugText; }
   /// Debug report: written to the log (area "GAME") only when forceShow is true.

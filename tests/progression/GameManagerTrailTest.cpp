@@ -22,6 +22,11 @@ TEST_F(GameManagerTrail, KeepsOnlyItsNewestKilobytesInWholeEntries) {
   EXPECT_GT(trail.size(), GameManager::kDebugTrailBytes / 2) << "the recent steps stay";
   EXPECT_TRUE(trail.starts_with("KWT: ")) << "cut between entries: " << trail.substr(0, 40);
   EXPECT_TRUE(trail.ends_with("Commit result 19999, "));
+
+  // One huge step keeps its end rather than emptying the trail.
+  gm.SetDebugText(std::string(3 * GameManager::kDebugTrailBytes, 'x') + "end, ");
+  EXPECT_EQ(gm.GetDebugText().size(), GameManager::kDebugTrailBytes);
+  EXPECT_TRUE(gm.GetDebugText().ends_with("xend, "));
 }
 
 }  // namespace
