@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/input/TouchInput.h"
 
 namespace engine {
@@ -132,7 +131,7 @@ int Input::FreeIndex() const {
 
 void Input::ProcessInput() {
   back_ = false;
-  const float now = Time::unscaledTime();
+  const float now = engine() ? static_cast<float>(engine()->time().unscaledTime) : 0.0f;
   std::vector<Raw> events;
   events.swap(queue_);  // handlers may inject; those wait for the next frame
   // A copy: a handler may enable or disable touch inputs.
