@@ -35,9 +35,6 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct GameProcess {
   double now = 0;
-  std::unique_ptr<engine::Renderer> renderer;
-  engine::PhysicsWorld physics;
-  engine::Input input;
   std::unique_ptr<engine::Engine> engine;
 
   explicit GameProcess(engine::RenderBackend backend, const std::string& musicCache = {}) {
@@ -46,11 +43,10 @@ struct GameProcess {
     s.backend = backend;
     s.driver = "opengl";
     s.drawOnlyCaptures = true;
-    renderer = std::make_unique<engine::Renderer>(s);
     engine = std::make_unique<engine::Engine>([this] { return now += kFrame; });
-    engine->AddSystem(physics);
-    engine->AddSystem(*renderer);
-    engine->AddSystem(input);
+    engine->AddService(std::make_unique<engine::PhysicsWorld>());
+    engine->AddService(std::make_unique<engine::Renderer>(s));
+    engine->AddService(std::make_unique<engine::Input>());
     engine->AddService(std::make_unique<engine::ui::EventSystem>(*engine));
     engine->AddService(std::make_unique<engine::AudioSystem>(
         *engine, engine::AudioSettings{engine::AudioOutput::Silent}));
@@ -63,7 +59,6 @@ struct GameProcess {
   }
   ~GameProcess() {
     engine.reset();
-    renderer.reset();
     engine::PlayerPrefs::ResetForTests();
   }
   std::string Scene() { return engine->scenes().GetActiveScene().name(); }

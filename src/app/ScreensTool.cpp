@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,9 +37,9 @@ constexpr int kSeaStrip = 884;
 class Screens {
  public:
   explicit Screens(std::filesystem::path out) : out_(std::move(out)) {
-    engine_.AddSystem(physics_);
-    engine_.AddSystem(renderer_);
-    engine_.AddSystem(input_);
+    engine_.AddService(std::make_unique<engine::PhysicsWorld>());
+    renderer_ = &engine_.AddService(std::make_unique<engine::Renderer>(Settings()));
+    engine_.AddService(std::make_unique<engine::Input>());
     content::AddGameServices(engine_, {.sounds = false, .soundDevice = false});
     content::RegisterScenes(engine_.scenes());
   }
@@ -115,10 +116,8 @@ class Screens {
 
  private:
   double now_ = 0;
-  engine::Renderer renderer_{Settings()};
-  engine::PhysicsWorld physics_;
-  engine::Input input_;
   engine::Engine engine_{[this] { return now_ += kFrame; }};
+  engine::Renderer* renderer_ = nullptr;  // owned by the engine
   std::filesystem::path out_;
 
   static engine::RendererSettings Settings() {
@@ -134,8 +133,8 @@ class Screens {
     for (int i = 0; i < n; ++i) engine_.RunFrame();
   }
   bool Shot(const std::string& name) {
-    renderer_.RenderComplete();
-    const bool saved = renderer_.SaveScreenshot((out_ / name).string());
+    renderer_->RenderComplete();
+    const bool saved = renderer_->SaveScreenshot((out_ / name).string());
     std::cout << (saved ? "wrote " : "could not write ") << (out_ / name).string() << "\n";
     return saved;
   }

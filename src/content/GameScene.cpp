@@ -188,14 +188,14 @@ void BuildGame(engine::Scene& scene) {
 }
 
 engine::ScenePreload GamePreload() {
-  return [] {
+  return [](engine::Engine& engine) {
     std::vector<engine::SpritePtr> sprites = ui_kit::InterfacePreload();
     for (const engine::Tile* tile : WorldTiles::Get().All()) {
       for (const auto& frame : tile->frames) sprites.push_back(frame);
     }
     for (const auto& art : SquidArt()) sprites.push_back(art);
-    std::vector<std::function<void()>> jobs = engine::Renderer::PreloadFor(sprites)();
-    for (auto& job : Sounds::Preload()()) jobs.push_back(std::move(job));
+    std::vector<std::function<void()>> jobs = engine::Renderer::PreloadFor(sprites)(engine);
+    for (auto& job : Sounds::Preload()(engine)) jobs.push_back(std::move(job));
     return jobs;
   };
 }

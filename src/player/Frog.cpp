@@ -123,7 +123,10 @@ void Frog::Start() {
 void Frog::OnEnable() {
   if (!singlePlayer && !player1) return;
   engine::TouchInput* touch = GetComponent<engine::TouchInput>();
-  if (!touch) touch = engine::TouchInput::Find();
+  if (!touch) {
+    const auto& all = gameObject().engine().registry<engine::TouchInput>().items();
+    if (!all.empty()) touch = all.front();
+  }
   if (!touch) {
     engine::Log::Warning("PLAYER", "no TouchInput in the scene; the squid hears no fingers");
     return;

@@ -23,9 +23,9 @@ namespace uitest {
 /// Members in this order so the engine (and its event system) goes first, then the renderer,
 /// then the input.
 struct UiScene {
-  engine::Input input;
-  std::unique_ptr<engine::Renderer> renderer;
   enginetest::FakeEngine fe;
+  engine::Input& input = fe.engine.AddService(std::make_unique<engine::Input>());
+  engine::Renderer* renderer = nullptr;  // owned by the engine
   engine::ui::EventSystem* events = nullptr;
   engine::TouchInput* touch = nullptr;
   /// What the game's finger handlers heard, as "down 540,960" / "up 540,960".
@@ -34,14 +34,12 @@ struct UiScene {
   /// width 0: no renderer; else an offscreen software image of width x height.
   explicit UiScene(int width = 0, int height = 0) {
     if (width > 0) {
-      renderer = std::make_unique<engine::Renderer>(engine::RendererSettings{
-          engine::RenderBackend::Offscreen, width, height, "ui test", false, "software", 2});
-      fe.engine.AddSystem(*renderer);
+      renderer = &fe.engine.AddService(std::make_unique<engine::Renderer>(engine::RendererSettings{
+          engine::RenderBackend::Offscreen, width, height, "ui test", false, "software", 2}));
       auto& cam = fe.engine.CreateObject("Main Camera");
       cam.transform().SetPosition({0, 0, -10});
       cam.AddComponent<engine::Camera>().backgroundColor = {0, 0, 1, 1};
     }
-    fe.engine.AddSystem(input);
     events = &fe.engine.AddService(std::make_unique<engine::ui::EventSystem>(fe.engine));
     touch = &fe.engine.CreateObject("Squid").AddComponent<engine::TouchInput>();
     auto line = [this](const char* what) {
