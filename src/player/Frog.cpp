@@ -122,13 +122,11 @@ void Frog::Start() {
 
 void Frog::OnEnable() {
   if (!singlePlayer && !player1) return;
+  // The squid's own object carries the touch component it listens to.
   engine::TouchInput* touch = GetComponent<engine::TouchInput>();
   if (!touch) {
-    const auto& all = gameObject().engine().registry<engine::TouchInput>().items();
-    if (!all.empty()) touch = all.front();
-  }
-  if (!touch) {
-    engine::Log::Warning("PLAYER", "no TouchInput in the scene; the squid hears no fingers");
+    engine::Log::Warning("PLAYER",
+                         "'" + name() + "' has no TouchInput; the squid hears no fingers");
     return;
   }
   touchInput_ = touch;
