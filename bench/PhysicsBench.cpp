@@ -26,7 +26,7 @@ constexpr float kHalfRoad = 16;
 struct RoadScene {
   double now = 0;
   Engine engine{[this] { return now; }};
-  PhysicsWorld world;
+  PhysicsWorld& world = engine.AddService(std::make_unique<PhysicsWorld>());
   Tile tile;
   std::vector<Rigidbody2D*> vehicles;
   Rigidbody2D* squid = nullptr;
@@ -34,7 +34,6 @@ struct RoadScene {
 
   RoadScene() {
     tile.name = "checkpoint";
-    engine.AddSystem(world);
     camera = &engine.CreateObject("Main Camera");
     std::vector<Collider2D*> walls;
     const Vector2 wallAt[] = {{7.4f, 0}, {-7.4f, 0}, {0, 11.6f}, {0, -11.6f}};

@@ -27,14 +27,13 @@ constexpr int kRows = 40;
 struct TileScene {
   double now = 0;
   engine::Engine engine{[this] { return now; }};
-  std::unique_ptr<engine::Renderer> renderer;
+  engine::Renderer* renderer = nullptr;
   std::vector<std::unique_ptr<engine::Tile>> tiles;
   engine::GameObject* camera = nullptr;
 
   TileScene(const char* driver, int sprites) {
-    renderer = std::make_unique<engine::Renderer>(engine::RendererSettings{
-        engine::RenderBackend::Offscreen, 1080, 1920, "bench", false, driver, 0});
-    engine.AddSystem(*renderer);
+    renderer = &engine.AddService(std::make_unique<engine::Renderer>(engine::RendererSettings{
+        engine::RenderBackend::Offscreen, 1080, 1920, "bench", false, driver, 0}));
     camera = &engine.CreateObject("Main Camera");
     camera->AddComponent<engine::Camera>();
     engine.CreateObject("Light").AddComponent<engine::Light2D>().color = {0.2f, 0, 0.9f, 1};
@@ -79,7 +78,6 @@ struct TileScene {
     renderer->FinishPendingArt();
     Frame();
   }
-  ~TileScene() { engine.RemoveSystem(*renderer); }
 
   void Frame() {
     now += 1.0 / 60;

@@ -22,13 +22,12 @@ constexpr int kClimb = 560;
 struct StreamingScene {
   double now = 0;
   engine::Engine engine{[this] { return now; }};
-  engine::PhysicsWorld physics;
   content::World world;
   engine::GameObject* squid = nullptr;
   int row = 0;
 
   StreamingScene() {
-    engine.AddSystem(physics);
+    engine.AddService(std::make_unique<engine::PhysicsWorld>());
     engine.scenes().Register("Game", [this](engine::Scene& scene) {
       squid = &scene.CreateObject("PlayerBall");
       squid->transform().SetPosition({1.5f, 1.5f, 0});

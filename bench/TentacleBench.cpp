@@ -47,18 +47,16 @@ class Climber : public engine::Behaviour {
 
 struct SquidScene {
   double now = 0;
-  engine::PhysicsWorld world;
-  std::unique_ptr<engine::Renderer> renderer;
   engine::Engine engine{[this] { return now; }};
+  engine::Renderer* renderer = nullptr;  // owned by the engine
 
   SquidScene(int tentacles, bool draw) {
     engine::RendererSettings settings;
     settings.backend = draw ? engine::RenderBackend::Offscreen : engine::RenderBackend::Null;
     settings.driver = "opengl";
     settings.title = "bench";
-    renderer = std::make_unique<engine::Renderer>(settings);
-    engine.AddSystem(world);
-    engine.AddSystem(*renderer);
+    engine.AddService(std::make_unique<engine::PhysicsWorld>());
+    renderer = &engine.AddService(std::make_unique<engine::Renderer>(settings));
     engine::GameObject& squid = engine.CreateObject("PlayerBall");
     squid.transform().SetPosition({1.5f, 1.5f, 0});
     auto& body = squid.AddComponent<engine::Rigidbody2D>();
@@ -78,10 +76,6 @@ struct SquidScene {
     // Warm the art cache and let the limbs settle: the benchmark measures steady frames.
     for (int i = 0; i < 120; ++i) Frame();
     renderer->FinishPendingArt();
-  }
-  ~SquidScene() {
-    engine.RemoveSystem(*renderer);
-    engine.RemoveSystem(world);
   }
   void Frame() {
     now += 1.0 / 60;

@@ -53,13 +53,12 @@ void MakeRoads() {
 struct TrafficScene {
   double now = 0;
   engine::Engine engine{[this] { return now; }};
-  engine::PhysicsWorld physics;
+  engine::PhysicsWorld& physics = engine.AddService(std::make_unique<engine::PhysicsWorld>());
   engine::GameObject* squid = nullptr;
 
   TrafficScene() {
     engine::PlayerPrefs::ResetForTests();
     engine::Random::InitState(3);
-    engine.AddSystem(physics);
     engine.scenes().Register("Traffic", [this](engine::Scene& scene) {
       scene.CreateObject("GameManager").AddComponent<GameManager>();
       squid = &scene.CreateObject("PlayerBall");

@@ -97,6 +97,7 @@ std::string CommandLine::Usage() {
          "       squid world [--strips A:B] [--continuation] [--png FILE [--width-cells N]]\n"
          "                                      print (or draw) the strips of one run\n"
          "       squid sounds --out DIR         write every sound and music clip as WAV\n"
+         "       squid screens --out DIR        draw the game's main screens as pictures\n"
          "options:\n"
          "  --help            show this help\n"
          "  --version         print the version\n"

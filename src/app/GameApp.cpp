@@ -123,7 +123,7 @@ int RunGame(const CommandLine& cl) {
                        "--headless to run without a window or --screenshot FILE to draw offscreen");
     return 1;
   }
-  // Systems outlive the engine, so objects destroyed with it can still reach them.
+  // Made before the profile is opened, so a missing window costs nothing; the engine owns it.
   auto renderer = std::make_unique<engine::Renderer>(ChooseRenderer(cl));
   if (!cl.headless && renderer->backend() == engine::RenderBackend::Null) {
     if (cl.screenshot.empty()) {
@@ -141,14 +141,13 @@ int RunGame(const CommandLine& cl) {
   Analytics::Open(profile);
   int exitCode = 0;
   {
-    engine::PhysicsWorld physics;
     engine::Application::SetHeadless(renderer->backend() != engine::RenderBackend::Window);
     const engine::ViewportMapping& m = renderer->mapping();
     engine::Log::Info("APP", std::string("renderer: ") + BackendName(renderer->backend()) + ", " +
                                  renderer->driverName() + ", viewport " +
                                  std::to_string(m.viewportWidth) + "x" +
                                  std::to_string(m.viewportHeight) + " px");
-    engine::Input input;
+    // These two outlive the engine, so objects destroyed with it can still reach them.
     AutoplayBot bot;
     PrefsFlush prefs;
     // Without a window nobody watches the clock: every frame is one 60th of a second, so
@@ -159,30 +158,34 @@ int RunGame(const CommandLine& cl) {
       clock = [&simulated] { return simulated += kHeadlessFrame; };
     }
     engine::Engine engine(clock);
-    renderer->AddEventSink([&input](const SDL_Event& e, const engine::ViewportMapping& map) {
+    // The engine owns the physics world, the renderer and input, and destroys them after every
+    // object. The pump must run before Input delivers, and the bot's fingers join the same
+    // frame, so the order of adding matters.
+    engine.AddService(std::make_unique<engine::PhysicsWorld>());
+    engine::Renderer& view = engine.AddService(std::move(renderer));
+    if (cl.autoplay) engine.AddSystem(bot);
+    engine::Input& input = engine.AddService(std::make_unique<engine::Input>());
+    engine.AddSystem(prefs);
+    view.AddEventSink([&input](const SDL_Event& e, const engine::ViewportMapping& map) {
       input.HandleSdlEvent(e, map);
     });
-    // The pump must run before Input delivers, and the bot's fingers join the same frame.
-    engine.AddSystem(physics);
-    engine.AddSystem(*renderer);
-    if (cl.autoplay) engine.AddSystem(bot);
-    engine.AddSystem(input);
-    engine.AddSystem(prefs);
     // --headless never opens a sound device; a device that will not open means silence.
+    // After Input: the interface's event system listens to it.
     content::AddGameServices(
         engine, {.sounds = true, .soundDevice = !cl.headless, .showFrameTimes = cl.fps});
 
+    // Off the window the clock is simulated: a load must take the same frames on any machine.
+    engine.scenes().SetWaitForLoads(view.backend() != engine::RenderBackend::Window);
     content::RegisterScenes(engine.scenes());
     content::RegisterSamples(engine.scenes());
     engine.scenes().LoadImmediately(firstScene);
     engine.Run(cl.frames);
 
     if (!cl.screenshot.empty()) {
-      renderer->RenderComplete();
-      if (!renderer->SaveScreenshot(cl.screenshot)) exitCode = 1;
+      view.RenderComplete();
+      if (!view.SaveScreenshot(cl.screenshot)) exitCode = 1;
     }
   }
-  renderer.reset();
   engine::PlayerPrefs::Close();
   Analytics::Close();
   return exitCode;

@@ -1,6 +1,7 @@
 // `squid world --png`: the world as the streamer draws it, composited from the real tile art.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/WorldTool.h"
@@ -43,8 +44,7 @@ WorldPictureCells DrawWorldPictureCells(const WorldPictureOptions& options) {
   // A clock that never moves: the picture does not depend on how fast it is made.
   engine::Engine headless([] { return 0.0; });
   // The world's trigger tilemaps expect a physics world; it never steps here.
-  engine::PhysicsWorld physics;
-  headless.AddSystem(physics);
+  headless.AddService(std::make_unique<engine::PhysicsWorld>());
   content::World world;
   headless.scenes().Register("WorldPicture", [&world](engine::Scene& scene) {
     engine::GameObject& squid = scene.CreateObject("PlayerBall");

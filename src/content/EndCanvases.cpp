@@ -131,6 +131,7 @@ void BuildGameOverCanvas(GameUi& ui) {
     slide.Stretch(8, 0, 8, 0);
     g.gameOverSectorDistanceIcon =
         &Picture(slide.transform(), "Skin Icon", SkinIcons().front(), kCentre, {}, {68, 68});
+    g.gameOverSectorDistanceIcon->GetComponent<engine::ui::RectTransform>()->sizeDelta = {68, 20};
     bar.handleRect = g.gameOverSectorDistanceIcon->GetComponent<engine::ui::RectTransform>();
   }
 

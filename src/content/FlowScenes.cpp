@@ -29,7 +29,7 @@ constexpr std::array<const char*, 5> kCaptions = {
     "Until one evening a fishing truck netted the babies and drove off into the city.",
     "Washed up at the foot of the city, one squid would not give up.",
     "Up through the traffic, across the wastes, past the crystal towers of utopia...",
-    "...all the way back to the sea, where the babies are waiting. Escape!",
+    "...all the way back to the sea, where the babies are waiting.",
 };
 
 engine::ui::Canvas& Screen(engine::Scene& scene, const char* name) {
@@ -90,7 +90,11 @@ void BuildComic(engine::Scene& scene) {
   for (std::size_t i = 0; i < kCaptions.size(); ++i) {
     const std::string n = std::to_string(i + 1);
     engine::ui::Image& panel = FullScreen(t, ("Comic " + n).c_str(), "comic/comic_" + n + ".svg");
-    Label(panel.transform(), "Caption", kCaptions[i], kBottom, {0, 150}, {980, 150}, {.size = 48});
+    // A band under the caption keeps it readable over any picture.
+    engine::ui::Image& band =
+        Panel(panel.transform(), "Caption Band", "ui/panel.svg", kBottom, {0, 14}, {1052, 330});
+    band.color = {1, 1, 1, 0.88f};
+    Label(panel.transform(), "Caption", kCaptions[i], kBottom, {0, 168}, {960, 150}, {.size = 46});
     panels[i] = &panel;
   }
   comic.comic1 = panels[0];

@@ -107,6 +107,8 @@ void AddLoader(engine::Scene& scene) {
 void BuildGame(engine::Scene& scene) {
   AddLoader(scene);
   engine::GameObject& prefab = scene.CreateObject("GamePrefab");
+  // Made before the squid, so its set-up runs first, as the run controller's must.
+  Game& game = prefab.AddComponent<Game>();
   engine::Engine& engine = prefab.engine();
   Sounds* sounds = engine.GetService<Sounds>();
   engine::AudioSystem* audio = engine.GetService<engine::AudioSystem>();
@@ -148,7 +150,6 @@ void BuildGame(engine::Scene& scene) {
 
   UpgradeData& upgrades = scene.CreateObject("UpgradeData").AddComponent<UpgradeData>();
 
-  Game& game = prefab.AddComponent<Game>();
   game.player = squid.object;
   game.anchor = squid.anchor;
   game.tileManagerPrefab = &world.tileManager->gameObject();
@@ -187,14 +188,14 @@ void BuildGame(engine::Scene& scene) {
 }
 
 engine::ScenePreload GamePreload() {
-  return [] {
+  return [](engine::Engine& engine) {
     std::vector<engine::SpritePtr> sprites = ui_kit::InterfacePreload();
     for (const engine::Tile* tile : WorldTiles::Get().All()) {
       for (const auto& frame : tile->frames) sprites.push_back(frame);
     }
     for (const auto& art : SquidArt()) sprites.push_back(art);
-    std::vector<std::function<void()>> jobs = engine::Renderer::PreloadFor(sprites)();
-    for (auto& job : Sounds::Preload()()) jobs.push_back(std::move(job));
+    std::vector<std::function<void()>> jobs = engine::Renderer::PreloadFor(sprites)(engine);
+    for (auto& job : Sounds::Preload()(engine)) jobs.push_back(std::move(job));
     return jobs;
   };
 }

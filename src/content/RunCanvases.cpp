@@ -64,6 +64,8 @@ void AddSectorDecor(GameUi& ui, engine::ui::Slider& bar, engine::ui::Image*& ski
   engine::ui::RectTransform& slide = engine::ui::MakeRect(t, "Handle Slide Area");
   slide.Stretch(8, 0, 8, 0);
   skinIcon = &Picture(slide.transform(), "Skin Icon", SkinIcons().front(), kCentre, {}, {68, 68});
+  // The slider stretches its handle over the slide area's height; this makes it 68 square.
+  skinIcon->GetComponent<engine::ui::RectTransform>()->sizeDelta = {68, 68 - barSize.y};
   bar.handleRect = skinIcon->GetComponent<engine::ui::RectTransform>();
 }
 
@@ -150,12 +152,13 @@ void BuildRunCanvas(GameUi& ui) {
   Picture(t, "Coin Icon", Art("ui/coin.svg", {72, 72}), kTopLeft, {32, -40}, {72, 72});
   g.coinText = &Label(t, "Coin Text", "0", kTopLeft, {120, -36}, {400, 80},
                       {.size = 54, .alignment = engine::ui::TextAnchor::MiddleLeft});
+  // Coin messages and the shakedown stack sit in the top-right corner, clear of the bars.
   g.checkpointText =
-      &Label(t, "Checkpoint Text", "", kTopLeft, {40, -126}, {520, 60},
-             {.size = 42, .color = kGold, .alignment = engine::ui::TextAnchor::MiddleLeft});
+      &Label(t, "Checkpoint Text", "", kTopRight, {-36, -40}, {420, 72},
+             {.size = 46, .color = kGold, .alignment = engine::ui::TextAnchor::MiddleRight});
   g.shakedownText = &Label(
-      t, "Shakedown Text", "", kTopLeft, {40, -190}, {520, 56},
-      {.size = 38, .color = kShakedownViolet, .alignment = engine::ui::TextAnchor::MiddleLeft});
+      t, "Shakedown Text", "", kTopRight, {-36, -232}, {520, 56},
+      {.size = 38, .color = kShakedownViolet, .alignment = engine::ui::TextAnchor::MiddleRight});
   g.distanceText = &Label(t, "Distance Text", "0", kTop, {0, -18}, {520, 116}, {.size = 100});
 
   engine::ui::Slider& sector = Bar(t, "Sector Bar",
@@ -215,8 +218,8 @@ void BuildFrontendCanvas(GameUi& ui) {
   engine::ui::Image& logo =
       Picture(t, "Logo", Art("ui/logo.svg", {900, 387}), kTop, {0, -190}, {900, 387});
   Bob(logo.gameObject(), {0, -190}, 14, 3.2f);
-  engine::ui::Text& name =
-      Label(t, "Player Name", "", kTop, {0, -600}, {960, 64}, {.size = 44, .color = kCyan});
+  engine::ui::Text& name = Label(t, "Player Name", "", kTop, {0, -600}, {960, 56},
+                                 {.size = 38, .color = {kCyan.r, kCyan.g, kCyan.b, 0.85f}});
   canvas.gameObject().AddComponent<Frontend>().debugText = &name.gameObject();
   Label(t, "Hint", "Hold to swim up. Let go to stop.", kBottom, {0, 780}, {960, 60},
         {.size = 40, .color = {1, 1, 1, 0.9f}});

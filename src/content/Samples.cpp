@@ -7,6 +7,7 @@
 #include "content/SquidSample.h"
 #include "content/TentacleSample.h"
 #include "content/TrafficSample.h"
+#include "content/UiSample.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -25,6 +26,7 @@ const std::vector<Sample>& AllSamples() {
       {"traffic", [](engine::Scene& s) { BuildTrafficSample(s, Theme::city); }},
       {"traffic-wastes", [](engine::Scene& s) { BuildTrafficSample(s, Theme::dirt); }},
       {"traffic-utopia", [](engine::Scene& s) { BuildTrafficSample(s, Theme::alien); }},
+      {"ui", BuildUiSample},
   };
   return samples;
 }

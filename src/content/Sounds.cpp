@@ -305,9 +305,8 @@ int Sounds::clipsFromCache() const {
 }
 
 engine::ScenePreload Sounds::Preload() {
-  return [] {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    Sounds* sounds = e ? e->GetService<Sounds>() : nullptr;
+  return [](engine::Engine& e) {
+    Sounds* sounds = e.GetService<Sounds>();
     return sounds ? sounds->PreloadJobs() : std::vector<std::function<void()>>{};
   };
 }

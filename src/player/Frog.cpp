@@ -122,10 +122,11 @@ void Frog::Start() {
 
 void Frog::OnEnable() {
   if (!singlePlayer && !player1) return;
+  // The squid's own object carries the touch component it listens to.
   engine::TouchInput* touch = GetComponent<engine::TouchInput>();
-  if (!touch) touch = engine::TouchInput::Find();
   if (!touch) {
-    engine::Log::Warning("PLAYER", "no TouchInput in the scene; the squid hears no fingers");
+    engine::Log::Warning("PLAYER",
+                         "'" + name() + "' has no TouchInput; the squid hears no fingers");
     return;
   }
   touchInput_ = touch;

@@ -60,7 +60,8 @@ void PseudoFrog::Update() {
 }
 
 void PseudoFrog::OnCollisionEnter2D(const engine::Collision2D& collision) {
-  const std::string_view name = collision.gameObject ? collision.gameObject->name : "";
+  const std::string_view name =
+      collision.gameObject ? std::string_view(collision.gameObject->name) : std::string_view();
   if (Contains(name, "Collider") || Contains(name, "Player") || Contains(name, "owerup") ||
       collisionTimer_ != 0) {
     return;

@@ -83,8 +83,10 @@ class GameManager : public engine::Behaviour {
   /// Intent of the most recent cloud open: true = write.
   bool isSaving = false;
   bool isCloudDataLoaded = false;
-  /// In-memory diagnostic trail of the online-service steps.
+  /// In-memory diagnostic trail of the online-service steps (see SetDebugText).
   std::string debugText = "Debug: ";
+  /// The trail keeps at most this many bytes.
+  static constexpr std::size_t kDebugTrailBytes = 4096;
 
   /// Coin balances saturate here.
   static constexpr std::int32_t kMaxCoins = 9999999;
@@ -178,7 +180,17 @@ class GameManager : public engine::Behaviour {
   void CarryOverRun(int coinsThisTurn, float distance, int shakedownMultiplier);
   std::string GetUsername() const { return userName; }
   bool IsPlayerSignedIn() const { return signedIn; }
-  void SetDebugText(std::string_view appendThis) { debugText += appendThis; }
+  /// Appends to the diagnostic trail, which keeps only its newest kDebugTrailBytes: the
+  /// oldest whole entries (each ends with ", ") go first.
+  void SetDebugText(std::string_view appendThis) {
+    debugText += appendThis;
+    if (debugText.size() <= kDebugTrailBytes) return;
+    const std::size_t over = debugText.size() - kDebugTrailBytes;
+    const std::size_t entry = debugText.find(", ", over);
+    // One entry longer than the whole trail keeps its end.
+    const bool whole = entry != std::string::npos && entry + 2 < debugText.size();
+    debugText.erase(0, whole ? entry + 2 : over);
+  }
   const std::string& GetDebugText() const { return debugText; }
   /// Debug report: written to the log (area "GAME") only when forceShow is true.
   template <class T>

@@ -260,6 +260,7 @@ class Game : public engine::Behaviour {
   bool gameOverShown_ = false;
   // This run's own distance already added to the stored total.
   float distanceAddedToTotal_ = 0;
+  bool markerReported_ = false;
 
   bool screenShake_ = false;
   float shakeFactor_ = 1;

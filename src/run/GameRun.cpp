@@ -148,10 +148,7 @@ void Game::Start() {
   gm->StartReviewRequest();
   gm->SquidsSavedToLeaderboard(static_cast<float>(gm->LoadSquidsSaved()));
 
-  if (auto* report = gameObject().engine().GetService<RunReport>()) {
-    RunRecord& r = report->BeginRun();
-    if (distanceMarker && distanceMarker->activeSelf()) r.markerY = MarkerY();
-  }
+  if (auto* report = gameObject().engine().GetService<RunReport>()) report->BeginRun();
 }
 
 void Game::Update() {
@@ -176,6 +173,13 @@ void Game::Update() {
   }
 
   UpdateMarker();
+  if (!markerReported_) {
+    // On the first step, once the streamer and the squid have told the game manager where
+    // the world starts and how big the squid is.
+    markerReported_ = true;
+    if (RunRecord* r = Report(); r && distanceMarker && distanceMarker->activeSelf())
+      r->markerY = MarkerY();
+  }
   if (canChangeScreenColor_) UpdateLightColours();
 
   if (engine::Application::platform() == engine::RuntimePlatform::Android &&

@@ -132,9 +132,9 @@ void TileManager::ManageTiles() {
     --topBound;
   }
 
-  platform::PellamLog("TM: bottom bound triggered");
   if (bottomBound >= initialOffset) {
     if (playerY < b + w) {
+      platform::PellamLog("TM: bottom bound triggered");
       if (const Strip* strip = RequestStrip(bottomBound - initialOffset)) {
         const Strip copy = *strip;  // DrawRow may not grow the list, but stay safe if it does
         DrawRow(bottomBound, copy);

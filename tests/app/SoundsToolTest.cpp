@@ -1,6 +1,7 @@
 // `squid sounds` makes every clip from the recipes in assets/audio: each file is there, sounds,
 // has the length its recipe promises, and the music tracks are not alike.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <complex>
@@ -89,7 +90,7 @@ double Distance(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 TEST(SoundsTool, WritesEveryClipSoundingAndAsLongAsItsRecipeSays) {
-  const std::string dir = testing::TempDir() + "/sounds-tool";
+  const std::string dir = testing::TempDir() + "/sounds-tool-" + std::to_string(getpid());
   fs::remove_all(dir);
   const ToolResult r = RunTool({"sounds", "--out", dir, "--no-cache"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -133,7 +134,7 @@ TEST(SoundsTool, WritesEveryClipSoundingAndAsLongAsItsRecipeSays) {
 }
 
 TEST(SoundsTool, WithoutASoundfontTheMusicIsSilentAndTheToolSaysSo) {
-  const std::string dir = testing::TempDir() + "/sounds-tool-nofont";
+  const std::string dir = testing::TempDir() + "/sounds-tool-nofont-" + std::to_string(getpid());
   fs::remove_all(dir);
   const ToolResult r =
       RunTool({"sounds", "--out", dir, "--soundfont", "/nonexistent.sf2", "--no-cache"});

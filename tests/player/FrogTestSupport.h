@@ -43,10 +43,9 @@ struct FrogScene {
       engine::PlayerPrefs::ResetForTests();
       Analytics::ResetForTests();
     }
-  } store;                       // first made, last gone
-  engine::PhysicsWorld physics;  // systems outlive the engine
-  engine::Input input;
+  } store;  // first made, last gone
   enginetest::FakeEngine f;
+  engine::Input& input = f.engine.AddService(std::make_unique<engine::Input>());
   engine::AudioSystem* audio = nullptr;
   RunReport* report = nullptr;
   GameManager* gm = nullptr;
@@ -63,8 +62,7 @@ struct FrogScene {
   /// place to write player data or change scene fields.
   void Build(const std::function<void()>& prepare = {}) {
     f.step = 0.02;
-    f.engine.AddSystem(physics);
-    f.engine.AddSystem(input);
+    f.engine.AddService(std::make_unique<engine::PhysicsWorld>());
     audio = &f.engine.AddService(std::make_unique<engine::AudioSystem>(
         f.engine, engine::AudioSettings{engine::AudioOutput::Silent}));
     report = &f.engine.AddService(std::make_unique<RunReport>());

@@ -226,6 +226,7 @@ TEST_F(NextRun, ThePauseFreezesTheWorldAndContinuingCarriesTheRunOver) {
   EXPECT_EQ(game->GetDistance(), 50);
   EXPECT_EQ(frog->getShakedownMultipler(), 2);
   EXPECT_EQ(game->shakedownText->text, "Shakedown x2");
+  EXPECT_TRUE(game->shakedownText->enabled());
   // The pause stored 50 as the best, and the marker is placed relative to this run, which
   // starts at 50: on its first row.
   EXPECT_EQ(gm->LoadDistance(), 50);

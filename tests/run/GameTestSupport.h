@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "../engine/core/EngineTestSupport.h"
@@ -36,8 +37,6 @@ struct Stored {
 class GameFixture : public testsupport::FreshStoreTest {
  protected:
   engine::LogCapture quiet;  // start-up chatter; outlives the engine
-  engine::PhysicsWorld physics;
-  engine::Input input;
   enginetest::FakeEngine f;
   GameManager* gm = nullptr;
   Game* game = nullptr;
@@ -48,8 +47,8 @@ class GameFixture : public testsupport::FreshStoreTest {
   bool traffic = false;
 
   GameFixture() {
-    f.engine.AddSystem(physics);
-    f.engine.AddSystem(input);
+    f.engine.AddService(std::make_unique<engine::PhysicsWorld>());
+    f.engine.AddService(std::make_unique<engine::Input>());
     content::AddGameServices(f.engine, {.sounds = false, .soundDevice = false});
     content::RegisterScenes(f.engine.scenes());
   }

@@ -187,7 +187,8 @@ TEST(TentaclePhysics, WaveAndSwingPushTheMiddleSegmentsSideways) {
     setup.animationDelay = c.delay;
     Tentacle& t = w.Build(setup);
     auto& clock = w.Make("Clock").AddComponent<StepClock>();
-    w.Steps(1);  // the mesh is built; nothing has been pushed yet
+    w.Steps(1);  // the mesh is built (Start runs before the first step, which may push)
+    for (engine::Rigidbody2D* b : Rig::Bodies(t)) b->SetVelocity({0, 0});
     if (!c.inView) w.LookAway();
     w.Steps(1);  // one physics step
     const float tf = clock.time * c.frequency;

@@ -86,15 +86,13 @@ TEST_F(PowerupCarTest, OnlyThePickUpBoxTakesTheCarNotTheMagnet) {
 }
 
 TEST_F(PowerupCarTest, AChasingCarFliesStraightAtItsTargetAndNeitherLoopsNorLeaves) {
-  PowerupCar& car =
-      Car({20, 40}, RoadDirection::goingRight);  // beyond the loop and far above the squid
-  f.Frames(1);
-  EXPECT_FLOAT_EQ(car.speed, 1);  // made outside play: the slow chase
+  PowerupCar& car = Car({20, 40}, RoadDirection::goingRight);  // beyond the loop, far above
   car.target = squid;
   car.SetChase(true);
   const engine::Vector3 before = car.transform().position();
   f.Frames(1);
-  // One step towards (1.5, 1.5) at 1 unit per second, plus the drift of the velocity it had.
+  EXPECT_FLOAT_EQ(car.speed, 1);  // made outside play: the slow chase
+  // One step towards (1.5, 1.5) at 1 unit per second.
   const engine::Vector2 d = engine::Vector2(1.5f, 1.5f) - engine::Vector2(before);
   const engine::Vector2 step = d * (kStep / d.Magnitude());
   const engine::Vector3 after = car.transform().position();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ class TrafficFixture : public testsupport::FreshStoreTest {
 
   engine::LogCapture log;  // outlives the engine, which may log as it closes
   enginetest::FakeEngine f;
-  engine::PhysicsWorld world;
+  engine::PhysicsWorld& world = f.engine.AddService(std::make_unique<engine::PhysicsWorld>());
   engine::GameObject* squid = nullptr;
   engine::GameObject* camera = nullptr;
 
@@ -52,7 +53,6 @@ class TrafficFixture : public testsupport::FreshStoreTest {
     FreshStoreTest::SetUp();
     engine::Random::InitState(7);
     f.step = kStep;
-    f.engine.AddSystem(world);
     f.engine.scenes().Register("Traffic", [](engine::Scene&) {});
     f.engine.scenes().LoadImmediately("Traffic");
     f.engine.CreateObject("GameManager").AddComponent<GameManager>();

@@ -12,8 +12,8 @@ namespace {
 class VehicleTest : public traffictest::TrafficFixture {
  protected:
   static Vehicle& V(engine::GameObject& o) { return *o.GetComponent<Vehicle>(); }
-  // A vehicle made between frames runs its Start in the next frame and drives from the one
-  // after.
+  // A vehicle made between frames starts in the next frame, just before its first physics
+  // step, in which it already drives.
   void Start() { f.Frames(1); }
 };
 
@@ -68,7 +68,6 @@ TEST_F(VehicleTest, LoopsAroundTheSquidOnlyAheadInItsDirectionOfTravel) {
   for (const Case& c : cases)
     made.push_back(&MakeVehicle(content::CarTemplate(), {c.x, y += 3}, c.direction));
   Start();
-  f.Frames(1);
   for (std::size_t i = 0; i < made.size(); ++i) {
     EXPECT_NEAR(made[i]->transform().position().x, cases[i].after, 1e-4)
         << RoadDirectionName(cases[i].direction) << " from " << cases[i].x;
@@ -121,7 +120,7 @@ TEST_F(VehicleTest, DrivesThroughTheScreenEdgeWalls) {
   engine::GameObject& car =
       MakeVehicle(content::LorryTemplate(), {3, 6.5f}, RoadDirection::goingRight, SpeedClass::fast);
   Start();
-  f.Frames(50);  // 50 steps of 0.24: its back is past the wall's far side
+  f.Frames(49);  // 50 steps of 0.24 in all: its back is past the wall's far side
   EXPECT_NEAR(car.transform().position().x, 3 + 50 * 0.24f, 1e-3);
   EXPECT_FALSE(V(car).hitSomething);
   EXPECT_EQ(car.transform().localScale(), engine::Vector3(1, 1, 1));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,13 +121,12 @@ int Cells(const engine::Tilemap* map) {
 
 // The world of the game scene, traffic included, with a plain body climbing at a steady speed.
 struct ClimbingWorld {
-  engine::PhysicsWorld physics;  // outlives the engine, whose objects hold bodies in it
   enginetest::FakeEngine f;
   content::World world;
   BandWatcher* watcher = nullptr;
 
   explicit ClimbingWorld(float speed) {
-    f.engine.AddSystem(physics);
+    f.engine.AddService(std::make_unique<engine::PhysicsWorld>());
     f.engine.scenes().Register("Game", [&](engine::Scene& scene) {
       engine::GameObject& body = scene.CreateObject("PlayerBall");
       body.transform().SetPosition({1.5f, 1.5f, 0});

@@ -67,12 +67,15 @@ class AnimationClip {
   using Keys2 = std::vector<std::pair<float, Vector2>>;
   using Keys1 = std::vector<std::pair<float, float>>;
   using KeysC = std::vector<std::pair<float, engine::Color>>;
+  /// Each adds one track for the object at path, keys as (seconds, value); ease shapes every
+  /// segment. Positions are reference pixels for interface elements, world units otherwise.
   AnimationClip& AddPosition(std::string path, const Keys2& keys, Ease ease = Ease::Linear);
   AnimationClip& AddScale(std::string path, const Keys2& keys, Ease ease = Ease::Linear);
   AnimationClip& AddRotation(std::string path, const Keys1& keys, Ease ease = Ease::Linear);
   AnimationClip& AddColor(std::string path, const KeysC& keys, Ease ease = Ease::Linear);
   AnimationClip& AddAlpha(std::string path, const Keys1& keys, Ease ease = Ease::Linear);
   AnimationClip& AddActive(std::string path, const std::vector<std::pair<float, bool>>& keys);
+  /// Calls functionName (see Animator::AddEventReceiver) when playback passes time seconds.
   AnimationClip& AddEvent(float time, std::string functionName);
 
  private:

@@ -51,6 +51,15 @@ bool Animator::Bind() {
   bound_ = controller;
   values_.clear();
   for (const auto& p : controller->parameters) values_[p.name] = p.defaultValue;
+  // A misspelt name in a transition would otherwise just never fire.
+  for (const auto& t : controller->transitions) {
+    for (const auto& c : t.conditions) {
+      if (!controller->FindParameter(c.parameter)) {
+        Warn(c.parameter, "animator on '" + gameObject().name + "': a transition to '" + t.to +
+                              "' uses the unknown parameter '" + c.parameter + "'");
+      }
+    }
+  }
   state_ = nullptr;
   stateName_.clear();
   restart_ = true;
@@ -207,7 +216,12 @@ void Animator::Apply(float time) {
     const AnimationTrack& track = clip->tracks[i];
     if (!targets_[i]) targets_[i] = Resolve(gameObject(), track.path);
     GameObject* o = targets_[i].Get();
-    if (!o || track.keys.empty()) continue;
+    if (!o) {
+      Warn("path " + track.path, "animator on '" + gameObject().name + "': clip '" + clip->name +
+                                     "' animates '" + track.path + "', which is not there");
+      continue;
+    }
+    if (track.keys.empty()) continue;
     const std::array<float, 4> v = track.Sample(t);
     Transform& tr = o->transform();
     switch (track.property) {

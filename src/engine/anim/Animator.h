@@ -37,10 +37,12 @@ class Animator : public Behaviour {
   /// Multiplies every state's speed.
   float speed = 1;
 
+  /// A bool parameter; it keeps its value until set again. Any time, from any behaviour.
   void SetBool(std::string_view name, bool value);
   bool GetBool(std::string_view name) const;
   /// Sets a trigger; it stays set until a transition uses it or ResetTrigger clears it.
   void SetTrigger(std::string_view name);
+  /// Clears a trigger that no transition has used yet.
   void ResetTrigger(std::string_view name);
   /// Jumps to a state at this fraction of its clip, from the next update.
   void Play(std::string_view stateName, float normalizedTime = 0);

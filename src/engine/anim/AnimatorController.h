@@ -51,6 +51,7 @@ class AnimatorController {
   /// Entered when the animator starts; the first state added when empty.
   std::string defaultState;
 
+  /// Builders; each returns the controller so calls chain.
   AnimatorController& AddBool(std::string name, bool defaultValue = false);
   AnimatorController& AddTrigger(std::string name);
   AnimatorController& AddState(std::string name, AnimationClipPtr clip, float speed = 1);

@@ -39,10 +39,12 @@ enum HookBits : unsigned {
   kHookOnGUI = 1u << 3,
 };
 
-/// A component with lifecycle hooks, all called on the main thread by the frame loop:
-/// Awake (on creation, once active), OnEnable, Start (before its first frame step), Update,
-/// FixedUpdate (each physics step, before the step), LateUpdate, OnDisable, OnDestroy,
-/// contact and trigger callbacks (after each physics step) and OnGUI (while rendering).
+/// A component with lifecycle hooks, all called on the main thread by the engine's one
+/// dispatcher (see Engine for the frame's order): Awake (on creation, once active), OnEnable,
+/// Start (before anything else reaches it: its first fixed step, input or Update, whichever
+/// comes first), Update, FixedUpdate (each physics step, before the step), LateUpdate,
+/// OnDisable, OnDestroy, contact and trigger callbacks (after each physics step; one that
+/// comes before Start waits for it) and OnGUI (while rendering).
 class Behaviour : public Component {
  public:
   /// Whether the hooks run (while the object is active too).
@@ -79,6 +81,8 @@ class Behaviour : public Component {
   bool started_ = false;
   bool wasActive_ = false;  // last effective state reported through OnEnable/OnDisable
   bool destroyed_ = false;
+  bool queuedForStart_ = false;
+  bool hasHeld_ = false;  // contacts wait for its Start
   unsigned hooks_ = 0;
   unsigned long long sequence_ = 0;
 };

@@ -2,20 +2,31 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/core/ThreadPool.h"
 
 namespace engine {
 namespace {
-Engine*& CurrentEngine() {
-  static Engine* current = nullptr;
-  return current;
+// Live engines, oldest first, and the one whose frame is running. Only the static facades
+// read these; everything else reaches its engine through its object.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> live;
+  return live;
+}
+Engine*& RunningEngine() {
+  static Engine* running = nullptr;
+  return running;
 }
 bool Before(const Behaviour* a, const Behaviour* b, unsigned long long sa, unsigned long long sb) {
   const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
   return oa != ob ? oa < ob : sa < sb;
 }
+// Objects made by OnDestroy while the engine closes are destroyed too, a few rounds at most.
+constexpr int kClosingRounds = 8;
 }  // namespace
 
 Clock RealClock() {
@@ -26,35 +37,70 @@ Clock RealClock() {
 }
 
 Engine::Engine(Clock clock) : clock_(std::move(clock)), scenes_(*this) {
-  previous_ = CurrentEngine();
-  CurrentEngine() = this;
+  LiveEngines().push_back(this);
   scenes_.Init();
 }
 
 Engine::~Engine() {
+  Engine* const savedRunning = RunningEngine();
+  RunningEngine() = this;  // hooks run below still see this engine through the facades
+  // Background work first: running jobs finish, queued ones are dropped.
+  executor_.reset();
   // Everything still alive gets its OnDisable/OnDestroy, children with their parents.
-  for (auto& o : objects_) {
-    if (!o->isDestroyed() && !o->transform().parent()) Destroy(*o);
+  for (int round = 0; round < kClosingRounds && !objects_.empty(); ++round) {
+    for (auto& o : objects_) {
+      if (!o->isDestroyed() && !o->transform().parent()) Destroy(*o);
+    }
+    ProcessDestroyQueue();
   }
-  ProcessDestroyQueue();
+  if (!objects_.empty()) {
+    Log::Error("ENGINE", "objects were still being made while the engine closed; check OnDestroy");
+    // Nothing may outlive its engine: delete the rest without their hooks.
+    while (!objects_.empty()) objects_.pop_back();
+  }
   tasks_.clear();
+  held_.clear();
+  for (System* s : systems_) s->engine_ = nullptr;
   systems_.clear();
   while (!services_.empty()) services_.pop_back();
-  if (CurrentEngine() == this) CurrentEngine() = previous_;
+  registries_.clear();
+  std::erase(LiveEngines(), this);
+  RunningEngine() = savedRunning == this ? nullptr : savedRunning;
 }
 
 Engine& Engine::Current() {
-  return *CurrentEngine();
+  Engine* e = TryCurrent();
+  ENGINE_ASSERT(e, "ENGINE", "a static engine facade was used with no engine alive");
+  return *e;
 }
+
 Engine* Engine::TryCurrent() {
-  return CurrentEngine();
+  if (Engine* running = RunningEngine()) return running;
+  return LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
 void Engine::AddSystem(System& system) {
+  if (!ENGINE_ASSERT(!system.engine_ || system.engine_ == this, "ENGINE",
+                     "a system was added to a second engine; make one per engine"))
+    return;
+  if (system.engine_ == this) return;
+  system.engine_ = this;
   systems_.push_back(&system);
 }
+
 void Engine::RemoveSystem(System& system) {
-  systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
+  if (system.engine_ != this) return;
+  system.engine_ = nullptr;
+  std::erase(systems_, &system);
+}
+
+Executor& Engine::executor() {
+  if (!executor_) executor_ = std::make_unique<ThreadPool>();
+  return *executor_;
+}
+
+void Engine::SetExecutor(std::unique_ptr<Executor> executor) {
+  executor_ = std::move(executor);
 }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent, int sceneId) {
@@ -84,6 +130,7 @@ void Engine::RegisterBehaviour(Behaviour& b) {
 }
 
 void Engine::EndBuild() {
+  if (!ENGINE_ASSERT(buildDepth_ > 0, "ENGINE", "EndBuild without a matching BeginBuild")) return;
   if (--buildDepth_ > 0) return;
   // Awake may build more; it joins this flush.
   for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
@@ -106,9 +153,10 @@ void Engine::RefreshBehaviour(Behaviour& b) {
   b.wasActive_ = effective;
   if (effective) {
     b.OnEnable();
-    if (!b.started_ &&
-        std::find(pendingStart_.begin(), pendingStart_.end(), &b) == pendingStart_.end())
+    if (!b.started_ && !b.queuedForStart_) {
+      b.queuedForStart_ = true;
       pendingStart_.push_back(&b);
+    }
   } else {
     b.OnDisable();
   }
@@ -116,14 +164,15 @@ void Engine::RefreshBehaviour(Behaviour& b) {
 
 void Engine::MergeAddedBehaviours() {
   if (addedBehaviours_.empty()) return;
-  for (Behaviour* b : addedBehaviours_) {
-    if (b->destroyed_) continue;
-    auto it = std::upper_bound(behaviours_.begin(), behaviours_.end(), b,
-                               [](const Behaviour* x, const Behaviour* y) {
-                                 return Before(x, y, x->sequence_, y->sequence_);
-                               });
-    behaviours_.insert(it, b);
-  }
+  std::erase_if(addedBehaviours_, [](const Behaviour* b) { return b->destroyed_; });
+  auto before = [](const Behaviour* x, const Behaviour* y) {
+    return Before(x, y, x->sequence_, y->sequence_);
+  };
+  // One sort of the newcomers and one merge, so a frame that makes thousands stays cheap.
+  std::stable_sort(addedBehaviours_.begin(), addedBehaviours_.end(), before);
+  const auto middle = static_cast<std::ptrdiff_t>(behaviours_.size());
+  behaviours_.insert(behaviours_.end(), addedBehaviours_.begin(), addedBehaviours_.end());
+  std::inplace_merge(behaviours_.begin(), behaviours_.begin() + middle, behaviours_.end(), before);
   addedBehaviours_.clear();
 }
 
@@ -141,17 +190,56 @@ void Engine::Dispatch(unsigned hook, F&& call) {
 }
 
 void Engine::RunStarts() {
-  // Starts may create objects whose Starts also run before this frame's Update.
+  MergeAddedBehaviours();
+  if (pendingStart_.empty()) return;
+  // Starts may create objects whose Starts also run in this pass.
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Behaviour* b = pendingStart_[i];
-    if (b->destroyed_ || b->started_ || !b->wasActive_ || b->gameObject().isDestroyed()) continue;
+    if (b->destroyed_ || b->gameObject().isDestroyed()) continue;
+    if (!ENGINE_ASSERT(!b->started_, "ENGINE", "a behaviour was queued to start twice")) continue;
+    if (!b->wasActive_) {
+      // Disabled before its first frame: it waits for its next enable, held callbacks dropped.
+      if (b->hasHeld_) std::erase_if(held_, [b](const Held& h) { return h.receiver == b; });
+      b->hasHeld_ = false;
+      continue;
+    }
     b->started_ = true;
     b->Start();
+    if (b->hasHeld_) ReplayHeld(*b);
   }
-  // Disabled-before-start behaviours stay queued for their first enable.
+  // Disabled-before-start behaviours are queued again by their next enable.
   std::erase_if(pendingStart_, [](Behaviour* b) {
-    return b->started_ || b->destroyed_ || b->gameObject().isDestroyed();
+    const bool done =
+        b->started_ || b->destroyed_ || b->gameObject().isDestroyed() || !b->wasActive_;
+    if (done) b->queuedForStart_ = false;
+    return done;
   });
+}
+
+void Engine::Deliver(Behaviour& receiver, std::function<void(Behaviour&)> call) {
+  if (receiver.destroyed_ || receiver.gameObject().isDestroyed() || !receiver.isActiveAndEnabled())
+    return;
+  if (receiver.started_) {
+    call(receiver);
+    return;
+  }
+  receiver.hasHeld_ = true;
+  held_.push_back({&receiver, std::move(call)});
+}
+
+void Engine::ReplayHeld(Behaviour& b) {
+  std::vector<std::function<void(Behaviour&)>> calls;
+  std::erase_if(held_, [&](Held& h) {
+    if (h.receiver != &b) return false;
+    calls.push_back(std::move(h.call));
+    return true;
+  });
+  b.hasHeld_ = false;
+  // Each callback may destroy or disable the receiver; the rest then go unheard.
+  for (auto& call : calls) {
+    if (b.destroyed_ || b.gameObject().isDestroyed() || !b.isActiveAndEnabled()) break;
+    call(b);
+  }
 }
 
 void Engine::StartRoutine(Behaviour& owner, Routine routine) {
@@ -219,11 +307,25 @@ void Engine::Destroy(GameObject& object) {
   destroyQueue_.push_back(&object);
 }
 
-void Engine::DestroyNow(GameObject& object) {
+void Engine::TearDown(GameObject& object, std::vector<GameObject*>& dying) {
+  object.destroyed_ = true;
+  object.gone_ = true;  // from here on nothing tears it down twice
+  auto& children = object.transform_.children_;
+  auto tearDownChildren = [&] {
+    while (!children.empty()) {
+      Transform* child = children.back();
+      if (!child->gameObject().gone_) TearDown(child->gameObject(), dying);
+      // The child's hooks may have changed the list; it is usually still the last one.
+      if (!children.empty() && children.back() == child) {
+        children.pop_back();
+      } else {
+        std::erase(children, child);
+      }
+      child->parent_ = nullptr;
+    }
+  };
   // Children first, so a parent's OnDestroy still sees an intact object of its own.
-  while (!object.transform().children().empty()) {
-    DestroyNow(object.transform().children().back()->gameObject());
-  }
+  tearDownChildren();
   for (auto& c : object.components_) {
     auto* b = dynamic_cast<Behaviour*>(c.get());
     if (!b || b->destroyed_) continue;
@@ -234,31 +336,52 @@ void Engine::DestroyNow(GameObject& object) {
     if (b->awoken_) b->OnDestroy();
     b->destroyed_ = true;
   }
-  const void* key = &object;
-  std::erase_if(tasks_, [key](const auto& t) { return t->ownerKey() == key; });
-  object.transform().SetParent(nullptr, false);
-  auto gone = [&object](Behaviour* b) { return &b->gameObject() == &object; };
+  tearDownChildren();  // made by its own OnDestroy: they go with it
+  object.teardownIndex_ = dying.size();
+  dying.push_back(&object);
+}
+
+void Engine::ProcessDestroyQueue() {
+  if (destroyQueue_.empty()) return;
+  std::vector<GameObject*> dying;
+  // OnDisable and OnDestroy may destroy more; those join this pass.
+  while (!destroyQueue_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(destroyQueue_);
+    // A child queued on its own may already be gone with its parent.
+    for (GameObject* o : batch) {
+      if (!o->gone_) TearDown(*o, dying);
+    }
+  }
+  Delete(dying);
+}
+
+void Engine::Delete(std::vector<GameObject*>& dying) {
+  // Every list is swept once, so destroying n objects costs O(n + live objects), not O(n^2).
+  std::unordered_set<Transform*> parents;
+  for (GameObject* o : dying) {
+    if (Transform* p = o->transform_.parent_) parents.insert(p);
+  }
+  for (Transform* p : parents) {
+    std::erase_if(p->children_, [](const Transform* c) { return c->gameObject().gone_; });
+  }
+  for (GameObject* o : dying) o->transform_.parent_ = nullptr;
+  // Every behaviour of a dying object goes, even one added to it after its teardown.
+  auto gone = [](const Behaviour* b) { return b->gameObject().gone_; };
   std::erase_if(behaviours_, gone);
   std::erase_if(addedBehaviours_, gone);
   std::erase_if(pendingStart_, gone);
   std::erase_if(pendingAwake_, gone);
-  auto it = std::find_if(objects_.begin(), objects_.end(),
-                         [&object](const auto& p) { return p.get() == &object; });
-  if (it != objects_.end()) objects_.erase(it);
-}
-
-void Engine::ProcessDestroyQueue() {
-  // OnDestroy may destroy more; keep going until nothing is left.
-  while (!destroyQueue_.empty()) {
-    std::vector<GameObject*> batch;
-    batch.swap(destroyQueue_);
-    for (GameObject* o : batch) {
-      // A child queued on its own may already be gone with its parent.
-      auto alive = std::any_of(objects_.begin(), objects_.end(),
-                               [o](const auto& p) { return p.get() == o; });
-      if (alive) DestroyNow(*o);
-    }
+  std::erase_if(held_, [&gone](const Held& h) { return gone(h.receiver); });
+  std::erase_if(tasks_,
+                [](const auto& t) { return static_cast<const GameObject*>(t->ownerKey())->gone_; });
+  // Deleted in teardown order, children before parents, as their components expect.
+  std::vector<std::unique_ptr<GameObject>> doomed(dying.size());
+  for (auto& p : objects_) {
+    if (p->gone_) doomed[p->teardownIndex_] = std::move(p);
   }
+  std::erase_if(objects_, [](const auto& p) { return !p; });
+  for (auto& p : doomed) p.reset();
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
@@ -281,8 +404,12 @@ void Engine::UnloadScene(int sceneId) {
 }
 
 void Engine::RunFrame() {
-  Engine* saved = CurrentEngine();
-  CurrentEngine() = this;
+  if (!ENGINE_ASSERT(!inFrame_, "ENGINE",
+                     "RunFrame was called from inside a frame; hooks must not run frames"))
+    return;
+  inFrame_ = true;
+  Engine* const saved = RunningEngine();
+  RunningEngine() = this;
 
   const double now = clock_();
   const double raw = firstFrame_ ? 0.0 : std::max(0.0, now - lastClock_);
@@ -300,13 +427,14 @@ void Engine::RunFrame() {
     time_.fixedAccumulator -= fixed;
     time_.fixedTime += fixed;
     time_.inFixedStep = true;
+    RunStarts();
     Dispatch(kHookFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
     for (System* s : systems_) s->FixedStep(static_cast<float>(fixed));
     time_.inFixedStep = false;
   }
 
+  RunStarts();
   for (System* s : systems_) s->ProcessInput();
-  MergeAddedBehaviours();
   RunStarts();
   Dispatch(kHookUpdate, [](Behaviour& b) { b.Update(); });
   RunRoutines(false);
@@ -319,7 +447,8 @@ void Engine::RunFrame() {
   scenes_.EndOfFrame();
   ++time_.frameCount;
 
-  CurrentEngine() = saved ? saved : this;
+  RunningEngine() = saved;
+  inFrame_ = false;
 }
 
 void Engine::Run(int maxFrames) {
@@ -337,13 +466,16 @@ void DontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject* Instantiate(const Template& tmpl, Vector3 position, float rotation, Transform* parent) {
-  Engine& e = Engine::Current();
-  e.BeginBuild();
-  GameObject& o = e.CreateObject(tmpl.name, parent);
+  // Built in the parent's engine; without a parent, in the one the facades act on.
+  Engine* e = parent ? &parent->gameObject().engine() : Engine::TryCurrent();
+  if (!ENGINE_ASSERT(e, "ENGINE", "Instantiate('" + tmpl.name + "') with no engine alive"))
+    return nullptr;
+  e->BeginBuild();
+  GameObject& o = e->CreateObject(tmpl.name, parent);
   o.transform().SetPosition(position);
   o.transform().SetRotation(rotation);
   if (tmpl.build) tmpl.build(o);
-  e.EndBuild();
+  e->EndBuild();
   return &o;
 }
 

@@ -1,4 +1,4 @@
-// The frame loop and the owner of every object, behaviour, routine and scene.
+// The frame loop and the owner of every object, behaviour, routine, scene and service.
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Executor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Routine.h"
@@ -16,8 +17,11 @@
 
 namespace engine {
 
+class Engine;
+
 /// A platform piece the frame loop calls at fixed points (physics, input, renderer, prefs).
-/// Systems are not owned by the engine and must outlive it or be removed first.
+/// Usually an engine service (AddService), which the engine owns; AddSystem adds one that the
+/// caller owns and keeps alive until it is removed or the engine is gone.
 class System {
  public:
   virtual ~System() = default;
@@ -29,16 +33,37 @@ class System {
   virtual void Render() {}
   /// Once a frame after destruction: flush what the frame changed.
   virtual void EndOfFrame() {}
+  /// The engine this system runs in, or nullptr before it is added and after it is removed.
+  Engine* engine() const { return engine_; }
+
+ private:
+  friend class Engine;
+  Engine* engine_ = nullptr;
 };
 
 /// Seconds from a monotonic clock; tests pass a fake one.
 using Clock = std::function<double()>;
 Clock RealClock();
 
-/// One frame, in order: fixed steps (FixedUpdate, physics step, contacts); input; pending
-/// Starts; Update; routines waiting on a frame, time, predicate or request; LateUpdate;
-/// rendering; end-of-frame routines; destruction; systems' end of frame; a pending scene load.
-/// All calls are main-thread only. One engine is current at a time (the last constructed).
+/// The one dispatcher of every lifecycle hook. A frame, in order:
+///  1. fixed steps, each: pending Starts, FixedUpdate, the systems' FixedStep (physics step,
+///     then contact and trigger callbacks through Deliver);
+///  2. pending Starts; input (the systems' ProcessInput, which raises finger events);
+///  3. pending Starts; Update; routines waiting on a frame, time, predicate or request;
+///     LateUpdate;
+///  4. rendering (OnGUI inside it); end-of-frame routines; destruction (OnDisable, OnDestroy,
+///     then deletion); the systems' EndOfFrame; a pending scene load.
+/// Starts run at every point where a behaviour made since the last one could be called next,
+/// so nothing reaches a behaviour before its Start: not FixedUpdate, Update, LateUpdate,
+/// OnGUI, finger events of its own TouchInput, nor contacts and triggers (see Deliver).
+/// Awake and OnEnable come before Start by definition; OnDisable and OnDestroy pair with them
+/// and also run for a behaviour destroyed before its first frame. All calls are main-thread
+/// only.
+///
+/// Engines do not share objects, services or registries, so a test may run two side by side.
+/// The static facades the game calls without an object at hand (Time, Physics2D, Input's
+/// statics, GameObject::Find, Instantiate without a parent, Camera::main, routine waits) act
+/// on Current(): the engine running a frame, else the one made last that still exists.
 class Engine {
  public:
   explicit Engine(Clock clock = RealClock());
@@ -46,12 +71,13 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  /// The current engine; only valid while one exists.
+  /// For the static facades only (components use gameObject().engine()): the engine running a
+  /// frame, else the one made last that still exists. Only valid while one exists.
   static Engine& Current();
-  /// The current engine, or nullptr.
+  /// The same, or nullptr when no engine exists.
   static Engine* TryCurrent();
 
-  /// Adds a system; systems are called in the order they were added.
+  /// Adds a system the caller owns; systems are called in the order they were added.
   void AddSystem(System& system);
   void RemoveSystem(System& system);
 
@@ -67,6 +93,12 @@ class Engine {
   /// The engine's list of live components of type T (made on first use).
   template <class T>
   Registry<T>& registry();
+
+  /// Where background work goes (scene preloads): a small worker pool made on first use,
+  /// unless SetExecutor gave another.
+  Executor& executor();
+  /// Replaces the executor, before any background work is posted (tests run jobs in place).
+  void SetExecutor(std::unique_ptr<Executor> executor);
 
   /// Runs one frame.
   void RunFrame();
@@ -91,7 +123,8 @@ class Engine {
   /// Every active, enabled behaviour of type T, in creation order.
   template <class T>
   std::vector<T*> FindObjectsOfType() const;
-  /// Marks the object and its children for deletion at the end of the frame.
+  /// Marks the object and its children for deletion at the end of the frame. Linear in the
+  /// number of objects destroyed in the frame, whatever their number.
   void Destroy(GameObject& object);
   /// Moves the object's root into the persistent scene.
   void DontDestroyOnLoad(GameObject& object);
@@ -107,29 +140,44 @@ class Engine {
   /// Number of routines still running (for tests and the frame-time overlay).
   std::size_t routineCount() const { return tasks_.size(); }
 
+  /// Hands a contact or trigger callback to receiver. A started, active and enabled receiver
+  /// gets it now. One that has not started yet (made or enabled during this frame's physics)
+  /// gets it right after its Start, in the order the callbacks came, so an object spawned
+  /// inside a trigger still hears its enter. Inactive, disabled or destroyed receivers get
+  /// nothing, and a held callback is dropped if the receiver is disabled before it starts.
+  /// The physics world calls this after its step; `call` must check what it refers to.
+  void Deliver(Behaviour& receiver, std::function<void(Behaviour&)> call);
+
  private:
   friend class GameObject;
   friend class Behaviour;
   friend class SceneManager;
 
+  struct Held {
+    Behaviour* receiver;
+    std::function<void(Behaviour&)> call;
+  };
+
   Clock clock_;
   double lastClock_ = 0;
   bool firstFrame_ = true;
   bool quit_ = false;
+  bool inFrame_ = false;
   TimeState time_;
   SceneManager scenes_;
+  std::unique_ptr<Executor> executor_;
   std::vector<System*> systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // sorted by (ExecutionOrder, sequence)
   std::vector<Behaviour*> addedBehaviours_;
   std::vector<Behaviour*> pendingAwake_;
   std::vector<Behaviour*> pendingStart_;
+  std::vector<Held> held_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   unsigned long long nextSequence_ = 1;
   unsigned long long endOfFramePass_ = 0;
   int buildDepth_ = 0;
-  Engine* previous_ = nullptr;
   // Released by ~Engine after every object, last added first.
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
   std::unordered_map<std::type_index, std::unique_ptr<RegistryBase>> registries_;
@@ -140,15 +188,18 @@ class Engine {
   template <class F>
   void Dispatch(unsigned hook, F&& call);
   void RunStarts();
+  void ReplayHeld(Behaviour& b);
   void RunRoutines(bool endOfFrame);
   void ProcessDestroyQueue();
-  void DestroyNow(GameObject& object);
+  void TearDown(GameObject& object, std::vector<GameObject*>& dying);
+  void Delete(std::vector<GameObject*>& dying);
   void UnloadScene(int sceneId);
 };
 
 template <class T>
 T& Engine::AddService(std::unique_ptr<T> service) {
   T& ref = *service;
+  ENGINE_ASSERT(!GetService<T>(), "ENGINE", "a second service of one type was added");
   services_.emplace_back(std::type_index(typeid(T)), std::shared_ptr<void>(std::move(service)));
   if constexpr (std::is_base_of_v<System, T>) AddSystem(ref);
   return ref;

@@ -60,6 +60,8 @@ class GameObject : public Object {
   int sceneId_;
   bool active_ = true;
   bool destroyed_ = false;
+  bool gone_ = false;  // its OnDestroy has run; deleted at the end of the destruction pass
+  std::size_t teardownIndex_ = 0;
 
   void Attach(std::unique_ptr<Component> c, Behaviour* b, unsigned hooks);
   void RefreshActivation();  // recomputes OnEnable/OnDisable of this subtree

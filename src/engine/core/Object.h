@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 /// Anything a weak handle may point at. Its life token expires when the object is deleted.
@@ -32,9 +34,14 @@ class Weak {
 
   /// The target, or nullptr once it has been deleted.
   T* Get() const { return life_.expired() ? nullptr : ptr_; }
-  /// Only on a target known to be alive.
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  /// Only on a target known to be alive: using an empty or expired handle is a programmer
+  /// error (dev builds stop; release logs it, and `->` gives nullptr). Test the handle first.
+  T* operator->() const {
+    T* target = Get();
+    ENGINE_ASSERT(target, "ENGINE", "a handle to a destroyed object was used; test it first");
+    return target;
+  }
+  T& operator*() const { return *operator->(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Weak& o) const { return Get() == o.Get(); }
   bool operator==(const T* p) const { return Get() == p; }

@@ -2,7 +2,8 @@
 // the engine, so two engines in one process never see each other's components.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -13,23 +14,52 @@ class RegistryBase {
 };
 
 /// Components add themselves when they come alive and remove themselves when they die; the
-/// order is the order of adding. Main thread only; removing during a loop over items() is
-/// safe only for the item being visited when the loop copies the list first.
+/// order is the order of adding. Adding and removing cost O(1), so a frame that destroys
+/// thousands of components stays linear. Main thread only. A loop that may add or remove
+/// items (directly or through the code it calls) must loop over a copy of items().
 template <class T>
 class Registry : public RegistryBase {
  public:
+  /// Adds item at the end; an item already listed keeps its place.
   void Add(T* item) {
-    if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
+    if (!item || index_.count(item)) return;
+    index_.emplace(item, items_.size());
+    items_.push_back(item);
   }
+  /// Removes item; one not listed is fine.
   void Remove(T* item) {
-    items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+    auto it = index_.find(item);
+    if (it == index_.end()) return;
+    items_[it->second] = nullptr;  // closed up by the next items()
+    index_.erase(it);
+    ++holes_;
   }
-  const std::vector<T*>& items() const { return items_; }
-  bool empty() const { return items_.empty(); }
-  std::size_t size() const { return items_.size(); }
+  bool Contains(const T* item) const { return index_.count(const_cast<T*>(item)) > 0; }
+  /// The live items in order of adding.
+  const std::vector<T*>& items() const {
+    if (holes_ > 0) Compact();
+    return items_;
+  }
+  /// The item added first that is still listed, or nullptr.
+  T* front() const { return items().empty() ? nullptr : items_.front(); }
+  bool empty() const { return index_.empty(); }
+  std::size_t size() const { return index_.size(); }
 
  private:
-  std::vector<T*> items_;
+  mutable std::vector<T*> items_;
+  mutable std::unordered_map<T*, std::size_t> index_;
+  mutable std::size_t holes_ = 0;
+
+  void Compact() const {
+    std::size_t out = 0;
+    for (T* item : items_) {
+      if (!item) continue;
+      index_[item] = out;
+      items_[out++] = item;
+    }
+    items_.resize(out);
+    holes_ = 0;
+  }
 };
 
 }  // namespace engine

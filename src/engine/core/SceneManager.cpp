@@ -1,5 +1,7 @@
 #include "engine/core/SceneManager.h"
 
+#include <thread>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -31,23 +33,34 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
     op->progress_ = 1;
     return op;
   }
-  if (const auto& preload = scenes_[sceneName].preload) {
-    for (auto& job : preload()) op->jobs_.push_back(std::async(std::launch::async, std::move(job)));
-  }
   loads_.push_back(op);
+  if (const auto& preload = scenes_[sceneName].preload) {
+    std::vector<std::function<void()>> jobs = preload(engine_);
+    op->jobCount_ = static_cast<int>(jobs.size());
+    for (auto& job : jobs) {
+      engine_.executor().Post([job = std::move(job), counter = op->jobs_] {
+        if (job) job();
+        counter->finished.fetch_add(1, std::memory_order_release);
+      });
+    }
+  }
   return op;
 }
 
 void SceneManager::EndOfFrame() {
   for (auto it = loads_.begin(); it != loads_.end();) {
     auto& op = **it;
-    std::size_t ready = 0;
-    for (auto& j : op.jobs_) {
-      if (j.wait_for(std::chrono::seconds(0)) == std::future_status::ready) ++ready;
+    if (waitForLoads_) {
+      // The jobs run on the executor's threads; their count is all there is to wait on.
+      while (op.jobs_->finished.load(std::memory_order_acquire) < op.jobCount_)
+        std::this_thread::yield();
     }
-    op.progress_ = op.jobs_.empty() ? 0.9f : 0.9f * static_cast<float>(ready) / op.jobs_.size();
-    if (ready == op.jobs_.size() && op.allowSceneActivation && pending_.empty()) {
-      for (auto& j : op.jobs_) j.get();
+    const int ready = op.jobs_->finished.load(std::memory_order_acquire);
+    // Exactly 0.9 once every job is ready: 0.9f * n / n falls just short for some n.
+    op.progress_ = ready >= op.jobCount_
+                       ? 0.9f
+                       : 0.9f * static_cast<float>(ready) / static_cast<float>(op.jobCount_);
+    if (ready >= op.jobCount_ && op.allowSceneActivation && pending_.empty()) {
       pending_ = op.scene_;
       op.progress_ = 1;
       op.done_ = true;

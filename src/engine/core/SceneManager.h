@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,8 +36,10 @@ class Scene {
 
 /// Builds a scene's objects. Awake and OnEnable run after the whole builder has returned.
 using SceneBuilder = std::function<void(Scene&)>;
-/// Work to do on worker threads before a background load activates (art rasterization, ...).
-using ScenePreload = std::function<std::vector<std::function<void()>>()>;
+/// Work to do before a background load activates (art rasterization, ...): asked for when the
+/// load starts, on the main thread, with the engine loading the scene; the jobs then run on the
+/// engine's executor.
+using ScenePreload = std::function<std::vector<std::function<void()>>(Engine&)>;
 
 /// Progress of a background scene load: 0 to 0.9 while preloading, 1 once active.
 class SceneLoadOperation : public AsyncOperation {
@@ -50,13 +51,17 @@ class SceneLoadOperation : public AsyncOperation {
 
  private:
   friend class SceneManager;
+  struct Jobs {
+    std::atomic<int> finished{0};
+  };
   std::string scene_;
-  std::vector<std::future<void>> jobs_;
+  std::shared_ptr<Jobs> jobs_ = std::make_shared<Jobs>();  // shared with the running jobs
+  int jobCount_ = 0;
   float progress_ = 0;
   bool done_ = false;
 };
 
-/// Owned by the Engine; reach it with Engine::Current().scenes().
+/// Owned by the Engine; reach it with engine.scenes().
 class SceneManager {
  public:
   explicit SceneManager(Engine& engine) : engine_(engine) {}
@@ -66,8 +71,9 @@ class SceneManager {
   bool HasScene(const std::string& sceneName) const { return scenes_.count(sceneName) > 0; }
   /// Replaces the active scene at the end of this frame.
   void LoadScene(const std::string& sceneName);
-  /// Preloads on worker threads (progress polled once a frame), then replaces the scene at the
-  /// end of the frame in which preloading finished and activation is allowed.
+  /// Preloads on the engine's executor (progress polled once a frame, at the end of it), then
+  /// replaces the scene at the end of the frame in which preloading finished and activation is
+  /// allowed.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& sceneName);
   const Scene& GetActiveScene() const { return *active_; }
   Scene& activeScene() { return *active_; }
@@ -76,6 +82,10 @@ class SceneManager {
 
   /// Called by the frame loop: polls background loads and performs a pending load.
   void EndOfFrame();
+  /// With true, a background load's jobs are waited for at the first end of frame after it
+  /// starts, so how many frames a load takes never depends on the machine: for runs on a
+  /// simulated clock (headless, screenshots), which must play the same every time.
+  void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
   /// Loads a scene right now (the application's first scene).
   void LoadImmediately(const std::string& sceneName);
 
@@ -91,6 +101,7 @@ class SceneManager {
   std::string pending_;
   std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
   int nextId_ = 1;
+  bool waitForLoads_ = false;
 
   friend class Engine;
   void Init();

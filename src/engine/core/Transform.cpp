@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -92,6 +94,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetRotation(worldRot);
   }
   Touch();
+  if (parent_ && parent_->owner_.isDestroyed() && !owner_.isDestroyed()) Destroy(owner_);
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (!ENGINE_ASSERT(index >= 0 && index < childCount(), "ENGINE",
+                     "Transform::GetChild(" + std::to_string(index) + ") on '" + owner_.name +
+                         "', which has " + std::to_string(childCount()) + " children"))
+    return nullptr;
+  return children_[static_cast<std::size_t>(index)];
 }
 
 Transform* Transform::Find(std::string_view name) const {

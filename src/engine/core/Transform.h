@@ -46,10 +46,13 @@ class Transform {
   Vector2 TransformDirection(Vector2 local) const;
 
   Transform* parent() const { return parent_; }
-  /// Re-parents; keeps the world placement when worldPositionStays.
+  /// Re-parents; keeps the world placement when worldPositionStays. Under a parent that is
+  /// being destroyed, this object is destroyed with it at the end of the frame.
   void SetParent(Transform* newParent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
-  Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+  /// The child at index, 0 first. An index outside [0, childCount()) is a programmer error:
+  /// dev builds stop, release logs it and returns nullptr.
+  Transform* GetChild(int index) const;
   const std::vector<Transform*>& children() const { return children_; }
   /// Direct child by exact name, or nullptr.
   Transform* Find(std::string_view name) const;
@@ -61,6 +64,7 @@ class Transform {
   unsigned long long version() const;
 
  private:
+  friend class Engine;  // unlinks whole batches of destroyed objects in one pass
   GameObject& owner_;
   Vector3 localPosition_{};
   float localRotation_ = 0;

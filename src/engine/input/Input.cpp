@@ -6,14 +6,14 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/input/TouchInput.h"
 
 namespace engine {
 namespace {
-Input*& CurrentInput() {
-  static Input* current = nullptr;
-  return current;
+// The statics act on the Input of the running engine.
+Input* CurrentInput() {
+  Engine* e = Engine::TryCurrent();
+  return e ? e->GetService<Input>() : nullptr;
 }
 constexpr Vector2 kScreenCentre{kReferenceWidth / 2, kReferenceHeight / 2};
 
@@ -59,17 +59,11 @@ Input* RequireInput(const char* what) {
 }
 }  // namespace
 
-Input::Input() : previous_(CurrentInput()) {
-  CurrentInput() = this;
-}
+Input::Input() = default;
 
 Input::~Input() {
+  if (Engine* e = engine()) e->RemoveSystem(*this);
   for (void* pad : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
-  if (CurrentInput() == this) CurrentInput() = previous_;
-}
-
-Input* Input::Current() {
-  return CurrentInput();
 }
 
 void Input::SetInterfaceHitTest(std::function<bool(Vector2)> hitTest) {
@@ -160,7 +154,7 @@ void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
       break;
     case SDL_QUIT:
-      if (Engine* engine = Engine::TryCurrent()) engine->Quit();
+      if (Engine* running = engine()) running->Quit();
       break;
     default:
       break;
@@ -194,10 +188,12 @@ int Input::FreeIndex() const {
 void Input::ProcessInput() {
   back_ = false;
   keys_.clear();
-  const float now = Time::unscaledTime();
+  const float now = engine() ? static_cast<float>(engine()->time().unscaledTime) : 0.0f;
   std::vector<Raw> events;
   events.swap(queue_);  // handlers may inject; those wait for the next frame
-  const auto listeners = TouchInput::All();
+  // A copy: a handler may enable or disable touch inputs.
+  const std::vector<TouchInput*> listeners =
+      engine() ? engine()->registry<TouchInput>().items() : std::vector<TouchInput*>{};
   auto raise = [&listeners](FingerEvent TouchInput::*event, const Finger& f) {
     for (TouchInput* t : listeners) (t->*event).Invoke(f);
   };
@@ -306,12 +302,12 @@ void Input::InjectFingerUp(int id) {
 }
 
 bool Input::KeyPressedThisFrame(std::string_view keyName) {
-  Input* in = Current();
+  const Input* in = CurrentInput();
   return in && std::find(in->keys_.begin(), in->keys_.end(), keyName) != in->keys_.end();
 }
 
 void Input::InjectKey(std::string_view keyName) {
-  if (Input* in = Current()) {
+  if (Input* in = RequireInput("injected key")) {
     Raw pressed{Raw::Type::Key, Source::Injected, 0, {}};
     pressed.keyName = std::string(keyName);
     in->Push(pressed);

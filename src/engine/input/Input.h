@@ -37,10 +37,12 @@ class UiInputHandler {
   virtual bool Navigate(NavigationKey key) = 0;
 };
 
-/// The input system, one per process. SDL events come in through HandleSdlEvent (the
-/// renderer's event pump calls it); tests and the autoplay bot inject fingers instead. Either
-/// way the events are delivered to TouchInput components in ProcessInput, once a frame before
-/// Update, so every behaviour sees the same state for the whole frame. Main thread only.
+/// The input system, an engine service (engine.AddService). SDL events come in through
+/// HandleSdlEvent (the renderer's event pump calls it); tests and the autoplay bot inject
+/// fingers instead. Either way the events are delivered to the TouchInput components of its
+/// engine in ProcessInput, once a frame before Update, so every behaviour sees the same state
+/// for the whole frame. The statics are facades on the running engine's Input (Engine::Current),
+/// kept because game code asks them without an object at hand. Main thread only.
 ///
 /// Sources: the left mouse button (finger at the pointer); touches (each press once: the
 /// mouse events SDL makes from touches are ignored); the space bar and a gamepad's A button
@@ -54,9 +56,6 @@ class Input : public System {
   ~Input() override;
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
-
-  /// The input made last and still alive, or nullptr.
-  static Input* Current();
 
   /// Delivers the events gathered since the last frame.
   void ProcessInput() override;
@@ -117,7 +116,6 @@ class Input : public System {
   bool back_ = false;
   std::vector<std::string> keys_;  // keys pressed this frame
   bool mouseDown_ = false;
-  Input* previous_ = nullptr;
 
   void Push(Raw raw) { queue_.push_back(raw); }
   void ReleaseAll();

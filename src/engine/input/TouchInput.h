@@ -11,17 +11,13 @@ namespace engine {
 /// Put one on a scene object; behaviours subscribe to its events, typically in OnEnable, and
 /// unsubscribe in OnDisable. While it is active and enabled, Input raises its events during
 /// the input stage of each frame (before Update): down and up in the order they happened,
-/// then one update per finger still down (also in the frame it went down).
+/// then one update per finger still down (also in the frame it went down). The active, enabled
+/// ones are listed in engine.registry<TouchInput>(), in the order they were enabled.
 class TouchInput : public Behaviour {
  public:
   FingerEvent onFingerDown;
   FingerEvent onFingerUp;
   FingerEvent onFingerUpdate;
-
-  /// The active, enabled touch input components in the order they were enabled.
-  static const std::vector<TouchInput*>& All();
-  /// The first of All(), or nullptr.
-  static TouchInput* Find();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -7,10 +7,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/ContactTracker.h"
 #include "engine/physics/ConvexDecomposition.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/BodyImpl.h"
+#include "engine/physics/internal/ColliderImpl.h"
+#include "engine/physics/internal/WorldImpl.h"
 
 namespace engine {
 namespace {
@@ -33,35 +35,71 @@ bool Collider2D::Frame::NearlyEquals(const Frame& o) const {
   return Near(origin, o.origin) && Near(axisX, o.axisX) && Near(axisY, o.axisY);
 }
 
+Collider2D::Collider2D() : impl_(std::make_unique<Impl>(*this)) {}
+
 Collider2D::~Collider2D() {
-  Detach();
-  if (inIgnoreSet) {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->contacts().ForgetIgnored(*this);
+  Impl& m = *impl_;
+  m.Detach();
+  if (m.inIgnoreSet) {
+    if (PhysicsWorld* w = WorldOf(*this)) w->impl().tracker.ForgetIgnored(*this);
   }
 }
 
 void Collider2D::OnEnable() {
-  active_ = true;
-  Attach();
+  impl_->active = true;
+  impl_->Attach();
 }
 
 void Collider2D::OnDisable() {
-  active_ = false;
-  Detach();
+  impl_->active = false;
+  impl_->Detach();
 }
 
-Rigidbody2D* Collider2D::FindRigidbody() const {
-  for (const Transform* t = &transform(); t; t = t->parent()) {
+bool Collider2D::isTrigger() const {
+  return impl_->isTrigger;
+}
+Vector2 Collider2D::offset() const {
+  return impl_->offset;
+}
+float Collider2D::friction() const {
+  return impl_->friction;
+}
+float Collider2D::bounciness() const {
+  return impl_->bounciness;
+}
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  return impl_->host;
+}
+bool Collider2D::isAttached() const {
+  return impl_->world != nullptr;
+}
+
+Rigidbody2D* Collider2D::Impl::FindRigidbody() const {
+  for (const Transform* t = &self.transform(); t; t = t->parent()) {
     if (auto* rb = t->gameObject().GetComponent<Rigidbody2D>()) return rb;
   }
   return nullptr;
 }
 
-void Collider2D::Attach() {
-  if (world_ || !active_ || gameObject().isDestroyed()) return;
-  PhysicsWorld* w = PhysicsWorld::Current();
+Collider2D::Frame Collider2D::Impl::CurrentBodyFrame() const {
+  return self.BodyFrame(host ? host->transform() : self.transform());
+}
+
+b2Body* Collider2D::Impl::MakeStaticBody() const {
+  const Transform& t = self.transform();
+  const Vector3 p = t.position();
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  def.position.Set(p.x, p.y);
+  def.angle = t.rotation() * kDeg2Rad;
+  return world->impl().world->CreateBody(&def);
+}
+
+void Collider2D::Impl::Attach() {
+  if (world || !active || self.gameObject().isDestroyed()) return;
+  PhysicsWorld* w = WorldOf(self);
   if (!w) {
-    PhysicsWorld::WarnNoWorld("Collider2D");
+    WarnNoWorld("Collider2D");
     return;
   }
   if (w->isStepping()) {
@@ -69,99 +107,98 @@ void Collider2D::Attach() {
     return;
   }
   Rigidbody2D* rb = FindRigidbody();
-  b2Body* body = rb ? rb->EnsureBody() : nullptr;
-  if (rb && !body) return;
-  world_ = w;
-  retired_ = false;
+  b2Body* hostBody = rb ? rb->impl().EnsureBody() : nullptr;
+  if (rb && !hostBody) return;
+  world = w;
+  retired = false;
   if (rb) {
-    host_ = rb;
-    body_ = body;
-    rb->AddCollider(*this);
+    host = rb;
+    body = hostBody;
+    rb->impl().AddCollider(self);
   } else {
-    const Vector3 p = transform().position();
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(p.x, p.y);
-    def.angle = transform().rotation() * kDeg2Rad;
-    ownBody_ = body_ = w->native().CreateBody(&def);
+    ownBody = body = MakeStaticBody();
   }
-  bodyFrame_ = BodyFrame(host_ ? host_->transform() : transform());
+  bodyFrame = CurrentBodyFrame();
   CreateFixtures();
-  if (host_) host_->ApplyMass();
-  syncedVersion_ = transform().version();
-  w->Register(*this);
+  if (host) host->impl().ApplyMass();
+  syncedVersion = self.transform().version();
+  w->impl().colliders.Add(&self);
 }
 
-void Collider2D::Detach() {
-  if (!world_) return;
-  if (world_->isStepping()) {
+void Collider2D::Impl::Detach() {
+  if (!world) return;
+  if (world->isStepping()) {
     Log::Error("PHYSICS", "a collider cannot be removed inside the physics step");
     return;
   }
   DestroyFixtures();
-  world_->contacts().DropPairs(*this);
-  if (host_) {
-    host_->RemoveCollider(*this);
-    host_->ApplyMass();
+  world->impl().tracker.DropPairs(self);
+  if (host) {
+    host->impl().RemoveCollider(self);
+    host->impl().ApplyMass();
   }
-  if (ownBody_) world_->native().DestroyBody(ownBody_);
-  host_ = nullptr;
-  body_ = ownBody_ = nullptr;
-  world_->Unregister(*this);
-  world_ = nullptr;
+  if (ownBody) world->impl().world->DestroyBody(ownBody);
+  host = nullptr;
+  body = ownBody = nullptr;
+  world->impl().colliders.Remove(&self);
+  world = nullptr;
 }
 
-void Collider2D::Reattach() {
-  if (world_ && FindRigidbody() == host_) return;
+void Collider2D::Impl::Reattach() {
+  if (world && FindRigidbody() == host) return;
   Detach();
   Attach();
 }
 
-void Collider2D::Rebuild() {
+void Collider2D::Impl::Rebuild() {
   DestroyFixtures();
-  bodyFrame_ = BodyFrame(host_ ? host_->transform() : transform());
+  bodyFrame = CurrentBodyFrame();
   CreateFixtures();
-  if (host_) host_->ApplyMass();
+  if (host) host->impl().ApplyMass();
 }
 
 void Collider2D::ShapeChanged() {
-  if (world_ && !retired_) Rebuild();
+  if (impl_->world && !impl_->retired) impl_->Rebuild();
 }
 
-void Collider2D::SyncBeforeStep() {
-  if (!world_) return;
-  if (gameObject().isDestroyed()) {
+void Collider2D::Impl::SyncBeforeStep() {
+  if (!world) return;
+  if (self.gameObject().isDestroyed()) {
     // Leaves the simulation now; the object itself goes at the end of the frame.
-    if (!retired_) {
-      retired_ = true;
-      if (ownBody_) {
-        ownBody_->SetEnabled(false);
-      } else {
+    if (!retired) {
+      retired = true;
+      if (custom) {
+        custom->Retire();
+      } else if (!ownBody) {
         DestroyFixtures();
       }
-      world_->contacts().DropPairs(*this);
+      if (ownBody) ownBody->SetEnabled(false);
+      world->impl().tracker.DropPairs(self);
     }
     return;
   }
-  const unsigned long long v = transform().version();
-  if (v != syncedVersion_) {
-    syncedVersion_ = v;
+  const Transform& t = self.transform();
+  const unsigned long long v = t.version();
+  if (v != syncedVersion) {
+    syncedVersion = v;
     // A body on the collider's own object is always the nearest; only others need a search.
-    const bool ownObjectBody = host_ && &host_->gameObject() == &gameObject();
-    if (!ownObjectBody && FindRigidbody() != host_) {
+    const bool ownObjectBody = host && &host->gameObject() == &self.gameObject();
+    if (!ownObjectBody && FindRigidbody() != host) {
       Reattach();
       return;
     }
-    if (ownBody_) {
-      const Vector3 p = transform().position();
-      const float angle = transform().rotation() * kDeg2Rad;
-      const b2Vec2 at = ownBody_->GetPosition();
-      if (at.x != p.x || at.y != p.y || ownBody_->GetAngle() != angle)
-        ownBody_->SetTransform(b2Vec2(p.x, p.y), angle);
+    if (ownBody) {
+      const Vector3 p = t.position();
+      const float angle = t.rotation() * kDeg2Rad;
+      const b2Vec2 at = ownBody->GetPosition();
+      if (at.x != p.x || at.y != p.y || ownBody->GetAngle() != angle) {
+        ownBody->SetTransform(b2Vec2(p.x, p.y), angle);
+        if (custom) custom->Moved(ownBody->GetTransform());
+      }
     }
-    if (!BodyFrame(host_ ? host_->transform() : transform()).NearlyEquals(bodyFrame_)) Rebuild();
+    if (!CurrentBodyFrame().NearlyEquals(bodyFrame)) Rebuild();
   }
-  SyncExtra();
+  if (custom) custom->Sync();
 }
 
 Collider2D::Frame Collider2D::LocalToWorld() const {
@@ -193,27 +230,28 @@ Collider2D::Frame Collider2D::BodyFrame(const Transform& host) const {
   return m;
 }
 
-b2Fixture* Collider2D::MakeFixture(const LocalShape& shape) {
-  if (!body_) return nullptr;
+b2Fixture* Collider2D::Impl::MakeFixture(const LocalShape& shape, b2Body* on) {
+  if (!on) on = body;
+  if (!on) return nullptr;
   b2FixtureDef def;
   def.density = 1;
-  def.friction = friction_;
-  def.restitution = bounciness_;
-  def.isSensor = isTrigger_;
-  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  def.friction = friction;
+  def.restitution = bounciness;
+  def.isSensor = isTrigger;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&self);
   if (shape.circle) {
-    const float r = shape.radius * bodyFrame_.RadiusScale();
+    const float r = shape.radius * bodyFrame.RadiusScale();
     if (!(r >= b2_linearSlop) || !std::isfinite(r)) return nullptr;
-    const Vector2 c = bodyFrame_.Apply(shape.center);
+    const Vector2 c = bodyFrame.Apply(shape.center);
     b2CircleShape circle;
     circle.m_p.Set(c.x, c.y);
     circle.m_radius = r;
     def.shape = &circle;
-    return body_->CreateFixture(&def);
+    return on->CreateFixture(&def);
   }
   std::vector<Vector2> pts;
   pts.reserve(shape.points.size());
-  for (Vector2 p : shape.points) pts.push_back(bodyFrame_.Apply(p));
+  for (Vector2 p : shape.points) pts.push_back(bodyFrame.Apply(p));
   std::vector<Vector2> hull = ConvexHull(std::move(pts), kWeld);
   if (hull.size() < 3 || hull.size() > b2_maxPolygonVertices || SignedArea2(hull) < kMinArea2)
     return nullptr;
@@ -223,71 +261,89 @@ b2Fixture* Collider2D::MakeFixture(const LocalShape& shape) {
   poly.Set(v, static_cast<int32>(hull.size()));
   poly.m_radius = b2_polygonRadius + std::max(0.0f, shape.edgeRadius);
   def.shape = &poly;
-  return body_->CreateFixture(&def);
+  return on->CreateFixture(&def);
 }
 
 void Collider2D::WarnDegenerate() {
-  if (warnedDegenerate_) return;
-  warnedDegenerate_ = true;
+  if (impl_->warnedDegenerate) return;
+  impl_->warnedDegenerate = true;
   Log::Warning("PHYSICS", "collider on '" + gameObject().name +
                               "' is too small or degenerate to collide; check its size and scale");
 }
 
-void Collider2D::CreateFixtures() {
+void Collider2D::Impl::CreateFixtures() {
+  if (custom) {
+    custom->Create();
+    return;
+  }
   std::vector<LocalShape> shapes;
-  BuildShapes(shapes);
+  self.BuildShapes(shapes);
   for (const LocalShape& s : shapes) {
-    if (b2Fixture* f = MakeFixture(s)) fixtures_.push_back(f);
+    if (b2Fixture* f = MakeFixture(s)) pieces.push_back(f);
   }
-  if (!shapes.empty() && fixtures_.empty()) WarnDegenerate();
+  if (!shapes.empty() && pieces.empty()) WarnDegenerate();
 }
 
-void Collider2D::DestroyFixtures() {
-  if (body_) {
-    for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
+void Collider2D::Impl::DestroyFixtures() {
+  if (custom) {
+    custom->Destroy();
+    return;
   }
-  fixtures_.clear();
+  if (body) {
+    for (b2Fixture* f : pieces) body->DestroyFixture(f);
+  }
+  pieces.clear();
 }
 
-void Collider2D::ForEachFixture(const std::function<void(b2Fixture&)>& f) const {
-  for (b2Fixture* fx : fixtures_) f(*fx);
+void Collider2D::Impl::ForEachFixture(const std::function<void(b2Fixture&)>& f) const {
+  if (custom) {
+    custom->ForEach(f);
+    return;
+  }
+  for (b2Fixture* fx : pieces) f(*fx);
 }
 
-void Collider2D::ForgetWorld() {
-  fixtures_.clear();
-  world_ = nullptr;
-  host_ = nullptr;
-  body_ = ownBody_ = nullptr;
+int Collider2D::Impl::fixtureCount() const {
+  return custom ? custom->count() : static_cast<int>(pieces.size());
 }
 
-void Collider2D::ForgetFixtures() {
-  fixtures_.clear();
+void Collider2D::Impl::ForgetWorld() {
+  ForgetFixtures();
+  world = nullptr;
+  host = nullptr;
+  body = ownBody = nullptr;
+}
+
+void Collider2D::Impl::ForgetFixtures() {
+  if (custom) custom->Forget();
+  pieces.clear();
 }
 
 void Collider2D::SetIsTrigger(bool value) {
-  if (value == isTrigger_) return;
-  isTrigger_ = value;
-  if (!world_ || retired_) return;
+  Impl& m = *impl_;
+  if (value == m.isTrigger) return;
+  m.isTrigger = value;
+  if (!m.world || m.retired) return;
   // A pair cannot turn from solid to trigger half-way: its overlaps start again.
-  DestroyFixtures();
-  world_->contacts().DropPairs(*this);
-  CreateFixtures();
-  if (host_) host_->ApplyMass();
+  m.DestroyFixtures();
+  m.world->impl().tracker.DropPairs(*this);
+  m.CreateFixtures();
+  if (m.host) m.host->impl().ApplyMass();
 }
 
 void Collider2D::SetOffset(Vector2 value) {
-  offset_ = value;
+  impl_->offset = value;
   ShapeChanged();
 }
 
 void Collider2D::SetFriction(float value) {
-  friction_ = std::max(0.0f, value);
-  ForEachFixture([this](b2Fixture& f) { f.SetFriction(friction_); });
+  impl_->friction = std::max(0.0f, value);
+  impl_->ForEachFixture([this](b2Fixture& f) { f.SetFriction(impl_->friction); });
 }
 
 void Collider2D::SetBounciness(float value) {
-  bounciness_ = std::clamp(value, 0.0f, 1.0f);
-  ForEachFixture([this](b2Fixture& f) { f.SetRestitution(bounciness_); });
+  impl_->bounciness = std::clamp(value, 0.0f, 1.0f);
+  impl_->ForEachFixture([this](b2Fixture& f) { f.SetRestitution(impl_->bounciness); });
 }
 
 Bounds Collider2D::bounds() const {
@@ -318,7 +374,7 @@ Bounds Collider2D::bounds() const {
 bool Collider2D::OverlapPoint(Vector2 point) const {
   bool inside = false;
   const b2Vec2 p(point.x, point.y);
-  ForEachFixture([&](b2Fixture& f) { inside = inside || f.TestPoint(p); });
+  impl_->ForEachFixture([&](b2Fixture& f) { inside = inside || f.TestPoint(p); });
   return inside;
 }
 

@@ -1,20 +1,15 @@
 // Base of the 2D colliders: a set of Box2D fixtures on the body of the nearest Rigidbody2D.
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Bounds.h"
 
-class b2Body;
-class b2Fixture;
-
 namespace engine {
 
-class GameObject;
-class PhysicsWorld;
 class Rigidbody2D;
 
 /// A collision shape of an object. It attaches to the Rigidbody2D on its object or on the
@@ -27,57 +22,38 @@ class Rigidbody2D;
 /// more, while the other party still hears about it (it lives to the end of the frame).
 /// Disabling or destroying a collider ends its overlaps silently (no exit callbacks). Main
 /// thread only; setters may be called at any time outside the physics step (which never runs
-/// game code).
+/// game code). A behaviour made or enabled during the physics callbacks hears its first
+/// callbacks right after its Start (Engine::Deliver).
 class Collider2D : public Behaviour {
  public:
+  Collider2D();
   ~Collider2D() override;
 
   /// Sensor that reports overlaps instead of colliding. Changing it restarts its overlaps.
-  bool isTrigger() const { return isTrigger_; }
+  bool isTrigger() const;
   void SetIsTrigger(bool value);
   /// Shift of the shape in the object's local space (before scale), world units.
-  Vector2 offset() const { return offset_; }
+  Vector2 offset() const;
   void SetOffset(Vector2 value);
   /// Surface friction (0 slides) and bounciness (0 stops, 1 bounces fully).
-  float friction() const { return friction_; }
+  float friction() const;
   void SetFriction(float value);
-  float bounciness() const { return bounciness_; }
+  float bounciness() const;
   void SetBounciness(float value);
 
   /// World-space box around the shape as it is placed now (world units).
   Bounds bounds() const;
   /// The body this collider is attached to, or nullptr for a collider with its own static body.
-  Rigidbody2D* attachedRigidbody() const { return host_; }
+  Rigidbody2D* attachedRigidbody() const;
   /// True when the world point lies inside one of this collider's attached shapes.
   bool OverlapPoint(Vector2 point) const;
   /// True when the collider has shapes in a physics world now.
-  bool isAttached() const { return world_ != nullptr; }
+  bool isAttached() const;
 
   /// Engine hooks: shapes are made when enabled and removed when disabled.
   void OnEnable() override;
   void OnDisable() override;
 
-  // ---- engine-internal ----
-
-  /// Before each step: follows re-parenting, moves its own static body, rebuilds changed
-  /// shapes. Returns quickly when nothing changed.
-  void SyncBeforeStep();
-  /// Leaves its body and world (fixtures destroyed, overlaps dropped silently).
-  void Detach();
-  /// Attaches again (after the nearest body changed).
-  void Reattach();
-  /// The world's bodies are gone: forget every Box2D pointer.
-  virtual void ForgetWorld();
-  /// Box2D destroyed our fixtures with their body: forget them.
-  virtual void ForgetFixtures();
-  /// Calls f for every Box2D fixture of this collider.
-  virtual void ForEachFixture(const std::function<void(b2Fixture&)>& f) const;
-  /// The Box2D body the fixtures are on.
-  b2Body* nativeBody() const { return body_; }
-  /// Set by Physics2D::IgnoreCollision so the destructor clears the pair set.
-  bool inIgnoreSet = false;
-
- protected:
   /// One piece of geometry in the collider's local space (before the Transform's scale).
   struct LocalShape {
     bool circle = false;
@@ -94,6 +70,11 @@ class Collider2D : public Behaviour {
     bool NearlyEquals(const Frame& o) const;
   };
 
+  /// Engine-internal state, defined in physics/internal/ColliderImpl.h; opaque to game code.
+  struct Impl;
+  Impl& impl() const { return *impl_; }
+
+ protected:
   /// The shapes of this collider in local space.
   virtual void BuildShapes(std::vector<LocalShape>& out) const = 0;
   /// Local space to world space; colliders follow the Transform's placement by default.
@@ -101,41 +82,13 @@ class Collider2D : public Behaviour {
   /// Local space to the space of a body at host's world pose (host is this object or an
   /// ancestor): the Transforms in between, then host's scale.
   virtual Frame BodyFrame(const Transform& host) const;
-  /// Creates the fixtures on body_ (default: one per BuildShapes piece).
-  virtual void CreateFixtures();
-  /// Destroys every fixture made by CreateFixtures.
-  virtual void DestroyFixtures();
-  /// Called each step before the shape check, for colliders with changes of their own.
-  virtual void SyncExtra() {}
-  /// Marks the shapes changed: fixtures are rebuilt now if attached.
+  /// Marks the shapes changed: they are rebuilt now if attached.
   void ShapeChanged();
   /// Logs once that this collider's shape is too small or degenerate to simulate.
   void WarnDegenerate();
-  /// Makes one fixture from a local shape; nullptr (with one log line) if it is degenerate.
-  b2Fixture* MakeFixture(const LocalShape& shape);
-  /// Local space to the body's space, as cached at the last rebuild.
-  const Frame& bodyFrame() const { return bodyFrame_; }
-  PhysicsWorld* world() const { return world_; }
 
  private:
-  PhysicsWorld* world_ = nullptr;
-  Rigidbody2D* host_ = nullptr;
-  b2Body* body_ = nullptr;
-  b2Body* ownBody_ = nullptr;
-  std::vector<b2Fixture*> fixtures_;
-  Frame bodyFrame_;
-  Vector2 offset_;
-  float friction_ = 0.4f;
-  float bounciness_ = 0;
-  bool isTrigger_ = false;
-  bool active_ = false;
-  bool retired_ = false;
-  bool warnedDegenerate_ = false;
-  unsigned long long syncedVersion_ = ~0ull;
-
-  void Attach();
-  Rigidbody2D* FindRigidbody() const;
-  void Rebuild();
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine

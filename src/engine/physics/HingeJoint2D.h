@@ -10,7 +10,7 @@ namespace engine {
 /// removes the Box2D joint (disabling at once, enabling before the next step).
 class HingeJoint2D : public Joint2D {
  public:
-  HingeJoint2D() : Joint2D(true) {}
+  HingeJoint2D();
   /// Limits on the angle of this body relative to the other, degrees, from the pose at which
   /// the joint was made.
   bool useLimits() const { return useLimits_; }
@@ -24,10 +24,8 @@ class HingeJoint2D : public Joint2D {
   /// The current joint angle in degrees (0 when no joint exists).
   float jointAngle() const;
 
- protected:
-  b2Joint* CreateNative(b2Body& a, b2Body& b) override;
-
  private:
+  struct Kind;  // its Box2D revolute joint
   bool useLimits_ = false;
   float lower_ = 0, upper_ = 359;
   bool useMotor_ = false;

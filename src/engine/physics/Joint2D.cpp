@@ -6,28 +6,55 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/BodyImpl.h"
+#include "engine/physics/internal/JointImpl.h"
+#include "engine/physics/internal/WorldImpl.h"
 
 namespace engine {
 
+Joint2D::Joint2D(bool autoConnectedAnchor)
+    : impl_(std::make_unique<Impl>(*this, autoConnectedAnchor)) {}
+
 Joint2D::~Joint2D() {
-  DestroyNative();
-  if (world_) world_->Unregister(*this);
+  impl_->DestroyNative();
+  if (impl_->world) impl_->world->impl().joints.Remove(this);
 }
 
 void Joint2D::OnEnable() {
-  world_ = PhysicsWorld::Current();
-  if (!world_) {
-    PhysicsWorld::WarnNoWorld("Joint2D");
+  Impl& m = *impl_;
+  m.world = WorldOf(*this);
+  if (!m.world) {
+    WarnNoWorld("Joint2D");
     return;
   }
-  world_->Register(*this);
-  dirty_ = true;
+  m.world->impl().joints.Add(this);
+  m.dirty = true;
 }
 
 void Joint2D::OnDisable() {
-  DestroyNative();
-  if (world_) world_->Unregister(*this);
-  world_ = nullptr;
+  Impl& m = *impl_;
+  m.DestroyNative();
+  if (m.world) m.world->impl().joints.Remove(this);
+  m.world = nullptr;
+}
+
+Rigidbody2D* Joint2D::connectedBody() const {
+  return impl_->connected.Get();
+}
+Vector2 Joint2D::anchor() const {
+  return impl_->anchor;
+}
+Vector2 Joint2D::connectedAnchor() const {
+  return impl_->connectedAnchor;
+}
+bool Joint2D::autoConfigureConnectedAnchor() const {
+  return impl_->autoConnectedAnchor;
+}
+bool Joint2D::enableCollision() const {
+  return impl_->enableCollision;
+}
+bool Joint2D::isCreated() const {
+  return impl_->joint != nullptr;
 }
 
 Rigidbody2D* Joint2D::attachedRigidbody() const {
@@ -35,107 +62,109 @@ Rigidbody2D* Joint2D::attachedRigidbody() const {
 }
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
-  if (body == connected_.Get() && hadConnected_ == (body != nullptr)) return;
-  connected_ = body;
-  hadConnected_ = body != nullptr;
-  haveLostAnchor_ = false;
-  dirty_ = true;
+  Impl& m = *impl_;
+  if (body == m.connected.Get() && m.hadConnected == (body != nullptr)) return;
+  m.connected = body;
+  m.hadConnected = body != nullptr;
+  m.haveLostAnchor = false;
+  m.dirty = true;
 }
 
 void Joint2D::SetAnchor(Vector2 value) {
-  anchor_ = value;
-  dirty_ = true;
+  impl_->anchor = value;
+  impl_->dirty = true;
 }
 
 void Joint2D::SetConnectedAnchor(Vector2 value) {
-  connectedAnchor_ = value;
-  autoConnectedAnchor_ = false;
-  dirty_ = true;
+  impl_->connectedAnchor = value;
+  impl_->autoConnectedAnchor = false;
+  impl_->dirty = true;
 }
 
 void Joint2D::SetAutoConfigureConnectedAnchor(bool value) {
-  autoConnectedAnchor_ = value;
-  dirty_ = true;
+  impl_->autoConnectedAnchor = value;
+  impl_->dirty = true;
 }
 
 void Joint2D::SetEnableCollision(bool value) {
-  enableCollision_ = value;
-  dirty_ = true;
+  impl_->enableCollision = value;
+  impl_->dirty = true;
 }
 
-void Joint2D::DestroyNative() {
-  if (joint_ && world_ && !world_->isStepping()) world_->native().DestroyJoint(joint_);
-  joint_ = nullptr;
+void Joint2D::Impl::DestroyNative() {
+  if (joint && world && !world->isStepping()) world->impl().world->DestroyJoint(joint);
+  joint = nullptr;
 }
 
-void Joint2D::OnNativeJointLost() {
-  if (!joint_) return;
+void Joint2D::Impl::OnNativeJointLost() {
+  if (!joint) return;
   // Remember where the other end was, in case it was the connected body that went.
-  const b2Vec2 b = joint_->GetAnchorB();
-  lostAnchor_ = {b.x, b.y};
-  haveLostAnchor_ = true;
-  joint_ = nullptr;
-  dirty_ = true;
+  const b2Vec2 b = joint->GetAnchorB();
+  lostAnchor = {b.x, b.y};
+  haveLostAnchor = true;
+  joint = nullptr;
+  dirty = true;
 }
 
-void Joint2D::ForgetWorld() {
-  joint_ = nullptr;
-  world_ = nullptr;
+void Joint2D::Impl::ForgetWorld() {
+  joint = nullptr;
+  world = nullptr;
 }
 
-void Joint2D::SyncBeforeStep() {
-  if (!world_ || gameObject().isDestroyed()) return;
-  if (hadConnected_ && !connected_) {
+void Joint2D::Impl::SyncBeforeStep() {
+  if (!world || self.gameObject().isDestroyed()) return;
+  if (hadConnected && !connected) {
     // The connected body was destroyed: hold on to the world where it was.
-    hadConnected_ = false;
-    if (haveLostAnchor_ && !autoConnectedAnchor_) connectedAnchor_ = lostAnchor_;
-    dirty_ = true;
+    hadConnected = false;
+    if (haveLostAnchor && !autoConnectedAnchor) connectedAnchor = lostAnchor;
+    dirty = true;
   }
-  haveLostAnchor_ = false;
-  if (dirty_) {
+  haveLostAnchor = false;
+  if (dirty) {
     DestroyNative();
     Create();
   }
-  if (joint_) BeforeStep();
+  if (joint && kind) kind->BeforeStep();
 }
 
-void Joint2D::Create() {
-  dirty_ = false;
-  Rigidbody2D* own = attachedRigidbody();
-  b2Body* a = own ? own->EnsureBody() : nullptr;
-  if (!a) {
-    if (own == nullptr && !warnedNoBody_) {
-      warnedNoBody_ = true;
-      Log::Warning("PHYSICS", "joint on '" + gameObject().name +
+void Joint2D::Impl::Create() {
+  dirty = false;
+  Rigidbody2D* own = self.attachedRigidbody();
+  b2Body* a = own ? own->impl().EnsureBody() : nullptr;
+  if (!a || !kind) {
+    if (own == nullptr && !warnedNoBody) {
+      warnedNoBody = true;
+      Log::Warning("PHYSICS", "joint on '" + self.gameObject().name +
                                   "' needs a Rigidbody2D on the same object; it holds nothing");
     }
     return;
   }
-  b2Body* b = world_->groundBody();
-  if (Rigidbody2D* other = connected_.Get()) {
-    b = other->EnsureBody();
+  b2Body* b = world->impl().ground;
+  if (Rigidbody2D* other = connected.Get()) {
+    b = other->impl().EnsureBody();
     if (!b) return;
   }
   if (a == b) {
-    if (!warnedNoBody_) {
-      warnedNoBody_ = true;
-      Log::Warning("PHYSICS", "joint on '" + gameObject().name + "' is connected to its own body");
+    if (!warnedNoBody) {
+      warnedNoBody = true;
+      Log::Warning("PHYSICS",
+                   "joint on '" + self.gameObject().name + "' is connected to its own body");
     }
     return;
   }
-  if (autoConnectedAnchor_) {
-    const b2Vec2 local = b->GetLocalPoint(a->GetWorldPoint(b2Vec2(anchor_.x, anchor_.y)));
-    connectedAnchor_ = {local.x, local.y};
+  if (autoConnectedAnchor) {
+    const b2Vec2 local = b->GetLocalPoint(a->GetWorldPoint(b2Vec2(anchor.x, anchor.y)));
+    connectedAnchor = {local.x, local.y};
   }
-  BeforeCreate(*a, *b);
-  joint_ = CreateNative(*a, *b);
+  kind->BeforeCreate(*a, *b);
+  joint = kind->Create(*a, *b);
 }
 
-void Joint2D::FillDef(b2JointDef& def, b2Body& a, b2Body& b) {
+void Joint2D::Impl::FillDef(b2JointDef& def, b2Body& a, b2Body& b) {
   def.bodyA = &a;
   def.bodyB = &b;
-  def.collideConnected = enableCollision_;
-  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  def.collideConnected = enableCollision;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&self);
 }
 
 }  // namespace engine

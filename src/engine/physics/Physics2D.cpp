@@ -6,13 +6,20 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/ColliderImpl.h"
+#include "engine/physics/internal/WorldImpl.h"
 
 namespace engine {
 namespace {
+// The facade acts on the physics world of the engine the game is running in.
+PhysicsWorld* CurrentWorld() {
+  Engine* e = Engine::TryCurrent();
+  return e ? e->GetService<PhysicsWorld>() : nullptr;
+}
+
 PhysicsWorld* QueryWorld() {
-  PhysicsWorld* w = PhysicsWorld::Current();
+  PhysicsWorld* w = CurrentWorld();
   if (w && w->isStepping()) {
     Log::Error("PHYSICS", "physics queries cannot run inside the physics step");
     return nullptr;
@@ -46,7 +53,7 @@ std::vector<Collider2D*> QueryPoint(Vector2 point, bool firstOnly) {
   b2AABB box;
   box.lowerBound = p - b2Vec2(b2_linearSlop, b2_linearSlop);
   box.upperBound = p + b2Vec2(b2_linearSlop, b2_linearSlop);
-  w->native().QueryAABB(&cb, box);
+  w->impl().world->QueryAABB(&cb, box);
   return cb.found;
 }
 
@@ -65,7 +72,7 @@ std::vector<Collider2D*> QueryCircle(Vector2 center, float radius, bool firstOnl
   b2AABB box;
   box.lowerBound.Set(center.x - circle.m_radius, center.y - circle.m_radius);
   box.upperBound.Set(center.x + circle.m_radius, center.y + circle.m_radius);
-  w->native().QueryAABB(&cb, box);
+  w->impl().world->QueryAABB(&cb, box);
   return cb.found;
 }
 }  // namespace
@@ -73,16 +80,16 @@ std::vector<Collider2D*> QueryCircle(Vector2 center, float radius, bool firstOnl
 void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
   PhysicsWorld* w = QueryWorld();
   if (!w || &a == &b) return;
-  w->contacts().SetIgnored(a, b, ignore);
-  if (ignore) a.inIgnoreSet = b.inIgnoreSet = true;
+  w->impl().tracker.SetIgnored(a, b, ignore);
+  if (ignore) a.impl().inIgnoreSet = b.impl().inIgnoreSet = true;
   // Existing contacts between the two are filtered again at the next step.
-  a.ForEachFixture([](b2Fixture& f) { f.Refilter(); });
-  b.ForEachFixture([](b2Fixture& f) { f.Refilter(); });
+  a.impl().ForEachFixture([](b2Fixture& f) { f.Refilter(); });
+  b.impl().ForEachFixture([](b2Fixture& f) { f.Refilter(); });
 }
 
 bool Physics2D::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) {
-  PhysicsWorld* w = PhysicsWorld::Current();
-  return w && w->contacts().IsIgnored(a, b);
+  PhysicsWorld* w = CurrentWorld();
+  return w && w->impl().tracker.IsIgnored(a, b);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point) {

@@ -9,8 +9,9 @@ namespace engine {
 
 class Collider2D;
 
-/// Static helpers on PhysicsWorld::Current(). Without a world they do nothing and find
-/// nothing. Main thread only; not from inside the physics step (which runs no game code).
+/// Static helpers on the physics world of the running engine (Engine::Current, a facade kept
+/// because game code calls these without an object at hand). Without a world they do nothing
+/// and find nothing. Main thread only; not from inside the physics step (which runs no game code).
 class Physics2D {
  public:
   /// Makes the physics ignore (or again consider) contacts between two colliders. Holds while

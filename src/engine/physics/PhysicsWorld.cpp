@@ -9,22 +9,15 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
-#include "engine/physics/ContactTracker.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/BodyImpl.h"
+#include "engine/physics/internal/ColliderImpl.h"
+#include "engine/physics/internal/JointImpl.h"
+#include "engine/physics/internal/WorldImpl.h"
 
 namespace engine {
 namespace {
-PhysicsWorld*& CurrentWorld() {
-  static PhysicsWorld* current = nullptr;
-  return current;
-}
-
-template <class T>
-void EraseOne(std::vector<T*>& v, T* item) {
-  auto it = std::find(v.begin(), v.end(), item);
-  if (it != v.end()) v.erase(it);
-}
 
 // The behaviours that hear about a collider: those on its object and, if the body belongs to
 // another object (a parent), those on that object too. Taken as weak handles so a callback
@@ -42,162 +35,148 @@ void Receivers(Collider2D& c, std::vector<Weak<Behaviour>>& out) {
     add(rb->gameObject());
 }
 
-template <class F>
-void CallEach(const std::vector<Weak<Behaviour>>& receivers, const Weak<Collider2D>& other,
-              F&& call) {
+// Hands the callback to each receiver through the engine, which holds it for a receiver that
+// has not started yet; by then either collider may be gone, so the call checks both again.
+void Hand(Engine& engine, const std::vector<Weak<Behaviour>>& receivers,
+          const std::function<void(Behaviour&)>& call) {
   for (const auto& w : receivers) {
-    Behaviour* b = w.Get();
-    if (!b || !other) continue;
-    if (!b->isActiveAndEnabled() || b->gameObject().isDestroyed()) continue;
-    call(*b);
+    if (Behaviour* b = w.Get()) engine.Deliver(*b, call);
   }
 }
+
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Vector2 gravity)
-    : tracker_(std::make_unique<ContactTracker>()),
-      world_(std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y))) {
-  world_->SetContactListener(tracker_.get());
-  world_->SetContactFilter(tracker_.get());
-  world_->SetDestructionListener(tracker_.get());
-  world_->SetAllowSleeping(false);
+PhysicsWorld::Impl::Impl(Vector2 gravity)
+    : world(std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y))) {
+  world->SetContactListener(&tracker);
+  world->SetContactFilter(&tracker);
+  world->SetDestructionListener(&tracker);
+  world->SetAllowSleeping(false);
   b2BodyDef def;
-  ground_ = world_->CreateBody(&def);
-  previous_ = CurrentWorld();
-  CurrentWorld() = this;
+  ground = world->CreateBody(&def);
 }
+
+PhysicsWorld::Impl::~Impl() {
+  // Components outliving the world keep working as inert components.
+  for (Joint2D* j : std::vector<Joint2D*>(joints.items())) j->impl().ForgetWorld();
+  for (Collider2D* c : std::vector<Collider2D*>(colliders.items())) c->impl().ForgetWorld();
+  for (Rigidbody2D* b : std::vector<Rigidbody2D*>(bodies.items())) b->impl().ForgetWorld();
+  world->SetContactListener(nullptr);
+  world->SetContactFilter(nullptr);
+  world->SetDestructionListener(nullptr);
+  world.reset();
+}
+
+PhysicsWorld::PhysicsWorld(Vector2 gravity) : impl_(std::make_unique<Impl>(gravity)) {}
 
 PhysicsWorld::~PhysicsWorld() {
-  if (Engine* e = Engine::TryCurrent()) e->RemoveSystem(*this);
-  // Components outliving the world keep working as inert components.
-  for (Joint2D* j : std::vector<Joint2D*>(joints_)) j->ForgetWorld();
-  for (Collider2D* c : std::vector<Collider2D*>(colliders_)) c->ForgetWorld();
-  for (Rigidbody2D* b : std::vector<Rigidbody2D*>(bodies_)) b->ForgetWorld();
-  world_->SetContactListener(nullptr);
-  world_->SetContactFilter(nullptr);
-  world_->SetDestructionListener(nullptr);
-  world_.reset();
-  if (CurrentWorld() == this) CurrentWorld() = previous_;
+  if (Engine* e = engine()) e->RemoveSystem(*this);
+  impl_.reset();
 }
 
-PhysicsWorld* PhysicsWorld::Current() {
-  return CurrentWorld();
+PhysicsWorld* WorldOf(const Component& component) {
+  return component.gameObject().engine().GetService<PhysicsWorld>();
 }
 
 Vector2 PhysicsWorld::gravity() const {
-  const b2Vec2 g = world_->GetGravity();
+  const b2Vec2 g = impl_->world->GetGravity();
   return {g.x, g.y};
 }
 
 void PhysicsWorld::SetGravity(Vector2 g) {
-  world_->SetGravity(b2Vec2(g.x, g.y));
+  impl_->world->SetGravity(b2Vec2(g.x, g.y));
 }
 
 void PhysicsWorld::SetAllowSleeping(bool allow) {
-  world_->SetAllowSleeping(allow);
+  impl_->world->SetAllowSleeping(allow);
+}
+
+bool PhysicsWorld::isStepping() const {
+  return impl_->stepping;
 }
 
 int PhysicsWorld::bodyCount() const {
-  return world_->GetBodyCount();
+  return impl_->world->GetBodyCount();
 }
 
 int PhysicsWorld::overlappingPairCount() const {
-  return tracker_->touchingPairs();
+  return impl_->tracker.touchingPairs();
 }
 
-void PhysicsWorld::Register(Rigidbody2D& body) {
-  if (std::find(bodies_.begin(), bodies_.end(), &body) != bodies_.end()) return;
-  bodies_.push_back(&body);
-  writeOrderDirty_ = true;
-}
-void PhysicsWorld::Unregister(Rigidbody2D& body) {
-  EraseOne(bodies_, &body);
-  writeOrderDirty_ = true;
-}
-void PhysicsWorld::Register(Collider2D& collider) {
-  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
-    colliders_.push_back(&collider);
-}
-void PhysicsWorld::Unregister(Collider2D& collider) {
-  EraseOne(colliders_, &collider);
-}
-void PhysicsWorld::Register(Joint2D& joint) {
-  if (std::find(joints_.begin(), joints_.end(), &joint) == joints_.end()) joints_.push_back(&joint);
-}
-void PhysicsWorld::Unregister(Joint2D& joint) {
-  EraseOne(joints_, &joint);
-}
-
-void PhysicsWorld::WarnNoWorld(const char* what) {
+void WarnNoWorld(const char* what) {
   static bool warned = false;
   if (warned) return;
   warned = true;
   Log::Warning("PHYSICS", std::string(what) +
                               " enabled with no PhysicsWorld: it stays out of the simulation. "
-                              "Make a PhysicsWorld (and add it to the engine) before the scene.");
+                              "Add a PhysicsWorld service to the engine before the scene.");
 }
 
 void PhysicsWorld::FixedStep(float dt) {
-  SyncBeforeStep(dt);
-  stepping_ = true;
-  world_->Step(dt, velocityIterations, positionIterations);
-  stepping_ = false;
-  WriteBack();
-  Deliver();
+  impl_->SyncBeforeStep(dt);
+  impl_->stepping = true;
+  impl_->world->Step(dt, velocityIterations, positionIterations);
+  impl_->stepping = false;
+  impl_->WriteBack();
+  if (Engine* e = engine()) impl_->Deliver(*e);
 }
 
-void PhysicsWorld::SyncBeforeStep(float dt) {
+void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
   // Bodies first, so colliders and joints measure against where their bodies are now. The
   // collider and joint lists are copied because a collider that changed parents re-registers
   // itself and a joint may make its body.
-  for (Rigidbody2D* b : bodies_) {
+  for (Rigidbody2D* b : bodies.items()) {
     if (b->gameObject().isDestroyed()) {
-      b->Retire();
+      b->impl().Retire();
     } else {
-      b->SyncToBody(dt);
+      b->impl().SyncToBody(dt);
     }
   }
-  scratchColliders_ = colliders_;
-  for (Collider2D* c : scratchColliders_) c->SyncBeforeStep();
-  scratchJoints_ = joints_;
-  for (Joint2D* j : scratchJoints_) j->SyncBeforeStep();
+  scratchColliders = colliders.items();
+  for (Collider2D* c : scratchColliders) c->impl().SyncBeforeStep();
+  scratchJoints = joints.items();
+  for (Joint2D* j : scratchJoints) j->impl().SyncBeforeStep();
 }
 
-void PhysicsWorld::WriteBack() {
-  if (writeOrderDirty_) {
+void PhysicsWorld::Impl::WriteBack() {
+  if (writeOrderDirty) {
     // Parents first: a parent's move drags its children's Transforms, which their own bodies
     // then correct.
     std::vector<std::pair<int, Rigidbody2D*>> order;
-    order.reserve(bodies_.size());
-    for (Rigidbody2D* b : bodies_) order.emplace_back(b->depth(), b);
+    order.reserve(bodies.size());
+    for (Rigidbody2D* b : bodies.items()) order.emplace_back(b->impl().depth(), b);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
-    writeOrder_.clear();
-    for (auto& [d, b] : order) writeOrder_.push_back(b);
-    writeOrderDirty_ = false;
+    writeOrder.clear();
+    for (auto& [d, b] : order) writeOrder.push_back(b);
+    writeOrderDirty = false;
   }
-  for (Rigidbody2D* b : writeOrder_) b->SyncFromBody();
+  for (Rigidbody2D* b : writeOrder) b->impl().SyncFromBody();
 }
 
-void PhysicsWorld::Deliver() {
+void PhysicsWorld::Impl::Deliver(Engine& engine) {
   std::vector<ContactTracker::Event> events;
-  tracker_->Collect(events);
+  tracker.Collect(events);
   if (events.empty()) return;
   std::vector<Weak<Behaviour>> receivers;
   for (const auto& e : events) {
     // Each side hears about the other; a side whose collider has gone hears nothing.
     for (int side = 0; side < 2; ++side) {
-      const Weak<Collider2D>& selfHandle = side == 0 ? e.a : e.b;
-      const Weak<Collider2D>& otherHandle = side == 0 ? e.b : e.a;
+      const Weak<Collider2D> selfHandle = side == 0 ? e.a : e.b;
+      const Weak<Collider2D> otherHandle = side == 0 ? e.b : e.a;
       Collider2D* self = selfHandle.Get();
       Collider2D* other = otherHandle.Get();
       if (!self || !other) continue;
       Receivers(*self, receivers);
       using Kind = ContactTracker::Event::Kind;
       if (e.kind == Kind::TriggerEnter) {
-        CallEach(receivers, otherHandle, [&](Behaviour& b) { b.OnTriggerEnter2D(*other); });
+        Hand(engine, receivers, [otherHandle](Behaviour& b) {
+          if (Collider2D* o = otherHandle.Get()) b.OnTriggerEnter2D(*o);
+        });
       } else if (e.kind == Kind::TriggerExit) {
-        CallEach(receivers, otherHandle, [&](Behaviour& b) { b.OnTriggerExit2D(*other); });
+        Hand(engine, receivers, [otherHandle](Behaviour& b) {
+          if (Collider2D* o = otherHandle.Get()) b.OnTriggerExit2D(*o);
+        });
       } else {
         Collision2D col;
         col.collider = other;
@@ -211,7 +190,9 @@ void PhysicsWorld::Deliver() {
         // The stored normal points from a to b; each side gets it pointing towards itself.
         const Vector2 normal = side == 0 ? -e.normal : e.normal;
         for (int i = 0; i < e.pointCount; ++i) col.contacts.push_back({e.points[i], normal});
-        CallEach(receivers, otherHandle, [&](Behaviour& b) { b.OnCollisionEnter2D(col); });
+        Hand(engine, receivers, [col, selfHandle, otherHandle](Behaviour& b) {
+          if (selfHandle && otherHandle) b.OnCollisionEnter2D(col);
+        });
       }
     }
   }

@@ -7,8 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/BodyImpl.h"
+#include "engine/physics/internal/ColliderImpl.h"
+#include "engine/physics/internal/WorldImpl.h"
 
 namespace engine {
 namespace {
@@ -26,77 +28,90 @@ b2BodyType ToNative(RigidbodyType2D t) {
 constexpr float kMinMass = 1e-4f;
 }  // namespace
 
+Rigidbody2D::Rigidbody2D() : impl_(std::make_unique<Impl>(*this)) {}
+
 Rigidbody2D::~Rigidbody2D() {
+  Impl& m = *impl_;
   // Colliders leave first so Box2D never destroys fixtures behind their backs.
-  for (Collider2D* c : std::vector<Collider2D*>(colliders_)) c->Detach();
-  colliders_.clear();
-  if (world_ && body_) world_->native().DestroyBody(body_);  // joints hear SayGoodbye
-  body_ = nullptr;
-  if (world_) world_->Unregister(*this);
+  for (Collider2D* c : std::vector<Collider2D*>(m.colliders)) c->impl().Detach();
+  m.colliders.clear();
+  if (m.world && m.body) m.world->impl().world->DestroyBody(m.body);  // joints hear SayGoodbye
+  m.body = nullptr;
+  if (m.world) {
+    m.world->impl().bodies.Remove(this);
+    m.world->impl().writeOrderDirty = true;
+  }
 }
 
-b2Body* Rigidbody2D::EnsureBody() {
-  if (body_) return body_;
-  if (!world_) world_ = PhysicsWorld::Current();
-  if (!world_) {
-    PhysicsWorld::WarnNoWorld("Rigidbody2D");
+b2Body* Rigidbody2D::Impl::EnsureBody() {
+  if (body) return body;
+  if (!world) world = WorldOf(self);
+  if (!world) {
+    WarnNoWorld("Rigidbody2D");
     return nullptr;
   }
-  if (world_->isStepping()) {
+  if (world->isStepping()) {
     Log::Error("PHYSICS", "a body cannot be made inside the physics step");
     return nullptr;
   }
-  const Vector3 p = transform().position();
+  const Transform& t = self.transform();
+  const Vector3 p = t.position();
   b2BodyDef def;
-  def.type = ToNative(type_);
+  def.type = ToNative(type);
   def.position.Set(p.x, p.y);
-  def.angle = transform().rotation() * kDeg2Rad;
-  def.linearVelocity.Set(velocity_.x, velocity_.y);
-  def.angularVelocity = angularVelocity_ * kDeg2Rad;
-  def.linearDamping = drag_;
-  def.angularDamping = angularDrag_;
-  def.gravityScale = gravityScale_;
-  def.fixedRotation = freezeRotation_;
-  def.bullet = bullet_;
-  def.enabled = simulated_ && active_ && !retired_;
-  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-  body_ = world_->native().CreateBody(&def);
-  world_->Register(*this);
-  syncedVersion_ = transform().version();
-  writtenPos_ = {p.x, p.y};
-  writtenAngle_ = def.angle;
+  def.angle = t.rotation() * kDeg2Rad;
+  def.linearVelocity.Set(velocity.x, velocity.y);
+  def.angularVelocity = angularVelocity * kDeg2Rad;
+  def.linearDamping = drag;
+  def.angularDamping = angularDrag;
+  def.gravityScale = gravityScale;
+  def.fixedRotation = freezeRotation;
+  def.bullet = bullet;
+  def.enabled = simulated && active && !retired;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&self);
+  body = world->impl().world->CreateBody(&def);
+  world->impl().bodies.Add(&self);
+  world->impl().writeOrderDirty = true;
+  syncedVersion = t.version();
+  writtenPos = {p.x, p.y};
+  writtenAngle = def.angle;
   ApplyMass();
-  return body_;
+  return body;
 }
 
 void Rigidbody2D::OnEnable() {
-  active_ = true;
-  if (!EnsureBody()) return;
-  UpdateEnabled();
+  impl_->active = true;
+  if (!impl_->EnsureBody()) return;
+  impl_->UpdateEnabled();
   // Colliders that came first got bodies of their own; they move onto this one.
   for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>()) {
-    if (c->isAttached() && c->attachedRigidbody() != this) c->Reattach();
+    if (c->isAttached() && c->attachedRigidbody() != this) c->impl().Reattach();
   }
 }
 
 void Rigidbody2D::OnDisable() {
-  active_ = false;
-  UpdateEnabled();
+  impl_->active = false;
+  impl_->UpdateEnabled();
 }
 
-void Rigidbody2D::UpdateEnabled() {
-  if (!body_) return;
-  const bool on = simulated_ && active_ && !retired_;
-  if (body_->IsEnabled() != on) body_->SetEnabled(on);
+void Rigidbody2D::Impl::UpdateEnabled() {
+  if (!body) return;
+  const bool on = simulated && active && !retired;
+  if (body->IsEnabled() != on) body->SetEnabled(on);
+}
+
+RigidbodyType2D Rigidbody2D::bodyType() const {
+  return impl_->type;
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
-  if (type == type_) return;
-  type_ = type;
-  if (!body_) return;
-  body_->SetType(ToNative(type));
-  ApplyMass();
-  body_->SetAwake(true);
+  Impl& m = *impl_;
+  if (type == m.type) return;
+  m.type = type;
+  if (!m.body) return;
+  m.body->SetType(ToNative(type));
+  m.ApplyMass();
+  m.body->SetAwake(true);
 }
 
 void Rigidbody2D::SetIsKinematic(bool value) {
@@ -104,53 +119,60 @@ void Rigidbody2D::SetIsKinematic(bool value) {
 }
 
 Vector2 Rigidbody2D::position() const {
-  if (body_) return {body_->GetPosition().x, body_->GetPosition().y};
+  if (b2Body* b = impl_->body) return {b->GetPosition().x, b->GetPosition().y};
   return transform().position();
 }
 
 void Rigidbody2D::SetPosition(Vector2 p) {
+  Impl& m = *impl_;
   Transform& t = transform();
   t.SetPosition({p.x, p.y, t.position().z});
-  if (!body_) return;
-  body_->SetTransform(b2Vec2(p.x, p.y), body_->GetAngle());
-  body_->SetAwake(true);
-  syncedVersion_ = t.version();
-  writtenPos_ = p;
+  if (!m.body) return;
+  m.body->SetTransform(b2Vec2(p.x, p.y), m.body->GetAngle());
+  m.body->SetAwake(true);
+  m.syncedVersion = t.version();
+  m.writtenPos = p;
 }
 
 float Rigidbody2D::rotation() const {
-  return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation();
+  return impl_->body ? impl_->body->GetAngle() * kRad2Deg : transform().rotation();
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
+  Impl& m = *impl_;
   Transform& t = transform();
   t.SetRotation(degrees);
-  if (!body_) return;
-  body_->SetTransform(body_->GetPosition(), degrees * kDeg2Rad);
-  body_->SetAwake(true);
-  syncedVersion_ = t.version();
-  writtenAngle_ = degrees * kDeg2Rad;
+  if (!m.body) return;
+  m.body->SetTransform(m.body->GetPosition(), degrees * kDeg2Rad);
+  m.body->SetAwake(true);
+  m.syncedVersion = t.version();
+  m.writtenAngle = degrees * kDeg2Rad;
 }
 
 Vector2 Rigidbody2D::velocity() const {
-  if (!body_) return velocity_;
-  const b2Vec2 v = body_->GetLinearVelocity();
+  if (!impl_->body) return impl_->velocity;
+  const b2Vec2 v = impl_->body->GetLinearVelocity();
   return {v.x, v.y};
 }
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
-  velocity_ = v;
-  restoreVelocity_ = false;  // an explicit velocity wins over a pending MovePosition sweep
-  if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+  Impl& m = *impl_;
+  m.velocity = v;
+  m.restoreVelocity = false;  // an explicit velocity wins over a pending MovePosition sweep
+  if (m.body) m.body->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
 
 float Rigidbody2D::angularVelocity() const {
-  return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_;
+  return impl_->body ? impl_->body->GetAngularVelocity() * kRad2Deg : impl_->angularVelocity;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-  angularVelocity_ = degreesPerSecond;
-  if (body_) body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+  impl_->angularVelocity = degreesPerSecond;
+  if (impl_->body) impl_->body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+}
+
+float Rigidbody2D::mass() const {
+  return impl_->mass;
 }
 
 void Rigidbody2D::SetMass(float kilograms) {
@@ -158,154 +180,183 @@ void Rigidbody2D::SetMass(float kilograms) {
     Log::Warning("PHYSICS", "mass must be positive; using the smallest allowed");
     kilograms = kMinMass;
   }
-  mass_ = kilograms;
-  ApplyMass();
+  impl_->mass = kilograms;
+  impl_->ApplyMass();
 }
 
-void Rigidbody2D::ApplyMass() {
-  if (!body_ || body_->GetType() != b2_dynamicBody) return;
+void Rigidbody2D::Impl::ApplyMass() {
+  if (!body || body->GetType() != b2_dynamicBody) return;
   // Box2D derives mass from the shapes' density; keep its centre and inertia distribution and
   // rescale to the chosen mass.
-  body_->ResetMassData();
+  body->ResetMassData();
   b2MassData md;
-  body_->GetMassData(&md);
+  body->GetMassData(&md);
   const float c2 = b2Dot(md.center, md.center);
   b2MassData out;
   out.center = md.center;
-  out.mass = mass_;
-  const float centralInertia = md.mass > 0 ? (md.I - md.mass * c2) * (mass_ / md.mass) : 0.0f;
-  out.I = centralInertia > 1e-9f ? centralInertia + mass_ * c2 : 0.0f;
-  body_->SetMassData(&out);
+  out.mass = mass;
+  const float centralInertia = md.mass > 0 ? (md.I - md.mass * c2) * (mass / md.mass) : 0.0f;
+  out.I = centralInertia > 1e-9f ? centralInertia + mass * c2 : 0.0f;
+  body->SetMassData(&out);
+}
+
+float Rigidbody2D::drag() const {
+  return impl_->drag;
 }
 
 void Rigidbody2D::SetDrag(float value) {
-  drag_ = std::max(0.0f, value);
-  if (body_) body_->SetLinearDamping(drag_);
+  impl_->drag = std::max(0.0f, value);
+  if (impl_->body) impl_->body->SetLinearDamping(impl_->drag);
+}
+
+float Rigidbody2D::angularDrag() const {
+  return impl_->angularDrag;
 }
 
 void Rigidbody2D::SetAngularDrag(float value) {
-  angularDrag_ = std::max(0.0f, value);
-  if (body_) body_->SetAngularDamping(angularDrag_);
+  impl_->angularDrag = std::max(0.0f, value);
+  if (impl_->body) impl_->body->SetAngularDamping(impl_->angularDrag);
+}
+
+float Rigidbody2D::gravityScale() const {
+  return impl_->gravityScale;
 }
 
 void Rigidbody2D::SetGravityScale(float value) {
-  gravityScale_ = value;
-  if (body_) body_->SetGravityScale(value);
+  impl_->gravityScale = value;
+  if (impl_->body) impl_->body->SetGravityScale(value);
+}
+
+bool Rigidbody2D::freezeRotation() const {
+  return impl_->freezeRotation;
 }
 
 void Rigidbody2D::SetFreezeRotation(bool value) {
-  freezeRotation_ = value;
-  if (!body_) return;
-  body_->SetFixedRotation(value);
-  ApplyMass();
+  impl_->freezeRotation = value;
+  if (!impl_->body) return;
+  impl_->body->SetFixedRotation(value);
+  impl_->ApplyMass();
+}
+
+bool Rigidbody2D::isBullet() const {
+  return impl_->bullet;
 }
 
 void Rigidbody2D::SetBullet(bool value) {
-  bullet_ = value;
-  if (body_) body_->SetBullet(value);
+  impl_->bullet = value;
+  if (impl_->body) impl_->body->SetBullet(value);
+}
+
+bool Rigidbody2D::simulated() const {
+  return impl_->simulated;
 }
 
 void Rigidbody2D::SetSimulated(bool value) {
-  simulated_ = value;
-  UpdateEnabled();
+  impl_->simulated = value;
+  impl_->UpdateEnabled();
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-  if (!body_) return;
+  b2Body* b = impl_->body;
+  if (!b) return;
   if (mode == ForceMode2D::Force) {
-    body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+    b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
   } else {
-    body_->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
+    b->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
   }
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-  if (!body_) return;
+  b2Body* b = impl_->body;
+  if (!b) return;
   if (mode == ForceMode2D::Force) {
-    body_->ApplyTorque(torque, true);
+    b->ApplyTorque(torque, true);
   } else {
-    body_->ApplyAngularImpulse(torque, true);
+    b->ApplyAngularImpulse(torque, true);
   }
 }
 
 void Rigidbody2D::MovePosition(Vector2 target) {
-  hasMoveTarget_ = true;
-  moveTarget_ = target;
+  impl_->hasMoveTarget = true;
+  impl_->moveTarget = target;
 }
 
-void Rigidbody2D::AddCollider(Collider2D& c) {
-  if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end())
-    colliders_.push_back(&c);
+const std::vector<Collider2D*>& Rigidbody2D::attachedColliders() const {
+  return impl_->colliders;
 }
 
-void Rigidbody2D::RemoveCollider(Collider2D& c) {
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+void Rigidbody2D::Impl::AddCollider(Collider2D& c) {
+  if (std::find(colliders.begin(), colliders.end(), &c) == colliders.end()) colliders.push_back(&c);
 }
 
-void Rigidbody2D::TeleportToTransform() {
-  const Transform& t = transform();
+void Rigidbody2D::Impl::RemoveCollider(Collider2D& c) {
+  std::erase(colliders, &c);
+}
+
+void Rigidbody2D::Impl::TeleportToTransform() {
+  const Transform& t = self.transform();
   const Vector3 p = t.position();
   const float angle = t.rotation() * kDeg2Rad;
-  body_->SetTransform(b2Vec2(p.x, p.y), angle);
-  body_->SetAwake(true);
-  syncedVersion_ = t.version();
-  writtenPos_ = {p.x, p.y};
-  writtenAngle_ = angle;
+  body->SetTransform(b2Vec2(p.x, p.y), angle);
+  body->SetAwake(true);
+  syncedVersion = t.version();
+  writtenPos = {p.x, p.y};
+  writtenAngle = angle;
 }
 
-void Rigidbody2D::SyncToBody(float dt) {
-  if (!body_ || retired_) return;
-  if (transform().version() != syncedVersion_) TeleportToTransform();
-  if (!hasMoveTarget_) return;
-  hasMoveTarget_ = false;
-  if (type_ == RigidbodyType2D::Kinematic && dt > 0) {
-    const b2Vec2 from = body_->GetPosition();
-    savedVelocity_ = velocity();
-    body_->SetLinearVelocity(b2Vec2((moveTarget_.x - from.x) / dt, (moveTarget_.y - from.y) / dt));
-    restoreVelocity_ = true;
+void Rigidbody2D::Impl::SyncToBody(float dt) {
+  if (!body || retired) return;
+  if (self.transform().version() != syncedVersion) TeleportToTransform();
+  if (!hasMoveTarget) return;
+  hasMoveTarget = false;
+  if (type == RigidbodyType2D::Kinematic && dt > 0) {
+    const b2Vec2 from = body->GetPosition();
+    savedVelocity = self.velocity();
+    body->SetLinearVelocity(b2Vec2((moveTarget.x - from.x) / dt, (moveTarget.y - from.y) / dt));
+    restoreVelocity = true;
   } else {
-    body_->SetTransform(b2Vec2(moveTarget_.x, moveTarget_.y), body_->GetAngle());
-    body_->SetAwake(true);
+    body->SetTransform(b2Vec2(moveTarget.x, moveTarget.y), body->GetAngle());
+    body->SetAwake(true);
   }
 }
 
-void Rigidbody2D::SyncFromBody() {
-  if (!body_ || retired_ || !body_->IsEnabled()) return;
-  if (restoreVelocity_) {
-    body_->SetLinearVelocity(b2Vec2(savedVelocity_.x, savedVelocity_.y));
-    restoreVelocity_ = false;
+void Rigidbody2D::Impl::SyncFromBody() {
+  if (!body || retired || !body->IsEnabled()) return;
+  if (restoreVelocity) {
+    body->SetLinearVelocity(b2Vec2(savedVelocity.x, savedVelocity.y));
+    restoreVelocity = false;
   }
-  if (type_ == RigidbodyType2D::Static) return;
-  Transform& t = transform();
-  const b2Vec2 p = body_->GetPosition();
-  const float angle = body_->GetAngle();
+  if (type == RigidbodyType2D::Static) return;
+  Transform& t = self.transform();
+  const b2Vec2 p = body->GetPosition();
+  const float angle = body->GetAngle();
   // A parent written back just before moves this Transform too, so compare versions as well.
-  if (t.version() != syncedVersion_ || p.x != writtenPos_.x || p.y != writtenPos_.y ||
-      angle != writtenAngle_) {
+  if (t.version() != syncedVersion || p.x != writtenPos.x || p.y != writtenPos.y ||
+      angle != writtenAngle) {
     t.SetPosition({p.x, p.y, t.position().z});
     t.SetRotation(angle * kRad2Deg);
-    writtenPos_ = {p.x, p.y};
-    writtenAngle_ = angle;
+    writtenPos = {p.x, p.y};
+    writtenAngle = angle;
   }
-  syncedVersion_ = t.version();
+  syncedVersion = t.version();
 }
 
-void Rigidbody2D::ForgetWorld() {
-  body_ = nullptr;
-  world_ = nullptr;
-  colliders_.clear();
+void Rigidbody2D::Impl::ForgetWorld() {
+  body = nullptr;
+  world = nullptr;
+  colliders.clear();
 }
 
-void Rigidbody2D::Retire() {
-  if (!body_ || retired_) return;
-  retired_ = true;
-  body_->SetEnabled(false);
-  for (Collider2D* c : colliders_) world_->contacts().DropPairs(*c);
+void Rigidbody2D::Impl::Retire() {
+  if (!body || retired) return;
+  retired = true;
+  body->SetEnabled(false);
+  for (Collider2D* c : colliders) world->impl().tracker.DropPairs(*c);
 }
 
-int Rigidbody2D::depth() const {
+int Rigidbody2D::Impl::depth() const {
   int d = 0;
-  for (const Transform* t = transform().parent(); t; t = t->parent()) ++d;
+  for (const Transform* t = self.transform().parent(); t; t = t->parent()) ++d;
   return d;
 }
 

@@ -4,7 +4,37 @@
 
 #include <algorithm>
 
+#include "engine/physics/internal/JointImpl.h"
+
 namespace engine {
+
+struct SpringJoint2D::Kind final : JointKind {
+  explicit Kind(SpringJoint2D& owner) : self(owner) {}
+  SpringJoint2D& self;
+
+  void BeforeCreate(b2Body& a, b2Body& b) override {
+    if (!self.autoDistance_) return;
+    const Vector2 anchor = self.anchor(), other = self.connectedAnchor();
+    const b2Vec2 pa = a.GetWorldPoint(b2Vec2(anchor.x, anchor.y));
+    const b2Vec2 pb = b.GetWorldPoint(b2Vec2(other.x, other.y));
+    self.distance_ = std::max((pa - pb).Length(), b2_linearSlop);
+  }
+
+  b2Joint* Create(b2Body& a, b2Body& b) override {
+    b2DistanceJointDef def;
+    self.impl().FillDef(def, a, b);
+    def.localAnchorA.Set(self.anchor().x, self.anchor().y);
+    def.localAnchorB.Set(self.connectedAnchor().x, self.connectedAnchor().y);
+    def.length = self.distance_;
+    return a.GetWorld()->CreateJoint(&def);
+  }
+
+  void BeforeStep() override { self.ApplySpring(); }
+};
+
+SpringJoint2D::SpringJoint2D() : Joint2D(false) {
+  impl().kind = std::make_unique<Kind>(*this);
+}
 
 void SpringJoint2D::SetDistance(float value) {
   distance_ = std::max(value, b2_linearSlop);
@@ -14,7 +44,7 @@ void SpringJoint2D::SetDistance(float value) {
 
 void SpringJoint2D::SetAutoConfigureDistance(bool value) {
   autoDistance_ = value;
-  if (value) MarkDirty();
+  if (value) impl().dirty = true;
 }
 
 void SpringJoint2D::SetFrequency(float hertz) {
@@ -27,29 +57,8 @@ void SpringJoint2D::SetDampingRatio(float value) {
   ApplySpring();
 }
 
-void SpringJoint2D::BeforeCreate(b2Body& a, b2Body& b) {
-  if (!autoDistance_) return;
-  const b2Vec2 pa = a.GetWorldPoint(b2Vec2(anchor().x, anchor().y));
-  const b2Vec2 pb = b.GetWorldPoint(b2Vec2(connectedAnchor().x, connectedAnchor().y));
-  distance_ = std::max((pa - pb).Length(), b2_linearSlop);
-}
-
-b2Joint* SpringJoint2D::CreateNative(b2Body& a, b2Body& b) {
-  b2DistanceJointDef def;
-  FillDef(def, a, b);
-  def.localAnchorA.Set(anchor().x, anchor().y);
-  def.localAnchorB.Set(connectedAnchor().x, connectedAnchor().y);
-  def.length = distance_;
-  b2Joint* j = a.GetWorld()->CreateJoint(&def);
-  return j;
-}
-
-void SpringJoint2D::BeforeStep() {
-  ApplySpring();
-}
-
 void SpringJoint2D::ApplySpring() {
-  auto* j = static_cast<b2DistanceJoint*>(native());
+  auto* j = static_cast<b2DistanceJoint*>(impl().joint);
   if (!j) return;
   float stiffness = 0, damping = 0;
   if (frequency_ > 0) {

@@ -9,7 +9,7 @@ namespace engine {
 /// `dampingRatio` (0 none, 1 critical). Setters apply to a live joint at once.
 class SpringJoint2D : public Joint2D {
  public:
-  SpringJoint2D() : Joint2D(false) {}
+  SpringJoint2D();
   /// Rest distance between the anchors, world units. Setting it turns autoConfigureDistance off.
   float distance() const { return distance_; }
   void SetDistance(float value);
@@ -23,12 +23,8 @@ class SpringJoint2D : public Joint2D {
   float dampingRatio() const { return dampingRatio_; }
   void SetDampingRatio(float value);
 
- protected:
-  b2Joint* CreateNative(b2Body& a, b2Body& b) override;
-  void BeforeCreate(b2Body& a, b2Body& b) override;
-  void BeforeStep() override;
-
  private:
+  struct Kind;  // its Box2D distance joint
   float distance_ = 1;
   bool autoDistance_ = true;
   float frequency_ = 1;

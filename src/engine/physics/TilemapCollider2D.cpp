@@ -3,17 +3,168 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/ColliderImpl.h"
+#include "engine/physics/internal/WorldImpl.h"
 #include "engine/tilemap/Tilemap.h"
 
 namespace engine {
 
+// Box2D keeps a body's fixtures in a list that DestroyFixture walks, so one body holding the
+// whole map makes each cleared cell cost the whole map. Each row gets its own static body
+// instead (cells stay on the host's body when there is a Rigidbody2D, which must own them).
+struct TilemapCollider2D::Cells final : FixtureSet {
+  struct Row {
+    b2Body* body = nullptr;
+    int count = 0;
+  };
+  TilemapCollider2D& self;
+  Collider2D::Impl& collider;
+  std::unordered_map<Vector3Int, b2Fixture*, Vector3IntHash> fixtures;
+  std::unordered_map<int, Row> rows;
+  std::unordered_set<Vector3Int, Vector3IntHash> dirty;
+
+  Cells(TilemapCollider2D& owner, Collider2D::Impl& impl) : self(owner), collider(impl) {}
+
+  bool ownRows() const { return !collider.host; }
+
+  b2Body* BodyFor(int y) {
+    if (!ownRows()) return collider.body;
+    Row& row = rows[y];
+    if (!row.body) {
+      row.body = collider.MakeStaticBody();
+      if (collider.ownBody) row.body->SetEnabled(collider.ownBody->IsEnabled());
+    }
+    return row.body;
+  }
+
+  void Add(Vector3Int cell) {
+    b2Body* on = BodyFor(cell.y);
+    if (!on) return;
+    b2Fixture* f = collider.MakeFixture(self.CellShape(cell), on);
+    if (ownRows()) ++rows[cell.y].count;
+    if (!f) {
+      if (ownRows()) RowLost(cell.y);
+      return;
+    }
+    fixtures.emplace(cell, f);
+  }
+
+  void Remove(std::unordered_map<Vector3Int, b2Fixture*, Vector3IntHash>::iterator it) {
+    const int y = it->first.y;
+    b2Fixture* f = it->second;
+    fixtures.erase(it);
+    if (b2Body* body = f->GetBody()) body->DestroyFixture(f);
+    if (ownRows()) RowLost(y);
+  }
+
+  // Drops the row's body once nothing is left on it.
+  void RowLost(int y) {
+    auto it = rows.find(y);
+    if (it == rows.end() || --it->second.count > 0) return;
+    DestroyRowBody(it->second.body);
+    rows.erase(it);
+  }
+
+  void DestroyRowBody(b2Body* body) {
+    if (!body || !collider.world) return;
+    collider.removingBodies = true;  // its fixtures go with it; we know
+    collider.world->impl().world->DestroyBody(body);
+    collider.removingBodies = false;
+  }
+
+  void Create() override {
+    self.Listen();
+    dirty.clear();
+    const Tilemap* map = self.tilemap_.Get();
+    if (!map) return;
+    for (const auto& [cell, tile] : map->cells()) Add(cell);
+    if (!map->cells().empty() && fixtures.empty()) collider.WarnDegenerate();
+  }
+
+  void Destroy() override {
+    if (ownRows()) {
+      for (auto& [y, row] : rows) DestroyRowBody(row.body);
+    } else if (b2Body* body = collider.body) {
+      // In the body's own order, each removal finds its fixture at once.
+      for (b2Fixture* f = body->GetFixtureList(); f;) {
+        b2Fixture* next = f->GetNext();
+        if (reinterpret_cast<Collider2D*>(f->GetUserData().pointer) == &self)
+          body->DestroyFixture(f);
+        f = next;
+      }
+    }
+    fixtures.clear();
+    rows.clear();
+  }
+
+  void Forget() override {
+    fixtures.clear();
+    rows.clear();
+  }
+
+  void ForEach(const std::function<void(b2Fixture&)>& f) const override {
+    for (const auto& [cell, fx] : fixtures) f(*fx);
+  }
+
+  int count() const override { return static_cast<int>(fixtures.size()); }
+
+  void Retire() override {
+    if (!ownRows()) {
+      Destroy();
+      return;
+    }
+    for (auto& [y, row] : rows) row.body->SetEnabled(false);
+  }
+
+  void Moved(const b2Transform& pose) override {
+    for (auto& [y, row] : rows) row.body->SetTransform(pose.p, pose.q.GetAngle());
+  }
+
+  void Sync() override {
+    if (!self.tilemap_ || !self.listener_) {
+      // The Tilemap arrived after this collider, or went away.
+      const bool had = static_cast<bool>(self.tilemap_);
+      self.tilemap_.Reset();
+      self.listener_ = 0;
+      if (self.FindTilemap() || had) self.ShapeChanged();
+      return;
+    }
+    if (dirty.empty()) return;
+    const Tilemap& map = *self.tilemap_;
+    for (Vector3Int cell : dirty) {
+      const bool occupied = map.HasTile(cell);
+      auto it = fixtures.find(cell);
+      // A cell whose tile merely changed keeps its box: nothing to rebuild, no contact to lose.
+      if (occupied && it == fixtures.end()) {
+        Add(cell);
+      } else if (!occupied && it != fixtures.end()) {
+        Remove(it);
+      }
+    }
+    dirty.clear();
+  }
+};
+
+TilemapCollider2D::TilemapCollider2D() {
+  auto cells = std::make_unique<Cells>(*this, impl());
+  cells_ = cells.get();
+  impl().custom = std::move(cells);
+}
+
 TilemapCollider2D::~TilemapCollider2D() {
-  // The base destructor cannot reach this class's fixtures any more.
-  Detach();
+  // The base destructor can no longer reach this class's cells.
+  impl().Detach();
   StopListening();
+}
+
+int TilemapCollider2D::shapeCount() const {
+  return cells_->count();
 }
 
 void TilemapCollider2D::OnEnable() {
@@ -42,13 +193,13 @@ void TilemapCollider2D::Listen() {
     }
     return;
   }
-  listener_ = map->AddListener([this](Vector3Int cell) { dirtyCells_.insert(cell); });
+  listener_ = map->AddListener([this](Vector3Int cell) { cells_->dirty.insert(cell); });
 }
 
 void TilemapCollider2D::StopListening() {
   if (listener_ && tilemap_) tilemap_->RemoveListener(listener_);
   listener_ = 0;
-  dirtyCells_.clear();
+  cells_->dirty.clear();
 }
 
 const Tilemap* TilemapCollider2D::map() const {
@@ -89,65 +240,6 @@ Collider2D::Frame TilemapCollider2D::BodyFrame(const Transform& host) const {
   f.axisX = {c, s};
   f.axisY = {-s, c};
   return f;
-}
-
-void TilemapCollider2D::CreateFixtures() {
-  Listen();
-  dirtyCells_.clear();
-  const Tilemap* map = tilemap_.Get();
-  if (!map) return;
-  for (const auto& [cell, tile] : map->cells()) {
-    if (b2Fixture* f = MakeFixture(CellShape(cell))) cellFixtures_.emplace(cell, f);
-  }
-  if (!map->cells().empty() && cellFixtures_.empty()) WarnDegenerate();
-}
-
-void TilemapCollider2D::DestroyFixtures() {
-  if (b2Body* body = nativeBody()) {
-    for (auto& [cell, f] : cellFixtures_) body->DestroyFixture(f);
-  }
-  cellFixtures_.clear();
-}
-
-void TilemapCollider2D::SyncExtra() {
-  if (!tilemap_ || !listener_) {
-    // The Tilemap arrived after this collider, or went away.
-    const bool had = static_cast<bool>(tilemap_);
-    tilemap_.Reset();
-    listener_ = 0;
-    if (FindTilemap() || had) ShapeChanged();
-    return;
-  }
-  if (dirtyCells_.empty()) return;
-  for (Vector3Int cell : dirtyCells_) SyncCell(cell);
-  dirtyCells_.clear();
-}
-
-void TilemapCollider2D::SyncCell(Vector3Int cell) {
-  const bool occupied = tilemap_->HasTile(cell);
-  auto it = cellFixtures_.find(cell);
-  // A cell whose tile merely changed keeps its box: nothing to rebuild, no contact to lose.
-  if (occupied && it == cellFixtures_.end()) {
-    if (b2Fixture* f = MakeFixture(CellShape(cell))) cellFixtures_.emplace(cell, f);
-  } else if (!occupied && it != cellFixtures_.end()) {
-    if (b2Body* body = nativeBody()) body->DestroyFixture(it->second);
-    cellFixtures_.erase(it);
-  }
-}
-
-void TilemapCollider2D::ForEachFixture(const std::function<void(b2Fixture&)>& f) const {
-  for (const auto& [cell, fx] : cellFixtures_) f(*fx);
-}
-
-void TilemapCollider2D::ForgetWorld() {
-  Collider2D::ForgetWorld();
-  cellFixtures_.clear();
-  StopListening();
-}
-
-void TilemapCollider2D::ForgetFixtures() {
-  Collider2D::ForgetFixtures();
-  cellFixtures_.clear();
 }
 
 }  // namespace engine

@@ -1,28 +1,25 @@
 #include "engine/render/Camera.h"
 
-#include <algorithm>
-#include <vector>
-
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
-namespace {
-std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> cameras;  // enabled cameras, in the order they were enabled
-  return cameras;
-}
-}  // namespace
 
 Camera* Camera::main() {
-  auto& all = Cameras();
-  return all.empty() ? nullptr : all.front();
+  Engine* e = Engine::TryCurrent();
+  return e ? main(*e) : nullptr;
+}
+
+Camera* Camera::main(Engine& engine) {
+  // The registry lists enabled cameras in the order they were enabled.
+  return engine.registry<Camera>().front();
 }
 
 void Camera::OnEnable() {
-  Cameras().push_back(this);
+  gameObject().engine().registry<Camera>().Add(this);
 }
 void Camera::OnDisable() {
-  std::erase(Cameras(), this);
+  gameObject().engine().registry<Camera>().Remove(this);
 }
 
 Rect Camera::ViewRect() const {

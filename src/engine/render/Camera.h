@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Engine;
+
 /// An orthographic 2D camera looking down the z axis at its transform's x and y. Rotation of
 /// the camera's transform is ignored.
 ///
@@ -31,8 +33,10 @@ class Camera : public Behaviour {
   static constexpr float pixelWidth = kReferenceWidth;
   static constexpr float pixelHeight = kReferenceHeight;
 
-  /// The camera enabled longest ago that is still active and enabled, or nullptr.
+  /// The camera enabled longest ago that is still active and enabled, or nullptr: in the
+  /// running engine (a facade for game code, like Camera.main), or in the given one.
   static Camera* main();
+  static Camera* main(Engine& engine);
 
   /// View size in world units.
   Vector2 ViewSize() const { return {2 * orthographicSize * aspect, 2 * orthographicSize}; }

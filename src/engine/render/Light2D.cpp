@@ -1,30 +1,24 @@
 #include "engine/render/Light2D.h"
 
-#include <algorithm>
-#include <vector>
+#include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
-std::vector<Light2D*>& Lights() {
-  static std::vector<Light2D*> lights;
-  return lights;
-}
 // How far the world is pulled toward the light's colour, and how bright the glow is. Tuned so
 // the four theme lights read clearly different while tiles and traffic stay legible.
 constexpr float kTintStrength = 0.3f;
 constexpr float kGlowStrength = 0.28f;
 }  // namespace
 
-Light2D* Light2D::global() {
-  auto& all = Lights();
-  return all.empty() ? nullptr : all.front();
+Light2D* Light2D::global(Engine& engine) {
+  return engine.registry<Light2D>().front();
 }
 
 void Light2D::OnEnable() {
-  Lights().push_back(this);
+  gameObject().engine().registry<Light2D>().Add(this);
 }
 void Light2D::OnDisable() {
-  std::erase(Lights(), this);
+  gameObject().engine().registry<Light2D>().Remove(this);
 }
 
 Color Light2D::WorldTint(Color c, float intensity) {

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Engine;
+
 /// A global light. The renderer uses the light enabled longest ago that is still active: it
 /// multiplies the world layers by a tint derived from the colour (blended toward white so the
 /// art stays readable; black darkens) and adds a soft glow of the colour around the centre of
@@ -16,8 +18,8 @@ class Light2D : public Behaviour {
   /// 0 switches the light's effect off; 1 is the normal strength.
   float intensity = 1;
 
-  /// The light in use, or nullptr (the world is then drawn unlit).
-  static Light2D* global();
+  /// The light in use in this engine, or nullptr (the world is then drawn unlit).
+  static Light2D* global(Engine& engine);
 
   /// The multiply colour for the world layers under a light of this colour and intensity.
   static Color WorldTint(Color lightColor, float intensity);

@@ -38,7 +38,7 @@ Bounds MeshRenderer::WorldBounds() const {
 bool MeshRenderer::isVisible() const {
   if (!isActiveAndEnabled()) return false;
   const MeshFilter* filter = GetComponent<MeshFilter>();
-  const Camera* camera = Camera::main();
+  const Camera* camera = Camera::main(gameObject().engine());
   if (!filter || !filter->sharedMesh || !camera) return false;
   return Overlaps(WorldBounds(), camera->ViewRect());
 }

@@ -13,11 +13,6 @@
 namespace engine {
 namespace {
 
-Renderer*& CurrentRenderer() {
-  static Renderer* current = nullptr;
-  return current;
-}
-
 // The null backend's painter: accepts everything, draws nothing.
 class NullPainter : public ScreenPainter {
  public:
@@ -29,14 +24,16 @@ class NullPainter : public ScreenPainter {
   float PixelsPerReference() const override { return 1; }
   void DrawSpriteTriangles(const Sprite&, Vector2, const ScreenVertex*, int) override {}
   void DrawTextureTriangles(int, const ScreenVertex*, int) override {}
+  void DrawSpritePart(const Sprite&, Vector2, Rect, Rect, Color) override {}
   bool drawsPixels() const override { return false; }
 
  private:
   int next_ = 1;
 };
 
-// Frames that are not drawn: the interface still makes its textures on the real device, so the
-// ids it keeps are good once a frame is drawn, but nothing is painted.
+// Frames that are not drawn: textures asked for are made on the real device, so ids kept are
+// good once a frame is drawn, but nothing is painted, and drawsPixels() tells the interface to
+// skip its preparation (it makes its textures in the frame that is drawn).
 class TexturesOnlyPainter : public ScreenPainter {
  public:
   explicit TexturesOnlyPainter(ScreenPainter& device) : device_(device) {}
@@ -48,6 +45,8 @@ class TexturesOnlyPainter : public ScreenPainter {
   float PixelsPerReference() const override { return device_.PixelsPerReference(); }
   void DrawSpriteTriangles(const Sprite&, Vector2, const ScreenVertex*, int) override {}
   void DrawTextureTriangles(int, const ScreenVertex*, int) override {}
+  void DrawSpritePart(const Sprite&, Vector2, Rect, Rect, Color) override {}
+  bool drawsPixels() const override { return false; }
 
  private:
   ScreenPainter& device_;
@@ -74,13 +73,10 @@ struct Renderer::Impl {
   bool captureNext = false;
   std::unique_ptr<TexturesOnlyPainter> skipping;  // drawOnlyCaptures: the frames not drawn
   bool skippingFrame = false;
-  Renderer* previous = nullptr;
 };
 
 Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>()) {
   impl_->settings = settings;
-  impl_->previous = CurrentRenderer();
-  CurrentRenderer() = this;
   if (settings.backend == RenderBackend::Window) {
     impl_->device = SdlDevice::OpenWindow(settings);
     if (!impl_->device) {
@@ -98,12 +94,8 @@ Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>()) 
 
 Renderer::~Renderer() {
   impl_->skipping.reset();
+  if (Engine* e = engine()) e->RemoveSystem(*this);
   impl_->device.reset();
-  if (CurrentRenderer() == this) CurrentRenderer() = impl_->previous;
-}
-
-Renderer* Renderer::Current() {
-  return CurrentRenderer();
 }
 
 RenderBackend Renderer::backend() const {
@@ -147,13 +139,18 @@ ScreenPainter& Renderer::painter() {
 void Renderer::BuildDrawList(const Camera& camera, float time, DrawList& list) {
   list.Clear();
   DrawContext context{camera.ViewRect(), time, list};
-  for (RendererComponent* r : RendererComponent::All()) r->Collect(context);
+  // A copy: a component may disable itself or others while collecting.
+  const std::vector<RendererComponent*> all =
+      camera.gameObject().engine().registry<RendererComponent>().items();
+  for (RendererComponent* r : all) {
+    if (!r->gameObject().isDestroyed()) r->Collect(context);
+  }
   list.Sort();
 }
 
 void Renderer::Render() {
   stats_ = {};
-  Engine* engine = Engine::TryCurrent();
+  Engine* engine = this->engine();
   if (!impl_->device || (impl_->settings.drawOnlyCaptures && !impl_->captureNext)) {
     // Same frame loop without pixels: canvases and OnGUI still run their logic.
     if (impl_->device) {
@@ -169,14 +166,14 @@ void Renderer::Render() {
   }
   SdlDevice& d = *impl_->device;
   d.textures().Pump();
-  Camera* camera = Camera::main();
+  Camera* camera = engine ? Camera::main(*engine) : nullptr;
   d.BeginFrame(camera ? camera->backgroundColor : Color::Black());
   if (camera) {
-    BuildDrawList(*camera, Time::time(), impl_->list);
+    BuildDrawList(*camera, static_cast<float>(engine->time().time), impl_->list);
     stats_.items = static_cast<int>(impl_->list.items().size());
     d.DrawWorld(impl_->list, camera->ViewRect(), stats_);
   }
-  if (const Light2D* light = Light2D::global()) {
+  if (const Light2D* light = engine ? Light2D::global(*engine) : nullptr) {
     d.DrawLight(Light2D::WorldTint(light->color, light->intensity),
                 Light2D::GlowColor(light->color, light->intensity));
   }
@@ -200,8 +197,8 @@ std::vector<std::function<void()>> Renderer::Preload(const std::vector<SpritePtr
 }
 
 ScenePreload Renderer::PreloadFor(std::vector<SpritePtr> sprites) {
-  return [sprites = std::move(sprites)] {
-    Renderer* r = Current();
+  return [sprites = std::move(sprites)](Engine& engine) {
+    Renderer* r = engine.GetService<Renderer>();
     return r ? r->Preload(sprites) : std::vector<std::function<void()>>{};
   };
 }
@@ -243,7 +240,7 @@ const ViewportMapping& Renderer::mapping() const {
 }
 
 float Renderer::PixelsPerUnit() const {
-  const Camera* camera = Camera::main();
+  const Camera* camera = engine() ? Camera::main(*engine()) : nullptr;
   const float viewHeight = camera ? camera->ViewSize().y : 19.2f;
   return static_cast<float>(mapping().viewportHeight) / viewHeight;
 }

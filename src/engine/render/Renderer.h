@@ -51,8 +51,9 @@ struct RenderStats {
   int pendingTextures = 0;
 };
 
-/// The engine's renderer, one per process. Add it to the engine before Input, so events pumped
-/// in its ProcessInput reach Input in the same frame. Main thread only.
+/// The engine's renderer: an engine service (engine.AddService), added before Input so events
+/// pumped in its ProcessInput reach Input in the same frame. It draws the cameras, lights and
+/// renderer components of its own engine. Main thread only.
 ///
 /// A frame: upload finished art; clear (bars black, viewport in the main camera's background);
 /// draw every renderer component sorted by sorting layer, sorting order and creation; the
@@ -64,9 +65,6 @@ class Renderer : public System {
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
-
-  /// The renderer made last and still alive, or nullptr.
-  static Renderer* Current();
 
   /// The backend actually running (a window that cannot be opened falls back, logged).
   RenderBackend backend() const;
@@ -90,8 +88,8 @@ class Renderer : public System {
   /// Jobs that rasterize the sprites at the size they will be drawn, for a scene's background
   /// preload; Render uploads the results. Empty with the null backend.
   std::vector<std::function<void()>> Preload(const std::vector<SpritePtr>& sprites);
-  /// A scene preload (SceneManager::Register) that asks the current renderer, when the load
-  /// starts, for the jobs of these sprites; no jobs without a renderer.
+  /// A scene preload (SceneManager::Register) that asks the loading engine's renderer, when the
+  /// load starts, for the jobs of these sprites; no jobs without a renderer.
   static ScenePreload PreloadFor(std::vector<SpritePtr> sprites);
 
   /// The last frame's viewport pixels (Offscreen: any time; Window: the frame captured after
@@ -107,7 +105,7 @@ class Renderer : public System {
 
   /// The current window-to-viewport mapping (the offscreen image counts as the window).
   const ViewportMapping& mapping() const;
-  /// Real pixels per world unit in the viewport.
+  /// Real pixels per world unit in the viewport, for the main camera of its engine.
   float PixelsPerUnit() const;
   void ToggleFullscreen();
   /// Blocks until the GPU has finished the frames drawn so far (benchmarks).

@@ -1,18 +1,16 @@
 #include "engine/render/RendererComponent.h"
 
-#include <algorithm>
+#include <atomic>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-std::vector<RendererComponent*>& Registry() {
-  static std::vector<RendererComponent*> all;  // kept sorted by sequence
-  return all;
-}
+// Only orders draws that tie on layer and order, so one count for every engine is enough.
 unsigned long long NextSequence() {
-  static unsigned long long next = 1;
+  static std::atomic<unsigned long long> next{1};
   return next++;
 }
 }  // namespace
@@ -29,25 +27,12 @@ void RendererComponent::SetSortingLayerByName(std::string_view name) {
   }
 }
 
-std::vector<RendererComponent*> RendererComponent::All() {
-  std::vector<RendererComponent*> out;
-  out.reserve(Registry().size());
-  for (RendererComponent* r : Registry()) {
-    if (!r->gameObject().isDestroyed()) out.push_back(r);
-  }
-  return out;
-}
-
 void RendererComponent::OnEnable() {
-  auto& all = Registry();
-  auto it = std::upper_bound(all.begin(), all.end(), this, [](const auto* a, const auto* b) {
-    return a->sequence_ < b->sequence_;
-  });
-  all.insert(it, this);
+  gameObject().engine().registry<RendererComponent>().Add(this);
 }
 
 void RendererComponent::OnDisable() {
-  std::erase(Registry(), this);
+  gameObject().engine().registry<RendererComponent>().Remove(this);
 }
 
 DrawItem RendererComponent::BaseItem() const {

@@ -12,7 +12,8 @@ namespace engine {
 
 /// A component that adds draw items to the frame while it is active and enabled. Items sort by
 /// sortingLayer, then sortingOrder, then the order in which the components were created.
-/// Subclasses that override OnEnable or OnDisable must call these. Main thread only.
+/// Subclasses that override OnEnable or OnDisable must call these: while enabled the component
+/// is in its engine's registry<RendererComponent>(), which the renderer draws. Main thread only.
 class RendererComponent : public Behaviour {
  public:
   RendererComponent();
@@ -29,9 +30,6 @@ class RendererComponent : public Behaviour {
   /// Adds this frame's items. Called by the renderer during Render for enabled components of
   /// active objects that are not being destroyed.
   virtual void Collect(DrawContext& context) = 0;
-
-  /// Enabled components of active objects, in creation order.
-  static std::vector<RendererComponent*> All();
 
   void OnEnable() override;
   void OnDisable() override;

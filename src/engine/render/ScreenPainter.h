@@ -43,6 +43,10 @@ class ScreenPainter {
   /// reference pixels: turned, sliced and partly filled interface images.
   virtual void DrawSpriteTriangles(const Sprite& sprite, Vector2 artSize,
                                    const ScreenVertex* vertices, int count) = 0;
+  /// The part uv (0..1 from the picture's top-left) of sprite's art rasterized at artSize
+  /// reference pixels, stretched over rect: upright sliced and partly filled images.
+  virtual void DrawSpritePart(const Sprite& sprite, Vector2 artSize, Rect uv, Rect rect,
+                              Color color) = 0;
   /// Triangles textured with a CreateTexture texture (turned or scaled labels, flat shapes).
   virtual void DrawTextureTriangles(int id, const ScreenVertex* vertices, int count) = 0;
   /// False when nothing is drawn (the null backend): callers may skip costly preparation.

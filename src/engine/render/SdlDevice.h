@@ -61,6 +61,8 @@ class SdlDevice : public ScreenPainter {
   void DrawSpriteTriangles(const Sprite& sprite, Vector2 artSize, const ScreenVertex* vertices,
                            int count) override;
   void DrawTextureTriangles(int id, const ScreenVertex* vertices, int count) override;
+  void DrawSpritePart(const Sprite& sprite, Vector2 artSize, Rect uv, Rect rect,
+                      Color color) override;
 
  private:
   SdlDevice() = default;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/core/ThreadPool.h"
 #include "engine/render/BuiltinTextures.h"
 #include "engine/render/SvgRasterizer.h"
-#include "engine/render/ThreadPool.h"
 
 namespace engine {
 
@@ -33,7 +33,7 @@ TextureCache::TextureCache(Uploader upload, Releaser release, int workers)
       pool_(std::make_unique<ThreadPool>(workers)) {}
 
 TextureCache::~TextureCache() {
-  pool_.reset();  // finishes running jobs; their results are dropped with the slots
+  pool_.reset();  // lets running jobs finish and drops queued ones; results go with the slots
   for (auto& [source, sizes] : slots_) {
     for (auto& [size, slot] : sizes) {
       if (slot.texture.handle && release_) release_(slot.texture.handle);
@@ -49,7 +49,7 @@ Image TextureCache::MakeImage(const std::string& source, int width, int height) 
 void TextureCache::Schedule(const std::string& source, SizeKey size) {
   slots_[source][size] = Slot{};
   ++pending_;
-  pool_->Submit(MakeJob(source, size));
+  pool_->Post(MakeJob(source, size));
 }
 
 std::function<void()> TextureCache::MakeJob(const std::string& source, SizeKey size) const {

@@ -20,6 +20,8 @@ unsigned long long NextSequence() {
 bool Visit(GameObject& o, const Placement& parent, bool isRoot,
            const std::function<bool(GameObject&, const Placement&)>& visit) {
   if (!o.activeSelf() || o.isDestroyed()) return true;
+  // A canvas inside another draws itself, in its own sort order.
+  if (!isRoot && o.GetComponent<Canvas>()) return true;
   const Placement here = isRoot ? parent : RectTransform::Place(o, parent);
   if (!visit(o, here)) return false;
   for (Transform* child : o.transform().children()) {
@@ -83,7 +85,7 @@ void Canvas::Unregister() {
 void Canvas::Draw(ScreenPainter& painter) {
   if (!painter.drawsPixels() || !isActiveAndEnabled()) return;
   // One white pixel for flat shapes drawn as triangles.
-  if (!white_.IdFor(painter)) white_.Make(painter, Image(1, 1, 0xFFFFFFFFu));
+  if (!white_.IdFor(painter)) white_.Make(painter, engine::Image(1, 1, 0xFFFFFFFFu));
   PaintContext context{painter, painter.PixelsPerReference(), white_.IdFor(painter)};
   ForEachPlaced([&context](GameObject& o, const Placement& p) {
     for (const auto& c : o.components()) {

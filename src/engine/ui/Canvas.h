@@ -20,7 +20,8 @@ class Graphic;
 /// The root of an interface tree. While active and enabled it is drawn after the world and the
 /// light, canvases with a lower sortingOrder first (equal orders in the order they were
 /// enabled); inside it, parents before children and siblings in order. Its rectangle is the
-/// whole 1080 x 1920 screen. Disabling it hides its tree and takes it out of the event
+/// whole 1080 x 1920 screen; a canvas below another is drawn on its own, not as part of the
+/// outer tree. Disabling it hides its tree and takes it out of the event
 /// system's reach without deactivating anything. Registered in the engine's registry<Canvas>()
 /// while enabled. Main thread only.
 class Canvas : public Behaviour {

@@ -26,6 +26,7 @@ class Selectable;
 /// top first; inside one, later-drawn graphics are on top. Main thread only.
 class EventSystem : public UiInputHandler {
  public:
+  /// Takes the interface's place in the engine's input (logged when there is no Input).
   explicit EventSystem(Engine& engine);
   ~EventSystem() override;
   EventSystem(const EventSystem&) = delete;

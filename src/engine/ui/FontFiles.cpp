@@ -4,7 +4,6 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <filesystem>
 #include <map>
 #include <tuple>
 
@@ -52,7 +51,14 @@ std::string Find(bool bold) {
 struct Fonts {
   std::string regular, bold;
   bool ready = false;
+  bool startedTtf = false;
   std::map<std::tuple<bool, int, int>, TTF_Font*> open;
+  // At exit, so leak checkers see every font and the font list given back.
+  ~Fonts() {
+    for (auto& [key, font] : open) TTF_CloseFont(font);
+    if (startedTtf) TTF_Quit();
+    if (ready) FcFini();
+  }
 };
 
 Fonts& State() {

@@ -29,6 +29,7 @@ struct GUIStyle {
 /// reused while the same label is drawn frame after frame. Outside OnGUI it does nothing.
 class GUI {
  public:
+  /// Draws text in position (top-left origin, y down, reference pixels). Only from OnGUI.
   static void Label(Rect position, const std::string& text, const GUIStyle& style);
   static void Label(Rect position, const std::string& text) { Label(position, text, GUIStyle{}); }
 };

@@ -25,6 +25,16 @@ Vector2 SquareEdge(float angle) {
   return {0.5f + dx * t, 0.5f + dy * t};
 }
 
+// The screen rectangle of a local one under an upright map, its edges on whole real pixels so
+// neighbouring pieces meet without a gap or an overlap.
+Rect UprightBounds(const Affine2& m, Rect local, float ppr) {
+  auto snap = [ppr](float v) { return std::round(v * ppr) / ppr; };
+  const Vector2 a = m.Apply({local.x, local.y});
+  const Vector2 b = m.Apply({local.x + local.width, local.y + local.height});
+  const float x0 = snap(a.x), y0 = snap(a.y);
+  return {x0, y0, snap(b.x) - x0, snap(b.y) - y0};
+}
+
 }  // namespace
 
 void Image::Paint(PaintContext& context, const Placement& p) {
@@ -71,7 +81,14 @@ void Image::PaintPart(PaintContext& context, const Placement& p, Color c, Rect p
   std::vector<ScreenVertex> v;
   const Rect local{p.rect.x + size.x * part.x, p.rect.y + size.y * part.y, size.x * part.width,
                    size.y * part.height};
-  PushQuad(v, p.toScreen, local, {part.x, 1 - part.y - part.height, part.width, part.height}, c);
+  const Rect uv{part.x, 1 - part.y - part.height, part.width, part.height};
+  if (p.toScreen.IsUpright()) {
+    // Copies of rectangles are much cheaper than triangles on a software renderer.
+    context.painter.DrawSpritePart(*sprite, size * s, uv,
+                                   UprightBounds(p.toScreen, local, context.pixelsPerReference), c);
+    return;
+  }
+  PushQuad(v, p.toScreen, local, uv, c);
   Draw(context, sprite.get(), size * s, v);
 }
 
@@ -89,18 +106,25 @@ void Image::PaintSliced(PaintContext& context, const Placement& p, Color c) {
   const float us[4] = {0, border.left / art.x, 1 - border.right / art.x, 1};
   // Texture rows run from the top.
   const float vs[4] = {1, 1 - border.bottom / art.y, border.top / art.y, 0};
+  // Rasterized at its own size, so the corners are drawn one to one.
+  const Vector2 artPixels = art * p.toScreen.ScaleY();
+  const bool upright = p.toScreen.IsUpright();
   std::vector<ScreenVertex> v;
-  v.reserve(54);
   for (int iy = 0; iy < 3; ++iy) {
     for (int ix = 0; ix < 3; ++ix) {
       const Rect local{xs[ix], ys[iy], xs[ix + 1] - xs[ix], ys[iy + 1] - ys[iy]};
       if (local.width <= 0 || local.height <= 0) continue;
       const Rect uv{us[ix], vs[iy + 1], us[ix + 1] - us[ix], vs[iy] - vs[iy + 1]};
-      PushQuad(v, p.toScreen, local, uv, c);
+      if (upright) {
+        context.painter.DrawSpritePart(*sprite, artPixels, uv,
+                                       UprightBounds(p.toScreen, local, context.pixelsPerReference),
+                                       c);
+      } else {
+        PushQuad(v, p.toScreen, local, uv, c);
+      }
     }
   }
-  // Rasterized at its own size, so the corners are drawn one to one.
-  Draw(context, sprite.get(), art * p.toScreen.ScaleY(), v);
+  Draw(context, sprite.get(), artPixels, v);
 }
 
 void Image::PaintRadial(PaintContext& context, const Placement& p, Color c) {

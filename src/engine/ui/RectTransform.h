@@ -28,7 +28,7 @@ class RectTransform : public Component {
   void Anchor(Vector2 anchorAndPivot, Vector2 position, Vector2 size);
   /// Stretches over the parent, inset by these margins (reference pixels).
   void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
-  /// The size (Unity's rect.size), given the parent's current size.
+  /// The element's size, given the parent's current size (reference pixels).
   Vector2 size() const;
   /// Changes sizeDelta so the element has this size with its current anchors.
   void SetSize(Vector2 size);

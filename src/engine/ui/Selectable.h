@@ -40,9 +40,11 @@ class Selectable : public Behaviour {
 
   /// interactable, enabled and active.
   bool IsInteractable() const;
+  /// The state its tint shows now.
   SelectionState currentSelectionState() const;
   /// Makes this the event system's selected control.
   void Select();
+  /// Whether it is the event system's selected control.
   bool IsSelected() const;
 
   // Called by the event system.

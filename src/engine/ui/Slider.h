@@ -29,9 +29,11 @@ class Slider : public Selectable {
   float value() const { return value_; }
   /// Clamped to the range (and rounded with wholeNumbers).
   void SetValue(float v);
+  /// The same without calling onValueChanged.
   void SetValueWithoutNotify(float v);
   /// The value as a fraction of the range, 0..1.
   float normalizedValue() const;
+  /// Sets the value from a fraction of the range (clamped to 0..1).
   void SetNormalizedValue(float n);
 
   void OnPointerDown(Vector2 screen) override;

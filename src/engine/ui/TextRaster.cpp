@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/ui/FontFiles.h"
 #include "engine/ui/RichText.h"
 
@@ -108,7 +109,8 @@ std::vector<Line> Wrap(const std::vector<Piece>& pieces, float maxWidth) {
 }
 
 // Draws glyphs of one font in one colour into the picture at (x, y), their top-left.
-void Blend(Image& into, TTF_Font* font, const std::string& text, Color color, int x, int y) {
+void Blend(engine::Image& into, TTF_Font* font, const std::string& text, Color color, int x,
+           int y) {
   if (!font || text.empty() || color.a <= 0) return;
   SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!glyphs) return;
@@ -116,7 +118,7 @@ void Blend(Image& into, TTF_Font* font, const std::string& text, Color color, in
                           ? glyphs
                           : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
   if (argb) {
-    Image piece(argb->w, argb->h);
+    engine::Image piece(argb->w, argb->h);
     const std::uint32_t rgb = (static_cast<std::uint32_t>(std::lround(color.r * 255)) << 16) |
                               (static_cast<std::uint32_t>(std::lround(color.g * 255)) << 8) |
                               static_cast<std::uint32_t>(std::lround(color.b * 255));
@@ -163,7 +165,14 @@ TextPicture RasterizeText(std::string_view text, const TextSettings& s) {
   out.inset = {static_cast<float>(left), static_cast<float>(top)};
   out.lineCount = static_cast<int>(lines.size());
   if (blockW <= 0) return out;
-  out.image = Image(blockW + left + right, blockH + top + bottom, 0);
+  // No texture is larger than this; the rest of a runaway label is cut off.
+  constexpr int kMaxPixels = 4096;
+  const int w = blockW + left + right, h = blockH + top + bottom;
+  if (w > kMaxPixels || h > kMaxPixels) {
+    Log::Warning("UI", "a label of " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels is cut to " + std::to_string(kMaxPixels));
+  }
+  out.image = engine::Image(std::min(w, kMaxPixels), std::min(h, kMaxPixels), 0);
 
   // Effect pass first, so every glyph sits on top of every rim or shadow.
   for (int pass = s.effect == TextEffect::None ? 1 : 0; pass < 2; ++pass) {

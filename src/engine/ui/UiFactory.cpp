@@ -37,13 +37,19 @@ Text& MakeText(Transform& parent, std::string name, std::string text, float font
   return label;
 }
 
-Button& MakeButton(Transform& parent, std::string name, SpritePtr background, SliceBorder border,
-                   std::string label, float fontSize) {
-  Image& image = MakeImage(parent, std::move(name), std::move(background));
+namespace {
+void SliceIf(Image& image, SliceBorder border) {
   if (border.left + border.right + border.top + border.bottom > 0) {
     image.type = ImageType::Sliced;
     image.border = border;
   }
+}
+}  // namespace
+
+Button& MakeButton(Transform& parent, std::string name, SpritePtr background, SliceBorder border,
+                   std::string label, float fontSize) {
+  Image& image = MakeImage(parent, std::move(name), std::move(background));
+  SliceIf(image, border);
   GameObject& o = image.gameObject();
   Button& button = o.AddComponent<Button>();
   button.targetGraphic = &image;
@@ -54,16 +60,18 @@ Button& MakeButton(Transform& parent, std::string name, SpritePtr background, Sl
 }
 
 Slider& MakeSlider(Transform& parent, std::string name, SpritePtr track, SpritePtr fill,
-                   SpritePtr handle) {
+                   SpritePtr handle, SliceBorder border) {
   RectTransform& root = MakeRect(parent, std::move(name));
   Transform& t = root.transform();
   Image& background = MakeImage(t, "Background", std::move(track));
   background.GetComponent<RectTransform>()->Stretch();
+  SliceIf(background, border);
   RectTransform& area = MakeRect(t, "Slider Fill Area");
   area.Stretch();
   Image& fillImage = MakeImage(area.transform(), "Fill", std::move(fill));
   RectTransform& fillRect = *fillImage.GetComponent<RectTransform>();
   fillRect.Stretch();
+  SliceIf(fillImage, border);
   Slider& slider = root.gameObject().AddComponent<Slider>();
   slider.fillRect = &fillRect;
   slider.targetGraphic = &background;

@@ -35,7 +35,8 @@ Button& MakeButton(Transform& parent, std::string name, SpritePtr background, Sl
 /// A slider: children "Background" (the track), "Slider Fill Area" with "Fill" (the fill image,
 /// stretched to the value) and, with a handle sprite, "Handle Slide Area" with "Handle"
 /// (48 reference pixels wide and 24 taller than the track; change its sizeDelta to resize).
+/// With a border, the track and the fill are sliced.
 Slider& MakeSlider(Transform& parent, std::string name, SpritePtr track, SpritePtr fill,
-                   SpritePtr handle);
+                   SpritePtr handle, SliceBorder border = {});
 
 }  // namespace engine::ui

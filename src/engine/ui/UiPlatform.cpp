@@ -6,15 +6,13 @@
 
 namespace engine::ui {
 
-// The only place the interface reaches for process-wide systems.
+// The only place the interface reaches for the engine's systems.
 Renderer* FindRenderer(Engine& engine) {
-  if (Renderer* r = engine.GetService<Renderer>()) return r;
-  return Renderer::Current();
+  return engine.GetService<Renderer>();
 }
 
 Input* FindInput(Engine& engine) {
-  if (Input* in = engine.GetService<Input>()) return in;
-  return Input::Current();
+  return engine.GetService<Input>();
 }
 
 }  // namespace engine::ui

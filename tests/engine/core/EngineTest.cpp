@@ -167,6 +167,31 @@ TEST_F(EngineTest, DestroyingAParentDestroysChildrenFirst) {
   EXPECT_EQ(f.engine.objects().size(), 0u);
 }
 
+// Whatever joins a dying parent during the frame goes with it: a child its OnDestroy makes,
+// and an object moved under it after Destroy was called.
+TEST_F(EngineTest, ObjectsJoiningADyingParentGoWithIt) {
+  struct MakesAChildOnDestroy : Behaviour {
+    void OnDestroy() override {
+      gameObject().engine().CreateObject("late child", &transform()).AddComponent<Recorder>("late");
+    }
+  };
+  auto& keep = f.engine.CreateObject("keep");
+  auto& p = f.engine.CreateObject("p", &keep.transform());
+  p.AddComponent<MakesAChildOnDestroy>();
+  auto& moved = f.engine.CreateObject("moved");
+  moved.AddComponent<Recorder>("moved");
+  f.Frames(1);
+  trace.clear();
+  Destroy(p);
+  moved.transform().SetParent(&p.transform());
+  f.Frames(1);
+  EXPECT_EQ(f.engine.objects().size(), 1u) << "only the surviving parent is left";
+  EXPECT_EQ(keep.transform().childCount(), 0);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "moved.OnDestroy"), trace.end());
+  EXPECT_EQ(std::find(trace.begin(), trace.end(), "late.Awake"), trace.end())
+      << "made on a dying parent, it never wakes";
+}
+
 TEST_F(EngineTest, FindUsesExactNamesOfActiveObjects) {
   auto& a = f.engine.CreateObject("GamePrefab");
   f.engine.CreateObject("GamePrefab2");
@@ -222,6 +247,28 @@ struct CountingService : engine::System {
 };
 struct Registered : engine::Behaviour {};
 }  // namespace
+
+TEST(EngineRegistry, KeepsTheOrderOfAddingThroughRemovalsAndListsEachItemOnce) {
+  int a = 0, b = 0, c = 0;
+  engine::Registry<int> r;
+  r.Add(&a);
+  r.Add(&b);
+  r.Add(&c);
+  r.Add(&a);  // already listed: keeps its place
+  r.Remove(&b);
+  EXPECT_EQ(r.items(), (std::vector<int*>{&a, &c}));
+  r.Add(&b);
+  r.Remove(&a);
+  r.Remove(&a);  // not listed: fine
+  EXPECT_EQ(r.items(), (std::vector<int*>{&c, &b}));
+  EXPECT_EQ(r.front(), &c);
+  EXPECT_EQ(r.size(), 2u);
+  EXPECT_FALSE(r.Contains(&a));
+  r.Remove(&c);
+  r.Remove(&b);
+  EXPECT_TRUE(r.empty());
+  EXPECT_EQ(r.front(), nullptr);
+}
 
 TEST(EngineServices, EachEngineOwnsItsServicesAndRegistries) {
   int framesA = 0, framesB = 0, alive = 0;

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include "EngineTestSupport.h"
 #include "engine/core/Log.h"
 
@@ -38,40 +34,48 @@ TEST(SceneManager, LoadReplacesTheSceneAtEndOfFrameAndKeepsPersistentObjects) {
 
 TEST(SceneManager, AsyncLoadReportsProgressAndWaitsForActivation) {
   FakeEngine f;
+  auto held = std::make_unique<enginetest::HeldJobs>();
+  enginetest::HeldJobs& jobs = *held;
+  f.engine.SetExecutor(std::move(held));
   auto& sm = f.engine.scenes();
-  std::atomic<bool> release{false};
+  int ran = 0;
   sm.Register("Loading", [](Scene&) {});
   sm.Register(
       "Game", [](Scene& s) { s.CreateObject("GamePrefab"); },
-      [&release] {
-        std::vector<std::function<void()>> jobs;
-        jobs.push_back([] {});
-        jobs.push_back([&release] {
-          while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        });
-        return jobs;
+      [&ran](Engine&) {
+        return std::vector<std::function<void()>>{[&ran] { ++ran; }, [&ran] { ++ran; }};
       });
   sm.LoadImmediately("Loading");
   auto op = sm.LoadSceneAsync("Game");
   op->allowSceneActivation = false;
-  // Worker threads may start late on a busy machine: poll for up to ten seconds.
-  for (int i = 0; i < 5000 && op->progress() < 0.45f; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    f.Frames(1);
-  }
-  EXPECT_NEAR(op->progress(), 0.45f, 1e-6);
-  release = true;
-  for (int i = 0; i < 5000 && op->progress() < 0.9f; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    f.Frames(1);
-  }
+  ASSERT_EQ(jobs.size(), 2u) << "every preload job goes to the engine's executor";
+  f.Frames(1);
+  EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+  jobs.Run(1);
+  f.Frames(1);
+  EXPECT_FLOAT_EQ(op->progress(), 0.45f) << "half the jobs done, in whatever order";
+  jobs.Run(0);
+  f.Frames(2);
+  EXPECT_EQ(ran, 2);
   EXPECT_FLOAT_EQ(op->progress(), 0.9f);
-  EXPECT_FALSE(op->isDone());
+  EXPECT_FALSE(op->isDone()) << "waits for activation";
   EXPECT_EQ(sm.GetActiveScene().name(), "Loading");
   op->allowSceneActivation = true;
   f.Frames(1);
   EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
   EXPECT_EQ(sm.GetActiveScene().name(), "Game");
+  EXPECT_NE(GameObject::Find("GamePrefab"), nullptr);
+}
+
+TEST(SceneManager, ALoadWithoutPreloadWorkActivatesAtTheEndOfItsFrame) {
+  FakeEngine f;
+  auto& sm = f.engine.scenes();
+  sm.Register("Game", [](Scene& s) { s.CreateObject("GamePrefab"); });
+  auto op = sm.LoadSceneAsync("Game");
+  EXPECT_FALSE(op->isDone());
+  f.Frames(1);
+  EXPECT_TRUE(op->isDone());
   EXPECT_NE(GameObject::Find("GamePrefab"), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,15 +38,13 @@ struct Recorder {
 
 struct InputScene {
   enginetest::FakeEngine fe;
-  engine::Input input;
+  engine::Input& input = fe.engine.AddService(std::make_unique<engine::Input>());
   engine::TouchInput* touch;
   Recorder rec;
   InputScene() {
-    fe.engine.AddSystem(input);
     touch = &fe.engine.CreateObject("Touch").AddComponent<engine::TouchInput>();
     rec.Attach(*touch);
   }
-  ~InputScene() { fe.engine.RemoveSystem(input); }
 };
 
 // SDL's event queue works without a window once the events subsystem is up.

@@ -1,6 +1,7 @@
 // A fake-clock engine with a physics world, and a behaviour that records what it is told.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,9 @@ namespace physicstest {
 /// One physics step per frame (fixed step 0.02 s), so Frames(n) runs n steps after the first.
 struct PhysicsFixture {
   enginetest::FakeEngine f;
-  engine::PhysicsWorld world;
+  engine::PhysicsWorld& world = f.engine.AddService(std::make_unique<engine::PhysicsWorld>());
   PhysicsFixture() {
     f.step = 0.02;
-    f.engine.AddSystem(world);
     f.Frames(1);  // the first frame has no elapsed time
   }
   void Steps(int n) { f.Frames(n); }

@@ -6,6 +6,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SpringJoint2D.h"
 
 using namespace engine;
 using physicstest::PhysicsFixture;
@@ -178,21 +179,36 @@ TEST(RigidbodyNoWorldTest, ComponentsWithoutAWorldAreInertAndSayItOnce) {
   EXPECT_LE(log.Count("no PhysicsWorld"), 1);
 }
 
-TEST(RigidbodyWorldLifetimeTest, AWorldDestroyedBeforeItsObjectsLeavesThemSafe) {
-  enginetest::FakeEngine f;
-  f.step = 0.02;
-  auto world = std::make_unique<PhysicsWorld>();
-  f.engine.AddSystem(*world);
-  auto& o = f.engine.CreateObject("o");
-  auto& rb = o.AddComponent<Rigidbody2D>();
-  o.AddComponent<BoxCollider2D>();
-  f.Frames(3);
-  world.reset();
-  f.Frames(2);  // the engine no longer steps a world that is gone
-  rb.SetVelocity({1, 0});
-  EXPECT_FALSE(o.GetComponent<BoxCollider2D>()->isAttached());
-  Destroy(o);
-  f.Frames(1);
+// The world is the engine's: it outlives every object, so a behaviour closing with the engine
+// still finds bodies and joints in place, whatever order the objects go in.
+TEST(RigidbodyWorldLifetimeTest, ObjectsClosingWithTheEngineStillSeeTheirWorld) {
+  struct Prober : Behaviour {
+    std::vector<int>* seen = nullptr;
+    void OnDestroy() override {
+      seen->push_back(static_cast<int>(Physics2D::OverlapPointAll({10, 10}).size()));
+    }
+  };
+  std::vector<int> seen;
+  {
+    enginetest::FakeEngine f;
+    f.step = 0.02;
+    f.engine.AddService(std::make_unique<PhysicsWorld>());
+    auto& a = f.engine.CreateObject("a");
+    auto& rb = a.AddComponent<Rigidbody2D>();
+    a.AddComponent<BoxCollider2D>();
+    a.AddComponent<Prober>().seen = &seen;
+    auto& b = f.engine.CreateObject("b");
+    b.AddComponent<Rigidbody2D>();
+    b.AddComponent<BoxCollider2D>();
+    b.AddComponent<SpringJoint2D>().SetConnectedBody(&rb);
+    b.AddComponent<Prober>().seen = &seen;
+    // Made last, so it closes last: both probers still find it.
+    auto& wall = f.engine.CreateObject("wall");
+    wall.transform().SetPosition({10, 10});
+    wall.AddComponent<BoxCollider2D>();
+    f.Frames(3);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 1}));
 }
 
 }  // namespace

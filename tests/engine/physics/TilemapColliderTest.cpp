@@ -109,6 +109,36 @@ TEST_F(TilemapColliderTest, MovingThroughA33RowBandEntersOnceAndLeavesOnce) {
   EXPECT_EQ(bandLog->log, (std::vector<std::string>{"enter:PlayerBall", "exit:PlayerBall"}));
 }
 
+// Cells stay where the map is drawn when the map moves, whether they sit on bodies of their
+// own (one per row) or on the map's Rigidbody2D, and rows come and go with their cells.
+TEST_F(TilemapColliderTest, CellsFollowTheMapWithOrWithoutABodyAndRowsComeAndGo) {
+  for (const bool withBody : {false, true}) {
+    SCOPED_TRACE(withBody ? "on a static Rigidbody2D" : "on row bodies");
+    MakeBand(0, 2);
+    if (withBody)
+      map->gameObject().AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Static);
+    Steps(1);
+    const int bodies = world.bodyCount();
+    EXPECT_EQ(collider->shapeCount(), 21);
+    map->gameObject().transform().SetPosition({30, 0});
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 4.5f}), nullptr) << "not left behind";
+    EXPECT_EQ(Physics2D::OverlapPoint({31.5f, 4.5f}), collider);
+    SetRow(1, nullptr);
+    Steps(1);
+    EXPECT_EQ(collider->shapeCount(), 14);
+    EXPECT_EQ(Physics2D::OverlapPoint({31.5f, 4.5f}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({31.5f, 7.5f}), collider);
+    EXPECT_EQ(world.bodyCount(), withBody ? bodies : bodies - 1) << "an empty row keeps no body";
+    SetRow(5, &band);
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({31.5f, 16.5f}), collider) << "a new row where it is drawn";
+    Destroy(map->gameObject());
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({31.5f, 7.5f}), nullptr);
+  }
+}
+
 TEST_F(TilemapColliderTest, SolidCellsStopABody) {
   MakeBand(3, 3, /*trigger=*/false);
   auto& squid = Squid({0.5f, 0}, {0, 10});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "../core/EngineTestSupport.h"
 #include "engine/core/GameObject.h"
@@ -32,17 +33,16 @@ void ExpectNear(Rgb got, Rgb want, int tolerance, const char* where) {
 
 struct OffscreenScene {
   enginetest::FakeEngine fe;
-  engine::Renderer renderer;
+  engine::Renderer& renderer;
   engine::Camera* camera;
   explicit OffscreenScene(int w = 1080, int h = 1920)
-      : renderer({engine::RenderBackend::Offscreen, w, h, "test", false, "software", 2}) {
-    fe.engine.AddSystem(renderer);
+      : renderer(fe.engine.AddService(std::make_unique<engine::Renderer>(engine::RendererSettings{
+            engine::RenderBackend::Offscreen, w, h, "test", false, "software", 2}))) {
     auto& cam = fe.engine.CreateObject("Main Camera");
     cam.transform().SetPosition({0, 0, -10});
     camera = &cam.AddComponent<engine::Camera>();
     camera->backgroundColor = {0, 0, 1, 1};
   }
-  ~OffscreenScene() { fe.engine.RemoveSystem(renderer); }
   engine::SpriteRenderer& Square(const std::string& fill, engine::Vector3 at, int order) {
     auto& o = fe.engine.CreateObject(fill);
     o.transform().SetPosition(at);
@@ -156,11 +156,10 @@ TEST(OffscreenRenderer, ABackgroundLoadPreloadsTheArtSoTheFirstFrameIsComplete) 
         r.sprite = sprite;
       },
       engine::Renderer::PreloadFor({sprite}));
+  // The preload jobs run in place (the test engine's executor), so the load is ready at the
+  // end of this frame.
   auto op = s.fe.engine.scenes().LoadSceneAsync("Next");
-  for (int i = 0; i < 500 && !op->isDone(); ++i) {
-    EXPECT_LE(op->progress(), 1.0f);
-    s.fe.Frames(1);
-  }
+  s.fe.Frames(1);
   ASSERT_TRUE(op->isDone());
   s.fe.Frames(1);
   EXPECT_EQ(s.renderer.stats().items, 1);
@@ -170,8 +169,7 @@ TEST(OffscreenRenderer, ABackgroundLoadPreloadsTheArtSoTheFirstFrameIsComplete) 
 
 TEST(NullRenderer, RunsTheInterfacePassWithoutDrawing) {
   enginetest::FakeEngine fe;
-  engine::Renderer renderer;  // null by default
-  fe.engine.AddSystem(renderer);
+  auto& renderer = fe.engine.AddService(std::make_unique<engine::Renderer>());  // null backend
   int overlayCalls = 0;
   renderer.AddOverlay(0, [&](engine::ScreenPainter& p) {
     ++overlayCalls;
@@ -183,7 +181,6 @@ TEST(NullRenderer, RunsTheInterfacePassWithoutDrawing) {
   EXPECT_EQ(renderer.backend(), engine::RenderBackend::Null);
   EXPECT_TRUE(renderer.ReadPixels().empty());
   EXPECT_TRUE(renderer.Preload({engine::MakeSprite("tiles/city/road_middle.svg")}).empty());
-  fe.engine.RemoveSystem(renderer);
 }
 
 }  // namespace

@@ -78,9 +78,8 @@ engine::MeshPtr TaperedLimb() {
 TEST(RenderSample, StreetOfTilesWithSpritesMeshParticlesAndThemeLights) {
   if (!content::FindTileArt("roadMiddleLines")) GTEST_SKIP() << "no tile art table";
   enginetest::FakeEngine fe;
-  engine::Renderer renderer(
-      {engine::RenderBackend::Offscreen, 1080, 1920, "sample", false, "software", 0});
-  fe.engine.AddSystem(renderer);
+  auto& renderer = fe.engine.AddService(std::make_unique<engine::Renderer>(engine::RendererSettings{
+      engine::RenderBackend::Offscreen, 1080, 1920, "sample", false, "software", 0}));
   auto& cam = fe.engine.CreateObject("Main Camera");
   cam.transform().SetPosition({0, 0, -10});
   cam.AddComponent<engine::Camera>();
@@ -180,7 +179,6 @@ TEST(RenderSample, StreetOfTilesWithSpritesMeshParticlesAndThemeLights) {
         engine::WritePng(img, (out / (std::string("render-sample-") + t.name + ".png")).string()));
   }
   EXPECT_LT(means[3], means[0]) << "the band is the darkest light";
-  fe.engine.RemoveSystem(renderer);
 }
 
 }  // namespace

@@ -96,4 +96,40 @@ TEST(TextureCache, PreloadJobsFillTheCacheBeforeTheFirstDraw) {
   EXPECT_TRUE(cache.PreloadJobs({{blue, 100, 100}}).empty()) << "already cached";
 }
 
+// Over its memory budget the cache gives back what has not been drawn for a while, oldest
+// first, and never what was drawn in the last 60 frames.
+TEST(TextureCache, OverBudgetItReleasesArtUnusedForAWhileButNotRecentArt) {
+  FakeGpu gpu;
+  engine::TextureCache cache = gpu.Make();
+  cache.bucket = 1;
+  constexpr std::size_t kOne = 64 * 64 * 4;
+  cache.budgetBytes = kOne * 3 / 2;  // room for one texture of this size, not two
+  const std::string old = rendertest::SolidSvg("squid-cache-old.svg", "#112233");
+  const std::string fresh = rendertest::SolidSvg("squid-cache-fresh.svg", "#445566");
+  auto load = [&](const std::string& art) {
+    cache.Get(art, 64, 64);
+    cache.WaitForWorkers();
+    cache.Pump();
+    return cache.Get(art, 64, 64) != nullptr;
+  };
+  ASSERT_TRUE(load(old));
+  ASSERT_TRUE(load(fresh));
+  EXPECT_EQ(cache.textureCount(), 2) << "both drawn just now: over budget, nothing released";
+  EXPECT_EQ(gpu.released, 0);
+  // Only the fresh art is drawn from now on.
+  int frames = 0;
+  while (gpu.released == 0 && frames < 100) {
+    ASSERT_NE(cache.Get(fresh, 64, 64), nullptr);
+    cache.Pump();
+    ++frames;
+  }
+  EXPECT_EQ(gpu.released, 1);
+  EXPECT_GE(frames, 59) << "not before it went a second undrawn";
+  EXPECT_LE(frames, 61);
+  EXPECT_EQ(cache.textureCount(), 1);
+  EXPECT_NE(cache.Get(fresh, 64, 64), nullptr) << "the art in use stays";
+  EXPECT_EQ(cache.Get(old, 64, 64), nullptr) << "released art is made again when asked for";
+  EXPECT_EQ(cache.pendingCount(), 1);
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/internal/ContactTracker.h"
 
 #include <algorithm>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/physics/internal/ColliderImpl.h"
+#include "engine/physics/internal/JointImpl.h"
 
 namespace engine {
 namespace {
@@ -22,7 +24,12 @@ void ContactTracker::BeginContact(b2Contact* contact) {
   Collider2D* cb = ColliderOf(fb);
   if (!ca || !cb || ca == cb) return;
   const Key key = MakeKey(ca, cb);
-  Pair& p = pairs_[key];
+  auto [it, made] = pairs_.try_emplace(key);
+  if (made) {
+    ++pairsOf_[key.a];
+    ++pairsOf_[key.b];
+  }
+  Pair& p = it->second;
   if (p.count == 0 && !p.reported) {
     p.a = const_cast<Collider2D*>(key.a);
     p.b = const_cast<Collider2D*>(key.b);
@@ -92,13 +99,27 @@ void ContactTracker::Collect(std::vector<Event>& out) {
       }
     }
     p.haveInfo = false;
-    if (!touching) pairs_.erase(it);
+    if (!touching) Erase(it);
   }
   dirty_.clear();
 }
 
+void ContactTracker::Erase(std::unordered_map<Key, Pair, KeyHash>::iterator it) {
+  for (const Collider2D* c : {it->first.a, it->first.b}) {
+    auto n = pairsOf_.find(c);
+    if (n != pairsOf_.end() && --n->second <= 0) pairsOf_.erase(n);
+  }
+  pairs_.erase(it);
+}
+
 void ContactTracker::DropPairs(const Collider2D& c) {
-  std::erase_if(pairs_, [&c](const auto& kv) { return kv.first.a == &c || kv.first.b == &c; });
+  auto n = pairsOf_.find(&c);
+  if (n == pairsOf_.end()) return;
+  for (auto it = pairs_.begin(); it != pairs_.end() && pairsOf_.count(&c);) {
+    auto next = std::next(it);
+    if (it->first.a == &c || it->first.b == &c) Erase(it);
+    it = next;
+  }
 }
 
 int ContactTracker::touchingPairs() const {
@@ -108,18 +129,34 @@ int ContactTracker::touchingPairs() const {
 
 void ContactTracker::SetIgnored(const Collider2D& a, const Collider2D& b, bool ignore) {
   if (ignore) {
-    ignored_.insert(MakeKey(&a, &b));
-  } else {
-    ignored_.erase(MakeKey(&a, &b));
+    ignored_[&a].insert(&b);
+    ignored_[&b].insert(&a);
+    return;
+  }
+  for (auto [x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    auto it = ignored_.find(x);
+    if (it == ignored_.end()) continue;
+    it->second.erase(y);
+    if (it->second.empty()) ignored_.erase(it);
   }
 }
 
 bool ContactTracker::IsIgnored(const Collider2D& a, const Collider2D& b) const {
-  return !ignored_.empty() && ignored_.count(MakeKey(&a, &b)) > 0;
+  if (ignored_.empty()) return false;
+  auto it = ignored_.find(&a);
+  return it != ignored_.end() && it->second.count(&b) > 0;
 }
 
 void ContactTracker::ForgetIgnored(const Collider2D& c) {
-  std::erase_if(ignored_, [&c](const Key& k) { return k.a == &c || k.b == &c; });
+  auto it = ignored_.find(&c);
+  if (it == ignored_.end()) return;
+  for (const Collider2D* other : it->second) {
+    auto o = ignored_.find(other);
+    if (o == ignored_.end()) continue;
+    o->second.erase(&c);
+    if (o->second.empty()) ignored_.erase(o);
+  }
+  ignored_.erase(&c);
 }
 
 bool ContactTracker::ShouldCollide(b2Fixture* a, b2Fixture* b) {
@@ -127,15 +164,19 @@ bool ContactTracker::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   if (ignored_.empty()) return true;
   const Collider2D* ca = ColliderOf(a);
   const Collider2D* cb = ColliderOf(b);
-  return !(ca && cb && ignored_.count(MakeKey(ca, cb)));
+  return !(ca && cb && IsIgnored(*ca, *cb));
 }
 
 void ContactTracker::SayGoodbye(b2Joint* joint) {
-  if (auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) j->OnNativeJointLost();
+  if (auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer))
+    j->impl().OnNativeJointLost();
 }
 
 void ContactTracker::SayGoodbye(b2Fixture* fixture) {
-  if (Collider2D* c = ColliderOf(fixture)) c->ForgetFixtures();
+  // Box2D destroyed a body with our fixtures still on it; a collider removing bodies of its
+  // own knows, and says so.
+  if (Collider2D* c = ColliderOf(fixture); c && !c->impl().removingBodies)
+    c->impl().ForgetFixtures();
 }
 
 }  // namespace engine

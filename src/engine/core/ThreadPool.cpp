@@ -1,4 +1,4 @@
-#include "engine/render/ThreadPool.h"
+#include "engine/core/ThreadPool.h"
 
 #include <algorithm>
 
@@ -13,17 +13,22 @@ ThreadPool::ThreadPool(int workers) {
 }
 
 ThreadPool::~ThreadPool() {
+  std::deque<std::function<void()>> dropped;
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
+    dropped.swap(queue_);
   }
   wake_.notify_all();
+  idle_.notify_all();
+  dropped.clear();  // outside the lock: a capture's destructor may do anything
   for (auto& t : threads_) t.join();
 }
 
-void ThreadPool::Submit(std::function<void()> job) {
+void ThreadPool::Post(std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
+    if (stop_) return;
     queue_.push_back(std::move(job));
   }
   wake_.notify_one();
@@ -31,7 +36,7 @@ void ThreadPool::Submit(std::function<void()> job) {
 
 void ThreadPool::WaitIdle() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+  idle_.wait(lock, [this] { return (queue_.empty() || stop_) && running_ == 0; });
 }
 
 void ThreadPool::Work() {
@@ -40,12 +45,13 @@ void ThreadPool::Work() {
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-      if (queue_.empty()) return;  // stopping, and nothing left to do
+      if (stop_) return;
       job = std::move(queue_.front());
       queue_.pop_front();
       ++running_;
     }
     job();
+    job = nullptr;  // its captures go before the pool can count it finished
     {
       std::lock_guard lock(mutex_);
       --running_;

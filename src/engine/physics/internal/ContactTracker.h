@@ -41,13 +41,15 @@ class ContactTracker : public b2ContactListener,
   /// Moves the pending changes into out (cleared first).
   void Collect(std::vector<Event>& out);
   /// Forgets every pair of this collider without reporting (it is disabled or destroyed).
+  /// Costs nothing for a collider with no pairs, so mass destruction stays linear.
   void DropPairs(const Collider2D& c);
   /// Number of pairs touching now.
   int touchingPairs() const;
 
   void SetIgnored(const Collider2D& a, const Collider2D& b, bool ignore);
   bool IsIgnored(const Collider2D& a, const Collider2D& b) const;
-  /// Removes a destroyed collider from the ignore set.
+  /// Removes a destroyed collider from the ignore set, in time proportional to its own pairs
+  /// (a wall ignored by every vehicle does not make each vehicle's end cost all the others).
   void ForgetIgnored(const Collider2D& c);
 
   void BeginContact(b2Contact* contact) override;
@@ -82,8 +84,12 @@ class ContactTracker : public b2ContactListener,
   }
 
   std::unordered_map<Key, Pair, KeyHash> pairs_;
+  std::unordered_map<const Collider2D*, int> pairsOf_;  // entries of pairs_ per collider
   std::vector<Key> dirty_;
-  std::unordered_set<Key, KeyHash> ignored_;
+  // Symmetric: each ignored pair is listed under both colliders.
+  std::unordered_map<const Collider2D*, std::unordered_set<const Collider2D*>> ignored_;
+
+  void Erase(std::unordered_map<Key, Pair, KeyHash>::iterator it);
 };
 
 }  // namespace engine

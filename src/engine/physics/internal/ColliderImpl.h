@@ -1,0 +1,88 @@
+// Engine-internal: a collider's Box2D fixtures, the body they are on, and how they follow the
+// Transform.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+/// A collider that keeps its fixtures its own way (the tilemap's cells) instead of one fixture
+/// per BuildShapes piece on the collider's body.
+class FixtureSet {
+ public:
+  virtual ~FixtureSet() = default;
+  /// Makes every fixture (the collider is attached and its body frame is current).
+  virtual void Create() = 0;
+  /// Destroys every fixture.
+  virtual void Destroy() = 0;
+  /// The world or body went away with the fixtures: forget the pointers.
+  virtual void Forget() = 0;
+  virtual void ForEach(const std::function<void(b2Fixture&)>& f) const = 0;
+  virtual int count() const = 0;
+  /// Before each step, after the collider followed its Transform.
+  virtual void Sync() {}
+  /// The object was destroyed this frame: out of the simulation now, silently.
+  virtual void Retire() { Destroy(); }
+  /// The collider's own static body was moved to its Transform.
+  virtual void Moved(const b2Transform& /*pose*/) {}
+};
+
+struct Collider2D::Impl {
+  explicit Impl(Collider2D& owner) : self(owner) {}
+
+  Collider2D& self;
+  PhysicsWorld* world = nullptr;
+  Rigidbody2D* host = nullptr;
+  b2Body* body = nullptr;     ///< the host's body, or ownBody
+  b2Body* ownBody = nullptr;  ///< a static body of its own when there is no host
+  std::vector<b2Fixture*> pieces;
+  std::unique_ptr<FixtureSet> custom;  ///< replaces pieces when set (at construction)
+  Frame bodyFrame;                     ///< local space to the body's space, as of the last rebuild
+  Vector2 offset;
+  float friction = 0.4f;
+  float bounciness = 0;
+  bool isTrigger = false;
+  bool active = false;
+  bool retired = false;
+  bool warnedDegenerate = false;
+  bool inIgnoreSet = false;     ///< set by Physics2D::IgnoreCollision
+  bool removingBodies = false;  ///< while destroying Box2D bodies of its own
+  unsigned long long syncedVersion = ~0ull;
+
+  /// Joins the nearest Rigidbody2D's body, or a static body of its own.
+  void Attach();
+  /// Leaves its body and world (fixtures destroyed, overlaps dropped silently).
+  void Detach();
+  /// Attaches again when the nearest body changed.
+  void Reattach();
+  /// Before each step: follows re-parenting, moves its own static body, rebuilds changed
+  /// shapes. Returns quickly when nothing changed.
+  void SyncBeforeStep();
+  void Rebuild();
+  void CreateFixtures();
+  void DestroyFixtures();
+  void ForEachFixture(const std::function<void(b2Fixture&)>& f) const;
+  int fixtureCount() const;
+  /// The world's bodies are gone: forget every Box2D pointer.
+  void ForgetWorld();
+  /// Box2D destroyed the fixtures with their body: forget them.
+  void ForgetFixtures();
+  /// One fixture from a local shape on `on` (the collider's body by default), or nullptr when
+  /// the shape is degenerate at the current scale.
+  b2Fixture* MakeFixture(const LocalShape& shape, b2Body* on = nullptr);
+  /// A static body placed like the collider's own one (for shapes kept on bodies of their own).
+  b2Body* MakeStaticBody() const;
+  void WarnDegenerate() { self.WarnDegenerate(); }
+  Frame CurrentBodyFrame() const;
+  Rigidbody2D* FindRigidbody() const;
+};
+
+}  // namespace engine

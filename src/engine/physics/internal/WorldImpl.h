@@ -1,0 +1,48 @@
+// Engine-internal: what the physics world keeps besides its public settings.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Registry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/ContactTracker.h"
+
+namespace engine {
+
+class Collider2D;
+class Component;
+class Joint2D;
+class Rigidbody2D;
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Vector2 gravity);
+  ~Impl();
+
+  ContactTracker tracker;  ///< pair bookkeeping, contact filter and destruction listener
+  std::unique_ptr<b2World> world;
+  /// A static body at the origin; joints with no connected body attach to it.
+  b2Body* ground = nullptr;
+  bool stepping = false;
+  // Adding and removing are O(1), so destroying thousands of bodies in a frame stays linear.
+  Registry<Rigidbody2D> bodies;
+  Registry<Collider2D> colliders;
+  Registry<Joint2D> joints;
+  std::vector<Rigidbody2D*> writeOrder;
+  bool writeOrderDirty = true;
+  std::vector<Collider2D*> scratchColliders;
+  std::vector<Joint2D*> scratchJoints;
+
+  void SyncBeforeStep(float dt);
+  void WriteBack();
+  void Deliver(Engine& engine);
+};
+
+/// The physics world of the component's engine, or nullptr.
+PhysicsWorld* WorldOf(const Component& component);
+/// Logs (once per process) that a physics component was enabled without a world.
+void WarnNoWorld(const char* what);
+
+}  // namespace engine
