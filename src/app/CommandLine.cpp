@@ -94,6 +94,7 @@ std::string CommandLine::Usage() {
          "       squid save import FILE         apply a save text from a file\n"
          "       squid world [--strips A:B] [--continuation] [--png FILE [--width-cells N]]\n"
          "                                      print (or draw) the strips of one run\n"
+         "       squid sounds --out DIR         write every sound and music clip as WAV\n"
          "options:\n"
          "  --help            show this help\n"
          "  --version         print the version\n"

@@ -6,7 +6,9 @@
 
 #include "content/Samples.h"
 #include "content/Scenes.h"
+#include "content/Sounds.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -170,6 +172,11 @@ int RunGame(const CommandLine& cl) {
     engine.AddSystem(input);
     engine.AddService(std::make_unique<engine::ui::EventSystem>(engine));
     engine.AddSystem(prefs);
+    // --headless never opens a sound device; a device that will not open means silence.
+    engine.AddService(std::make_unique<engine::AudioSystem>(
+        engine, engine::AudioSettings{cl.headless ? engine::AudioOutput::Silent
+                                                  : engine::AudioOutput::Device}));
+    engine.AddService(std::make_unique<content::Sounds>());
 
     content::RegisterScenes(engine.scenes());
     content::RegisterSamples(engine.scenes());

@@ -9,5 +9,7 @@ namespace app {
 int RunSaveTool(const CommandLine& cl);
 /// `squid world ...`; returns the process exit code.
 int RunWorldTool(const CommandLine& cl);
+/// `squid sounds --out DIR`; returns the process exit code.
+int RunSoundsTool(const CommandLine& cl);
 
 }  // namespace app

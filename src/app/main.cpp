@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // A tool explains its own options.
-  if (cl.help && cl.subcommand != "world") {
+  if (cl.help && cl.subcommand != "world" && cl.subcommand != "sounds") {
     std::cout << app::CommandLine::Usage();
     return 0;
   }
@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   if (cl.seed) engine::Random::InitState(*cl.seed);
   if (cl.subcommand == "save") return app::RunSaveTool(cl);
   if (cl.subcommand == "world") return app::RunWorldTool(cl);
+  if (cl.subcommand == "sounds") return app::RunSoundsTool(cl);
   if (!cl.subcommand.empty()) {
     std::cerr << "squid: unknown command '" << cl.subcommand << "'\n" << app::CommandLine::Usage();
     return 2;

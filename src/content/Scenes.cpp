@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/Sounds.h"
 #include "content/StandInSquid.h"
 #include "content/WorldScene.h"
 #include "engine/core/Engine.h"
@@ -51,7 +52,7 @@ void BuildGame(engine::Scene& scene) {
 }  // namespace
 
 void RegisterScenes(engine::SceneManager& scenes) {
-  scenes.Register("Game", BuildGame);
+  scenes.Register("Game", BuildGame, Sounds::Preload());
 }
 
 const char* FirstScene() {

@@ -1,0 +1,46 @@
+// Reading the sound recipes kept as text: lines of words, comments from a word that starts
+// with '#', quoted phrases, numbers, and errors that name the file and line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// What went wrong in a recipe, and where.
+struct RecipeError {
+  std::string file;
+  int line = 0;
+  std::string message;
+  /// "file:line: message"
+  std::string Text() const;
+};
+
+/// One line with its number (from 1) and its words; a "quoted phrase" is one word, quotes
+/// removed. Blank and comment-only lines are left out.
+struct RecipeLine {
+  int number = 0;
+  std::vector<std::string> words;
+};
+
+std::vector<RecipeLine> SplitRecipeLines(std::string_view text);
+
+/// The whole file, or nullopt when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::string& path);
+
+/// A finite number written in full ("0.5", "-3", "1e3"), or nullopt.
+std::optional<double> ParseNumber(std::string_view word);
+
+/// A number as a person writes it: "0.5", "20", "-3".
+std::string FormatNumber(double value);
+
+/// Splits "key=value"; nullopt when there is no '='.
+std::optional<std::pair<std::string, std::string>> SplitKeyValue(const std::string& word);
+
+/// The folder that holds the sound recipes (assets/audio), found next to the executable or in
+/// the source tree; SQUID_ASSETS overrides it.
+const std::string& AudioDirectory();
+
+}  // namespace engine

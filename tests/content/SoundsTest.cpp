@@ -1,0 +1,178 @@
+// The clip catalogue: every name resolves, clips are made once (on workers during a scene's
+// background load), music survives in the disk cache, and missing parts mean silence.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "../engine/core/EngineTestSupport.h"
+#include "SoundsTestSupport.h"
+#include "content/Sounds.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Dsp.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using content::Sound;
+
+content::SoundsSettings Tiny(const std::string& name) {
+  content::SoundsSettings s;
+  s.directory = soundstest::TinyRecipes(name);
+  s.useCache = false;
+  return s;
+}
+
+bool Silent(const engine::AudioClipPtr& clip) {
+  return engine::dsp::Peak(clip->data()) == 0;
+}
+
+TEST(Sounds, NamesKindsAndTheListsTheScenesHandOut) {
+  for (Sound s : content::AllSounds()) {
+    EXPECT_EQ(content::SoundFromName(content::SoundName(s)), s);
+  }
+  EXPECT_EQ(content::SoundFromName("crash"), Sound::crash);
+  EXPECT_FALSE(content::SoundFromName("honk"));
+  EXPECT_EQ(content::KindOf(Sound::gameMusic1), content::SoundKind::Music);
+  EXPECT_EQ(content::KindOf(Sound::riotVoice), content::SoundKind::Voice);
+  EXPECT_EQ(content::KindOf(Sound::purchase), content::SoundKind::Effect);
+
+  content::Sounds sounds(Tiny("sounds-lists"));
+  const auto music = sounds.musicClips();
+  ASSERT_EQ(music.size(), 3u);
+  EXPECT_EQ(music[2]->name(), "gameMusic2");
+  const auto voices = sounds.powerupVoices();
+  ASSERT_EQ(voices.size(), 6u);
+  const char* order[] = {"boostVoice",     "coinsVoice", "timeVoice",
+                         "shakedownVoice", "laserVoice", "riotVoice"};
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(voices[i]->name(), order[i]);
+  EXPECT_EQ(sounds.Get(Sound::crash), sounds.Get(Sound::crash));  // made once, shared
+  EXPECT_NEAR(sounds.ExpectedLength(Sound::menuMusic).value(), 1, 1e-9);
+  EXPECT_NEAR(sounds.ExpectedLength(Sound::gameOverJingle).value(), 1.5, 1e-9);
+  EXPECT_FALSE(sounds.ExpectedLength(Sound::newSector));
+}
+
+TEST(Sounds, ASceneBackgroundLoadMakesEveryClipOnWorkers) {
+  enginetest::FakeEngine fake;
+  auto& sounds = fake.engine.AddService(std::make_unique<content::Sounds>(Tiny("sounds-preload")));
+  fake.engine.scenes().Register(
+      "Game", [](engine::Scene&) {}, content::Sounds::Preload());
+  const auto load = fake.engine.scenes().LoadSceneAsync("Game");
+  // Frames are instant; the workers need real time.
+  for (int i = 0; i < 20000 && !load->isDone(); ++i) {
+    fake.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(load->isDone());
+  const std::size_t made = sounds.bytes();
+  std::size_t total = 0;
+  for (Sound s : content::AllSounds()) {
+    const auto clip = sounds.Get(s);
+    EXPECT_FALSE(Silent(clip)) << clip->name();
+    total += clip->bytes();
+  }
+  EXPECT_EQ(made, total);  // nothing was left for the main thread to make
+  EXPECT_TRUE(sounds.PreloadJobs().empty());
+}
+
+TEST(Sounds, MissingSoundfontOrSpeechDataGivesOneLineAndSilenceOfTheRightLength) {
+  content::SoundsSettings settings = Tiny("sounds-missing");
+  settings.soundfont = "/nonexistent/General.sf2";
+  settings.espeakData = testing::TempDir() + "/sounds-missing-espeak";
+  fs::create_directories(settings.espeakData);
+  content::Sounds sounds(settings);
+  engine::LogCapture log;
+  sounds.RenderAll();
+  EXPECT_EQ(log.Count("no soundfont at /nonexistent/General.sf2"), 1) << log.Text();
+  EXPECT_EQ(log.Count("no eSpeak NG data"), 1) << log.Text();
+  for (Sound s : content::AllSounds()) {
+    const auto clip = sounds.Get(s);
+    SCOPED_TRACE(clip->name());
+    if (content::KindOf(s) == content::SoundKind::Effect) {
+      EXPECT_FALSE(Silent(clip));
+    } else {
+      EXPECT_TRUE(Silent(clip));
+      EXPECT_GT(clip->length(), 0.4);
+    }
+    if (auto expected = sounds.ExpectedLength(s)) {
+      EXPECT_NEAR(clip->length(), *expected, 1e-3);
+    }
+  }
+}
+
+TEST(Sounds, AMalformedRecipeNamesItsFileAndLineAndOnlyItsClipIsSilent) {
+  content::SoundsSettings settings = Tiny("sounds-malformed");
+  soundstest::WriteFile(settings.directory + "/music/danger.notes",
+                        "tempo 120\ninstrument k program 1\npattern p k\n  c4/4 q4/4\nend\n");
+  soundstest::WriteFile(settings.directory + "/effects.txt", "[crash]\nlayer kazoo\n");
+  content::Sounds sounds(settings);
+  engine::LogCapture log;
+  sounds.RenderAll();
+  EXPECT_TRUE(log.Contains("music/danger.notes:4: 'q4' is not a note")) << log.Text();
+  EXPECT_TRUE(log.Contains("effects.txt:2: unknown wave 'kazoo'")) << log.Text();
+  EXPECT_EQ(log.Count("effects.txt"), 1);  // one line for the file, not one per effect
+  EXPECT_TRUE(Silent(sounds.Get(Sound::dangerLoop)));
+  EXPECT_TRUE(Silent(sounds.Get(Sound::crash)));
+  EXPECT_FALSE(Silent(sounds.Get(Sound::menuMusic)));
+  EXPECT_FALSE(Silent(sounds.Get(Sound::boostVoice)));
+}
+
+TEST(Sounds, MusicComesBackFromTheCacheUntilItsRecipeChanges) {
+  content::SoundsSettings settings = Tiny("sounds-cache");
+  settings.useCache = true;
+  settings.cacheFolder = testing::TempDir() + "/sounds-cache-files";
+  fs::remove_all(settings.cacheFolder);
+  auto countFiles = [&] {
+    return std::distance(fs::directory_iterator(settings.cacheFolder), fs::directory_iterator{});
+  };
+
+  content::Sounds first(settings);
+  first.RenderAll();
+  EXPECT_EQ(first.clipsFromCache(), 0);
+  EXPECT_EQ(countFiles(), 6);
+
+  content::Sounds second(settings);
+  second.RenderAll();
+  EXPECT_EQ(second.clipsFromCache(), 6);
+  const auto a = first.Get(Sound::gameMusic1), b = second.Get(Sound::gameMusic1);
+  ASSERT_EQ(a->data().size(), b->data().size());
+  float worst = 0;
+  for (std::size_t i = 0; i < a->data().size(); ++i) {
+    worst = std::max(worst, std::abs(a->data()[i] - b->data()[i]));
+  }
+  EXPECT_LE(worst, 1.0f / 32767);
+
+  soundstest::WriteFile(settings.directory + "/music/menu.notes",
+                        "tempo 200\nloop\ninstrument k program 3\npattern p k\n  g4/1 |\nend\n"
+                        "section s: p\nsong s\n");
+  content::Sounds third(settings);
+  third.RenderAll();
+  EXPECT_EQ(third.clipsFromCache(), 5);
+  EXPECT_NEAR(third.Get(Sound::menuMusic)->length(), 1.2, 1e-3);
+  EXPECT_EQ(countFiles(), 6);  // the old menu file went
+}
+
+TEST(Sounds, TheGameMixersExposeTheirVolumes) {
+  enginetest::FakeEngine fake;
+  engine::AudioSystem audio(fake.engine, {engine::AudioOutput::Silent});
+  engine::AudioMixer& music = content::MusicMixer(audio);
+  EXPECT_EQ(&music, &content::MusicMixer(audio));
+  EXPECT_TRUE(music.SetFloat("MusicVolume", -80));
+  float db = 0;
+  EXPECT_TRUE(music.GetFloat("MusicVolume", db));
+  EXPECT_EQ(db, -80);
+  EXPECT_EQ(music.master().gain(), 0);
+  engine::AudioMixer& effects = content::SoundEffectsMixer(audio);
+  EXPECT_NE(&effects, &music);
+  engine::LogCapture log;
+  EXPECT_FALSE(effects.SetFloat("MusicVolume", 0));
+  EXPECT_TRUE(log.Contains("no exposed parameter 'MusicVolume'"));
+  EXPECT_TRUE(effects.SetFloat("SoundEffectsVolume", 200));
+  EXPECT_TRUE(effects.GetFloat("SoundEffectsVolume", db));
+  EXPECT_EQ(db, engine::AudioMixer::kMaxDecibels);
+}
+
+}  // namespace
