@@ -19,6 +19,7 @@
 #include "engine/prefs/ProfileDirectory.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ViewportMapping.h"
+#include "engine/ui/EventSystem.h"
 #include "services/Analytics.h"
 
 namespace app {
@@ -167,6 +168,7 @@ int RunGame(const CommandLine& cl) {
     engine::Renderer& view = engine.AddService(std::move(renderer));
     if (cl.autoplay) engine.AddSystem(bot);
     engine::Input& input = engine.AddService(std::make_unique<engine::Input>());
+    engine.AddService(std::make_unique<engine::ui::EventSystem>(engine));
     engine.AddSystem(prefs);
     view.AddEventSink([&input](const SDL_Event& e, const engine::ViewportMapping& map) {
       input.HandleSdlEvent(e, map);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/TentacleSample.h"
+#include "content/UiSample.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -19,6 +20,7 @@ struct Sample {
 const std::vector<Sample>& AllSamples() {
   static const std::vector<Sample> samples = {
       {"tentacles", BuildTentacleSample},
+      {"ui", BuildUiSample},
   };
   return samples;
 }

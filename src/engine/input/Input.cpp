@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/input/TouchInput.h"
@@ -15,6 +16,41 @@ Input* CurrentInput() {
   return e ? e->GetService<Input>() : nullptr;
 }
 constexpr Vector2 kScreenCentre{kReferenceWidth / 2, kReferenceHeight / 2};
+
+std::optional<NavigationKey> KeyNavigation(SDL_Scancode sc, bool repeat) {
+  switch (sc) {
+    case SDL_SCANCODE_UP:
+      return NavigationKey::Up;
+    case SDL_SCANCODE_DOWN:
+      return NavigationKey::Down;
+    case SDL_SCANCODE_LEFT:
+      return NavigationKey::Left;
+    case SDL_SCANCODE_RIGHT:
+      return NavigationKey::Right;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      // Holding Enter must not press the same button over and over.
+      if (repeat) return std::nullopt;
+      return NavigationKey::Submit;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<NavigationKey> PadNavigation(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return NavigationKey::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return NavigationKey::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return NavigationKey::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return NavigationKey::Right;
+    default:
+      return std::nullopt;
+  }
+}
 
 Input* RequireInput(const char* what) {
   Input* in = CurrentInput();
@@ -34,6 +70,10 @@ void Input::SetInterfaceHitTest(std::function<bool(Vector2)> hitTest) {
   hitTest_ = std::move(hitTest);
 }
 
+void Input::SetUiHandler(UiInputHandler* handler) {
+  ui_ = handler;
+}
+
 void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -46,8 +86,8 @@ void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
                                       static_cast<float>(e.button.y))});
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-      Push({Raw::Type::Move, Source::Mouse, 0,
+      if (e.motion.which == SDL_TOUCH_MOUSEID || (!mouseDown_ && !ui_)) break;
+      Push({mouseDown_ ? Raw::Type::Move : Raw::Type::Hover, Source::Mouse, 0,
             mapping.WindowToReference(static_cast<float>(e.motion.x),
                                       static_cast<float>(e.motion.y))});
       break;
@@ -72,6 +112,9 @@ void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
       } else if ((sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) && down &&
                  !e.key.repeat) {
         Push({Raw::Type::Back, Source::Key, sc, {}});
+      } else if (down) {
+        const std::optional<NavigationKey> key = KeyNavigation(sc, e.key.repeat != 0);
+        if (key) Push({Raw::Type::Navigate, Source::Key, sc, {}, *key});
       }
       break;
     }
@@ -95,6 +138,9 @@ void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
       } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B &&
                  e.type == SDL_CONTROLLERBUTTONDOWN) {
         Push({Raw::Type::Back, Source::Pad, e.cbutton.which, {}});
+      } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        if (const auto key = PadNavigation(e.cbutton.button))
+          Push({Raw::Type::Navigate, Source::Pad, e.cbutton.which, {}, *key});
       }
       break;
     case SDL_WINDOWEVENT:
@@ -111,7 +157,11 @@ void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
 
 void Input::ReleaseAll() {
   mouseDown_ = false;
-  for (const auto& a : active_) Push({Raw::Type::Up, a.source, a.id, a.finger.screenPosition});
+  for (const auto& a : active_) {
+    Raw up{Raw::Type::Up, a.source, a.id, a.finger.screenPosition};
+    up.cancel = true;
+    Push(up);
+  }
 }
 
 Input::Active* Input::FindActive(Source source, std::int64_t id) {
@@ -145,21 +195,36 @@ void Input::ProcessInput() {
       case Raw::Type::Back:
         back_ = true;
         break;
+      case Raw::Type::Hover:
+        if (ui_) ui_->PointerMoved(r.position);
+        break;
+      case Raw::Type::Navigate:
+        if (ui_) ui_->Navigate(r.key);
+        break;
       case Raw::Type::Down: {
         if (Active* a = FindActive(r.source, r.id)) {
           a->finger.screenPosition = r.position;  // a repeated press counts as a move
           break;
         }
+        // A gamepad's A presses the selected control when there is one.
+        if (r.source == Source::Pad && ui_ && ui_->Navigate(NavigationKey::Submit)) break;
         Finger f;
         f.index = FreeIndex();
         f.screenPosition = f.startScreenPosition = r.position;
         f.startedOverUI = hitTest_ ? hitTest_(r.position) : false;
-        active_.push_back({r.source, r.id, f, now});
-        raise(&TouchInput::onFingerDown, f);
+        // Keys and pads stand in for a finger at the centre; only pointing fingers hit controls.
+        const bool pointing = r.source != Source::Key && r.source != Source::Pad;
+        const bool claimed = pointing && ui_ && ui_->FingerDown(f);
+        if (claimed) f.startedOverUI = true;
+        active_.push_back({r.source, r.id, f, now, claimed});
+        if (!claimed) raise(&TouchInput::onFingerDown, f);
         break;
       }
       case Raw::Type::Move:
-        if (Active* a = FindActive(r.source, r.id)) a->finger.screenPosition = r.position;
+        if (Active* a = FindActive(r.source, r.id)) {
+          a->finger.screenPosition = r.position;
+          if (a->claimed && ui_) ui_->FingerMoved(a->finger);
+        }
         break;
       case Raw::Type::Up: {
         Active* a = FindActive(r.source, r.id);
@@ -167,15 +232,22 @@ void Input::ProcessInput() {
         if (r.source != Source::Injected) a->finger.screenPosition = r.position;
         a->finger.age = now - a->downAt;
         const Finger f = a->finger;
+        const bool claimed = a->claimed;
         active_.erase(active_.begin() + (a - active_.data()));
-        raise(&TouchInput::onFingerUp, f);
+        if (!claimed) {
+          raise(&TouchInput::onFingerUp, f);
+        } else if (ui_) {
+          ui_->FingerUp(f, r.cancel);
+        }
         break;
       }
     }
   }
   for (auto& a : active_) a.finger.age = now - a.downAt;
   std::vector<Finger> held;
-  for (const auto& a : active_) held.push_back(a.finger);
+  for (const auto& a : active_) {
+    if (!a.claimed) held.push_back(a.finger);
+  }
   std::sort(held.begin(), held.end(),
             [](const Finger& a, const Finger& b) { return a.index < b.index; });
   for (const Finger& f : held) raise(&TouchInput::onFingerUpdate, f);
@@ -183,7 +255,8 @@ void Input::ProcessInput() {
 
 bool Input::IsFingerHeld() {
   const Input* in = CurrentInput();
-  return in && !in->active_.empty();
+  return in && std::any_of(in->active_.begin(), in->active_.end(),
+                           [](const Active& a) { return !a.claimed; });
 }
 
 bool Input::BackPressedThisFrame() {
@@ -194,7 +267,9 @@ bool Input::BackPressedThisFrame() {
 std::vector<Finger> Input::Fingers() {
   std::vector<Finger> out;
   if (const Input* in = CurrentInput()) {
-    for (const auto& a : in->active_) out.push_back(a.finger);
+    for (const auto& a : in->active_) {
+      if (!a.claimed) out.push_back(a.finger);
+    }
   }
   std::sort(out.begin(), out.end(),
             [](const Finger& a, const Finger& b) { return a.index < b.index; });

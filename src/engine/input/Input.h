@@ -13,6 +13,28 @@ union SDL_Event;
 
 namespace engine {
 
+/// Keys that move the interface's selection and press the selected control: the arrows and a
+/// gamepad's d-pad move, Enter and a gamepad's A press.
+enum class NavigationKey { Up, Down, Left, Right, Submit };
+
+/// The interface's first say over input (the event system implements it). Input calls it
+/// during ProcessInput, before any TouchInput hears of the same event. Main thread only.
+class UiInputHandler {
+ public:
+  virtual ~UiInputHandler() = default;
+  /// A finger (mouse, touch or injected) went down. Returning true takes it: TouchInput never
+  /// hears of it, Fingers() and IsFingerHeld() leave it out, and its moves and release come here.
+  virtual bool FingerDown(const Finger& finger) = 0;
+  virtual void FingerMoved(const Finger& finger) = 0;
+  /// cancelled: lifted because the window lost focus, not by the player (press nothing).
+  virtual void FingerUp(const Finger& finger, bool cancelled) = 0;
+  /// The mouse pointer moved with no button held, in reference pixels (hover).
+  virtual void PointerMoved(Vector2 screen) = 0;
+  /// A navigation key went down; true when the interface used it. A gamepad's A that it does
+  /// not use is a finger at the centre, as without an interface.
+  virtual bool Navigate(NavigationKey key) = 0;
+};
+
 /// The input system, an engine service (engine.AddService). SDL events come in through
 /// HandleSdlEvent (the renderer's event pump calls it); tests and the autoplay bot inject
 /// fingers instead. Either way the events are delivered to the TouchInput components of its
@@ -23,7 +45,9 @@ namespace engine {
 /// Sources: the left mouse button (finger at the pointer); touches (each press once: the
 /// mouse events SDL makes from touches are ignored); the space bar and a gamepad's A button
 /// (a finger at the centre of the screen). Escape and the Android back key are the back key.
-/// A window close request asks the engine to quit. Losing focus lifts every finger.
+/// A window close request asks the engine to quit. Losing focus lifts every finger. The arrows,
+/// Enter and the d-pad go to the interface handler, which may also take fingers (see
+/// UiInputHandler).
 class Input : public System {
  public:
   Input();
@@ -39,12 +63,16 @@ class Input : public System {
 
   /// Decides Finger::startedOverUI when a finger goes down (the interface sets it).
   void SetInterfaceHitTest(std::function<bool(Vector2 screen)> hitTest);
+  /// Gives the interface first say over fingers and navigation keys; nullptr detaches it.
+  /// The handler must detach before it is destroyed.
+  void SetUiHandler(UiInputHandler* handler);
+  UiInputHandler* uiHandler() const { return ui_; }
 
-  /// Any finger is down (as of this frame's input stage).
+  /// Any finger the game sees is down (as of this frame's input stage).
   static bool IsFingerHeld();
   /// The back key was pressed since the previous frame's input stage.
   static bool BackPressedThisFrame();
-  /// The fingers down now, lowest index first.
+  /// The fingers down now that the game sees (not those the interface took), lowest index first.
   static std::vector<Finger> Fingers();
 
   /// Queue a finger press, move or release at a screen point (reference pixels); delivered at
@@ -58,21 +86,25 @@ class Input : public System {
  private:
   enum class Source { Mouse, Touch, Key, Pad, Injected };
   struct Raw {
-    enum class Type { Down, Move, Up, Back } type;
+    enum class Type { Down, Move, Up, Back, Hover, Navigate } type;
     Source source = Source::Injected;
     std::int64_t id = 0;
     Vector2 position;
+    NavigationKey key = NavigationKey::Submit;
+    bool cancel = false;  // lifted because the window lost focus, not by the player
   };
   struct Active {
     Source source;
     std::int64_t id;
     Finger finger;
     float downAt;
+    bool claimed = false;  // taken by the interface
   };
   std::vector<Raw> queue_;
   std::vector<Active> active_;
   std::vector<void*> pads_;  // open game controllers
   std::function<bool(Vector2)> hitTest_;
+  UiInputHandler* ui_ = nullptr;
   bool back_ = false;
   bool mouseDown_ = false;
 

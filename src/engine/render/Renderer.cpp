@@ -22,13 +22,18 @@ class NullPainter : public ScreenPainter {
   void DestroyTexture(int) override {}
   void DrawTexture(int, Rect, Color) override {}
   float PixelsPerReference() const override { return 1; }
+  void DrawSpriteTriangles(const Sprite&, Vector2, const ScreenVertex*, int) override {}
+  void DrawTextureTriangles(int, const ScreenVertex*, int) override {}
+  void DrawSpritePart(const Sprite&, Vector2, Rect, Rect, Color) override {}
+  bool drawsPixels() const override { return false; }
 
  private:
   int next_ = 1;
 };
 
-// Frames that are not drawn: the interface still makes its textures on the real device, so the
-// ids it keeps are good once a frame is drawn, but nothing is painted.
+// Frames that are not drawn: textures asked for are made on the real device, so ids kept are
+// good once a frame is drawn, but nothing is painted, and drawsPixels() tells the interface to
+// skip its preparation (it makes its textures in the frame that is drawn).
 class TexturesOnlyPainter : public ScreenPainter {
  public:
   explicit TexturesOnlyPainter(ScreenPainter& device) : device_(device) {}
@@ -38,6 +43,10 @@ class TexturesOnlyPainter : public ScreenPainter {
   void DestroyTexture(int id) override { device_.DestroyTexture(id); }
   void DrawTexture(int, Rect, Color) override {}
   float PixelsPerReference() const override { return device_.PixelsPerReference(); }
+  void DrawSpriteTriangles(const Sprite&, Vector2, const ScreenVertex*, int) override {}
+  void DrawTextureTriangles(int, const ScreenVertex*, int) override {}
+  void DrawSpritePart(const Sprite&, Vector2, Rect, Rect, Color) override {}
+  bool drawsPixels() const override { return false; }
 
  private:
   ScreenPainter& device_;

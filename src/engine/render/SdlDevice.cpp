@@ -460,4 +460,54 @@ void SdlDevice::DrawTexture(int id, Rect rect, Color color) {
   SDL_RenderCopyF(renderer_, it->second, nullptr, &dst);
 }
 
+void SdlDevice::DrawScreenTriangles(SDL_Texture* texture, const ScreenVertex* vertices, int count) {
+  const float s = mapping_.PixelsPerReference();
+  scratch_.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const ScreenVertex& v = vertices[i];
+    scratch_[static_cast<std::size_t>(i)] = {
+        {mapping_.viewportX + v.position.x * s,
+         mapping_.viewportY + (kReferenceHeight - v.position.y) * s},
+        ToSdl(v.color),
+        {v.uv.x, v.uv.y}};
+  }
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  SDL_RenderGeometry(renderer_, texture, scratch_.data(), count, nullptr, 0);
+}
+
+void SdlDevice::DrawSpriteTriangles(const Sprite& sprite, Vector2 artSize,
+                                    const ScreenVertex* vertices, int count) {
+  if (count < 3) return;
+  const float s = mapping_.PixelsPerReference();
+  SDL_Texture* tex = TextureFor(sprite.art, artSize.x * s, artSize.y * s);
+  if (tex) DrawScreenTriangles(tex, vertices, count);
+}
+
+void SdlDevice::DrawSpritePart(const Sprite& sprite, Vector2 artSize, Rect uv, Rect rect,
+                               Color color) {
+  const float s = mapping_.PixelsPerReference();
+  SDL_Texture* tex = TextureFor(sprite.art, artSize.x * s, artSize.y * s);
+  if (!tex) return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)),
+                     static_cast<int>(std::lround(uv.y * th)),
+                     std::max(1, static_cast<int>(std::lround(uv.width * tw))),
+                     std::max(1, static_cast<int>(std::lround(uv.height * th)))};
+  const SDL_FRect dst = ToPixels(rect);
+  const SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_RenderCopyF(renderer_, tex, &src, &dst);
+}
+
+void SdlDevice::DrawTextureTriangles(int id, const ScreenVertex* vertices, int count) {
+  auto it = uiTextures_.find(id);
+  if (it == uiTextures_.end() || count < 3) return;
+  DrawScreenTriangles(it->second, vertices, count);
+}
+
 }  // namespace engine

@@ -58,6 +58,11 @@ class SdlDevice : public ScreenPainter {
   void DestroyTexture(int id) override;
   void DrawTexture(int id, Rect rect, Color color) override;
   float PixelsPerReference() const override { return mapping_.PixelsPerReference(); }
+  void DrawSpriteTriangles(const Sprite& sprite, Vector2 artSize, const ScreenVertex* vertices,
+                           int count) override;
+  void DrawTextureTriangles(int id, const ScreenVertex* vertices, int count) override;
+  void DrawSpritePart(const Sprite& sprite, Vector2 artSize, Rect uv, Rect rect,
+                      Color color) override;
 
  private:
   SdlDevice() = default;
@@ -81,6 +86,7 @@ class SdlDevice : public ScreenPainter {
   void MakeCache(const RendererSettings& settings);
   SDL_Texture* TextureFor(const std::string& source, float width, float height);
   SDL_FRect ToPixels(Rect referenceRect) const;
+  void DrawScreenTriangles(SDL_Texture* texture, const ScreenVertex* vertices, int count);
   void PaceFrame();
 };
 

@@ -1,0 +1,73 @@
+// The engine service that routes fingers, the mouse pointer and navigation keys to controls.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+class Selectable;
+
+/// Add one to an engine (Engine::AddService) after its Input. A finger that goes down on an
+/// interactable control belongs to the interface: the control is pressed, dragged and clicked,
+/// and TouchInput never hears of the finger, so the game does not react to it; a finger
+/// anywhere else (a panel, a disabled button, the world) goes to the game as before. The mouse
+/// pointer highlights the control under it. The arrows and the d-pad move the one selected
+/// control (the nearest one that way); Enter and a gamepad's A press it. Canvases are searched
+/// top first; inside one, later-drawn graphics are on top. Main thread only.
+class EventSystem : public UiInputHandler {
+ public:
+  /// Takes the interface's place in the engine's input (logged when there is no Input).
+  explicit EventSystem(Engine& engine);
+  ~EventSystem() override;
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  /// The engine's event system, or nullptr.
+  static EventSystem* Of(Engine& engine);
+
+  /// The selected control's object, or nullptr.
+  GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+  /// Selects an object (a control's, for the keys and the gamepad to act on); nullptr clears.
+  void SetSelectedGameObject(GameObject* object);
+
+  /// The topmost graphic that takes fingers at this screen point (reference pixels), or nullptr.
+  Graphic* RaycastGraphic(Vector2 screen) const;
+  /// The interactable control a finger at this point would press, or nullptr.
+  Selectable* ControlAt(Vector2 screen) const;
+
+  // UiInputHandler
+  bool FingerDown(const Finger& finger) override;
+  void FingerMoved(const Finger& finger) override;
+  void FingerUp(const Finger& finger, bool cancelled) override;
+  void PointerMoved(Vector2 screen) override;
+  bool Navigate(NavigationKey key) override;
+
+ private:
+  struct Press {
+    int finger;
+    Weak<Selectable> control;
+    bool inside;
+  };
+  Engine& engine_;
+  Input* input_ = nullptr;
+  std::vector<Press> presses_;
+  Weak<GameObject> selected_;
+  Weak<Selectable> hovered_;
+
+  std::vector<Canvas*> CanvasesTopFirst() const;
+  Selectable* SelectedControl() const;
+  std::vector<Selectable*> Navigable() const;
+  void RefreshPressed(Selectable* control);
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,78 @@
+// The base of the interface's controls: interactable flag, tint states and selection.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+/// The tints a control gives its target graphic in each state. Tints multiply the graphic's
+/// own colour (and colorMultiplier multiplies the tint); changes fade over fadeDuration seconds
+/// of unscaled time, so they also run while the game is paused.
+struct ColorBlock {
+  Color normalColor{1, 1, 1, 1};
+  Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color selectedColor{0.96f, 0.96f, 0.96f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  float colorMultiplier = 1;
+  float fadeDuration = 0.1f;
+  bool operator==(const ColorBlock&) const = default;
+};
+
+/// Normal; Highlighted while the mouse pointer is over it; Pressed while a finger that went down
+/// on it is over it; Selected while it is the event system's selected control; Disabled while
+/// not interactable (which wins over everything).
+enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+
+/// A control the event system can press, drag and select. Main thread only.
+class Selectable : public Behaviour {
+ public:
+  /// Whether fingers, keys and the gamepad reach it; a non-interactable control shows its
+  /// disabled tint and lets fingers through to the game.
+  bool interactable = true;
+  ColorBlock colors;
+  /// The graphic that shows the tint (usually the control's own Image).
+  Weak<Graphic> targetGraphic;
+
+  /// interactable, enabled and active.
+  bool IsInteractable() const;
+  /// The state its tint shows now.
+  SelectionState currentSelectionState() const;
+  /// Makes this the event system's selected control.
+  void Select();
+  /// Whether it is the event system's selected control.
+  bool IsSelected() const;
+
+  // Called by the event system.
+  void SetPressed(bool pressed) { pressed_ = pressed; }
+  void SetHovered(bool hovered) { hovered_ = hovered; }
+  /// A finger went down on the control, or moved while it holds it (reference pixels).
+  virtual void OnPointerDown(Vector2 /*screen*/) {}
+  virtual void OnDrag(Vector2 /*screen*/) {}
+  /// A finger that went down on it was lifted over it.
+  virtual void OnPointerClick() {}
+  /// Enter or a gamepad's A while selected.
+  virtual void OnSubmit() {}
+  /// A direction key while selected; true when the control used it (a slider's own axis).
+  virtual bool OnMove(NavigationKey /*key*/) { return false; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  bool pressed_ = false;
+  bool hovered_ = false;
+  Color fadeFrom_ = Color::White();
+  Color fadeTo_ = Color::White();
+  float fadeTime_ = 0;
+
+  Color TargetTint() const;
+};
+
+}  // namespace engine::ui

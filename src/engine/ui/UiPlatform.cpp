@@ -1,0 +1,17 @@
+#include "engine/ui/UiPlatform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::ui {
+
+Renderer* FindRenderer(Engine& engine) {
+  return engine.GetService<Renderer>();
+}
+
+Input* FindInput(Engine& engine) {
+  return engine.GetService<Input>();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,18 @@
+// Where the interface finds the engine's renderer and input.
+#pragma once
+
+namespace engine {
+class Engine;
+class Input;
+class Renderer;
+}  // namespace engine
+
+namespace engine::ui {
+
+/// The renderer the interface draws with: the engine's renderer service, else the process's
+/// current renderer; nullptr when there is none (canvases are then laid out but not drawn).
+Renderer* FindRenderer(Engine& engine);
+/// The input the event system listens to, found the same way; nullptr when there is none.
+Input* FindInput(Engine& engine);
+
+}  // namespace engine::ui
