@@ -9,7 +9,6 @@
 
 #include "common/HexToRGBA.h"
 #include "content/SquidTentacles.h"
-#include "content/StandInSquid.h"
 #include "content/TentacleTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "player/CameraFollow.h"
 #include "tentacle/Tentacle.h"
 #include "tentacle/TentacleLimbs.h"
 
@@ -47,18 +47,16 @@ class Climber : public engine::Behaviour {
 
 struct SquidScene {
   double now = 0;
-  engine::PhysicsWorld world;
-  std::unique_ptr<engine::Renderer> renderer;
   engine::Engine engine{[this] { return now; }};
+  engine::Renderer* renderer = nullptr;
 
   SquidScene(int tentacles, bool draw) {
     engine::RendererSettings settings;
     settings.backend = draw ? engine::RenderBackend::Offscreen : engine::RenderBackend::Null;
     settings.driver = "opengl";
     settings.title = "bench";
-    renderer = std::make_unique<engine::Renderer>(settings);
-    engine.AddSystem(world);
-    engine.AddSystem(*renderer);
+    engine.AddService(std::make_unique<engine::PhysicsWorld>());
+    renderer = &engine.AddService(std::make_unique<engine::Renderer>(settings));
     engine::GameObject& squid = engine.CreateObject("PlayerBall");
     squid.transform().SetPosition({1.5f, 1.5f, 0});
     auto& body = squid.AddComponent<engine::Rigidbody2D>();
@@ -66,7 +64,7 @@ struct SquidScene {
     body.SetFreezeRotation(true);
     squid.AddComponent<engine::CircleCollider2D>().SetRadius(0.9f);
     auto& sprite = squid.AddComponent<engine::SpriteRenderer>();
-    sprite.sprite = engine::MakeSprite("squid/squid_body_topdownSquid.svg", {3, 3});
+    sprite.sprite = engine::MakeSprite("squid/body/topdownSquid.svg", {2, 2});
     sprite.sortingLayer = engine::SortingLayer::Player;
     auto& climber = squid.AddComponent<Climber>();
     if (tentacles > 0)
@@ -74,14 +72,10 @@ struct SquidScene {
     engine::GameObject& camera = engine.CreateObject("Main Camera");
     camera.transform().SetPosition({1.5f, 6.5f, -10});
     camera.AddComponent<engine::Camera>();
-    camera.AddComponent<content::StandInCameraFollow>().target = &squid;
+    camera.AddComponent<CameraFollow>().player1 = &squid;
     // Warm the art cache and let the limbs settle: the benchmark measures steady frames.
     for (int i = 0; i < 120; ++i) Frame();
     renderer->FinishPendingArt();
-  }
-  ~SquidScene() {
-    engine.RemoveSystem(*renderer);
-    engine.RemoveSystem(world);
   }
   void Frame() {
     now += 1.0 / 60;
@@ -92,9 +86,8 @@ struct SquidScene {
 
 void BM_TentacleMeshRebuild(benchmark::State& state) {
   double now = 0;
-  engine::PhysicsWorld world;
   engine::Engine e{[&now] { return now; }};
-  e.AddSystem(world);
+  e.AddService(std::make_unique<engine::PhysicsWorld>());
   e.CreateObject("Main Camera").AddComponent<engine::Camera>();
   content::TentacleSetup setup;
   setup.smoothness = static_cast<int>(state.range(0));
@@ -109,7 +102,6 @@ void BM_TentacleMeshRebuild(benchmark::State& state) {
   }
   state.SetLabel("smoothness " + std::to_string(setup.smoothness) + ", " +
                  std::to_string(setup.tipCapSmoothness + 2 * setup.smoothness) + " vertices");
-  e.RemoveSystem(world);
 }
 
 void BM_SquidFrame(benchmark::State& state) {

@@ -29,14 +29,13 @@ std::string Plus(int n) {
 struct UiScene {
   double now = 0;
   engine::Engine engine{[this] { return now; }};
-  std::unique_ptr<engine::Renderer> renderer;
+  engine::Renderer* renderer = nullptr;
   std::vector<ui::Text*> counters;
   int frame = 0;
 
   UiScene(const char* driver, bool widgets) {
-    renderer = std::make_unique<engine::Renderer>(engine::RendererSettings{
-        engine::RenderBackend::Offscreen, 1080, 1920, "bench", false, driver, 0});
-    engine.AddSystem(*renderer);
+    renderer = &engine.AddService(std::make_unique<engine::Renderer>(engine::RendererSettings{
+        engine::RenderBackend::Offscreen, 1080, 1920, "bench", false, driver, 0}));
     engine.CreateObject("Main Camera").AddComponent<engine::Camera>();
     if (widgets) Build();
     // Warm the caches: the benchmark measures frames, not first rasterization.
@@ -45,7 +44,6 @@ struct UiScene {
     Frame();
     Frame();
   }
-  ~UiScene() { engine.RemoveSystem(*renderer); }
 
   void Build() {
     ui::Canvas& canvas = ui::MakeCanvas(engine, "Canvas");

@@ -39,6 +39,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& argv) {
       c.autoplay = true;
     } else if (a == "--offline") {
       c.offline = true;
+    } else if (a == "--fps") {
+      c.fps = true;
     } else if (a == "--profile") {
       if (auto v = value("a folder")) c.profile = *v;
     } else if (a == "--seed") {
@@ -95,6 +97,7 @@ std::string CommandLine::Usage() {
          "       squid world [--strips A:B] [--continuation] [--png FILE [--width-cells N]]\n"
          "                                      print (or draw) the strips of one run\n"
          "       squid sounds --out DIR         write every sound and music clip as WAV\n"
+         "       squid screens --out DIR        draw the game's main screens as pictures\n"
          "options:\n"
          "  --help            show this help\n"
          "  --version         print the version\n"
@@ -105,6 +108,7 @@ std::string CommandLine::Usage() {
          "  --frames N        stop after N frames\n"
          "  --screenshot FILE write the last frame as PNG\n"
          "  --offline         online sign-in fails\n"
+         "  --fps             show the frame time in the top-left corner (F3 toggles it)\n"
          "  --window-size WxH window (or screenshot) size in pixels\n"
          "  --sample NAME     open a sample scene: " +
          content::SampleNames() + "\n";

@@ -14,6 +14,7 @@ struct CommandLine {
   bool headless = false;                  ///< no window, no sound
   bool autoplay = false;                  ///< a bot holds and releases the finger
   bool offline = false;                   ///< sign-in fails, for testing that path
+  bool fps = false;                       ///< the frame-time overlay drawn from the start
   int frames = -1;                        ///< stop after this many frames; -1 runs until quit
   std::optional<std::string> profile;     ///< player data folder
   std::optional<std::uint64_t> seed;      ///< seeds the engine's generator

@@ -6,9 +6,7 @@
 
 #include "content/Samples.h"
 #include "content/Scenes.h"
-#include "content/Sounds.h"
 #include "engine/app/Application.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -168,17 +166,16 @@ int RunGame(const CommandLine& cl) {
     engine::Renderer& view = engine.AddService(std::move(renderer));
     if (cl.autoplay) engine.AddSystem(bot);
     engine::Input& input = engine.AddService(std::make_unique<engine::Input>());
-    engine.AddService(std::make_unique<engine::ui::EventSystem>(engine));
     engine.AddSystem(prefs);
     view.AddEventSink([&input](const SDL_Event& e, const engine::ViewportMapping& map) {
       input.HandleSdlEvent(e, map);
     });
     // --headless never opens a sound device; a device that will not open means silence.
-    engine.AddService(std::make_unique<engine::AudioSystem>(
-        engine, engine::AudioSettings{cl.headless ? engine::AudioOutput::Silent
-                                                  : engine::AudioOutput::Device}));
-    engine.AddService(std::make_unique<content::Sounds>());
+    content::AddGameServices(
+        engine, {.sounds = true, .soundDevice = !cl.headless, .showFrameTimes = cl.fps});
 
+    // Off the window the clock is simulated: a load must take the same frames on any machine.
+    engine.scenes().SetWaitForLoads(view.backend() != engine::RenderBackend::Window);
     content::RegisterScenes(engine.scenes());
     content::RegisterSamples(engine.scenes());
     engine.scenes().LoadImmediately(firstScene);

@@ -11,5 +11,7 @@ int RunSaveTool(const CommandLine& cl);
 int RunWorldTool(const CommandLine& cl);
 /// `squid sounds --out DIR`; returns the process exit code.
 int RunSoundsTool(const CommandLine& cl);
+/// `squid screens --out DIR`: the documented screens as pictures; returns the exit code.
+int RunScreensTool(const CommandLine& cl);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/SquidSample.h"
 #include "content/TentacleSample.h"
 #include "content/UiSample.h"
 #include "engine/core/SceneManager.h"
@@ -19,6 +20,7 @@ struct Sample {
 // One line per sample; each builder lives next to the piece it shows.
 const std::vector<Sample>& AllSamples() {
   static const std::vector<Sample> samples = {
+      {"squid", BuildSquidSample},
       {"tentacles", BuildTentacleSample},
       {"ui", BuildUiSample},
   };

@@ -202,7 +202,7 @@ void BuildTentacleSample(engine::Scene& scene) {
   body.SetFreezeRotation(true);
   squid.AddComponent<engine::CircleCollider2D>().SetRadius(0.9f);
   auto& sprite = squid.AddComponent<engine::SpriteRenderer>();
-  sprite.sprite = engine::MakeSprite("squid/squid_body_topdownSquid.svg", {3, 3});
+  sprite.sprite = engine::MakeSprite("squid/body/topdownSquid.svg", {2, 2});
   sprite.sortingLayer = engine::SortingLayer::Player;
   squid.AddComponent<SampleClimber>().limbs = AddSquidTentacles(squid, SkinColour(0));
 }

@@ -8,6 +8,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -15,6 +17,7 @@ class AudioClip;
 class AudioSource;
 class GameObject;
 class Rigidbody2D;
+class TouchInput;
 struct Finger;
 struct Sprite;
 }  // namespace engine
@@ -66,17 +69,40 @@ class Frog : public engine::Behaviour {
   bool endGameInvincible = false;
 
   int wantedLevel() const { return wantedLevel_; }
+  /// Speed and base speed from the speed upgrade at the player's level (world units/s).
   void UpdateSpeed(UpgradeData& upgradeData);
   float GetOriginalSpeed() const { return originalSpeed_; }
+  /// The current speed, world units per second (a boost multiplies it).
+  float speed() const { return speed_; }
+  /// The movement step; called from the frame step while the run is playing.
   void MoveFrog(engine::Vector3 cameraPosition);
   void IncreaseWantedLevel();
   int getShakedownMultipler() const { return shakedownMultiplier_; }
   void setShakedownMultipler(int value) { shakedownMultiplier_ = value; }
+  /// Switches on a shakedown carried over from the previous run.
   void activateShakedown();
   /// Whether the squid is moving (a finger is held with hold-to-move).
   bool moving() const { return go_; }
+  /// Movement is suspended (the laser).
+  bool paused() const { return paused_; }
   /// Frames left during which a further damage contact neither sounds nor hurts.
   int collisionTimer() const { return collisionTimer_; }
+  /// Grants of invulnerability still running.
+  int invulnerablePoints() const { return invulnerablePoints_; }
+  bool boosting() const { return boosting_; }
+  bool shakedownActive() const { return shakedown_; }
+
+  // Timed sequences; the caller starts them on the squid with StartCoroutine.
+  /// Speed times the boost value for a second, invulnerable, trail on; does not stack.
+  engine::Routine Boost();
+  /// Three seconds of invulnerability alongside the baby squids.
+  engine::Routine Riot();
+  /// Half a second standing still while the laser area clears the traffic.
+  engine::Routine Lazer();
+  /// The hit reaction: bigger and red for a tenth of a second, eyes wide open.
+  engine::Routine FrogHit();
+  /// Invulnerable for the shakedown value in seconds.
+  engine::Routine Invincible();
 
   void Start() override;
   void OnEnable() override;
@@ -109,14 +135,23 @@ class Frog : public engine::Behaviour {
   bool squidSavedThisRun_ = false;
   int invulnerablePoints_ = 0;
   bool boosting_ = false;
-  int fingerSubscription_ = 0;
+  engine::Weak<engine::TouchInput> touchInput_;
+  int fingerDownId_ = 0, fingerUpId_ = 0, fingerUpdateId_ = 0;
 
   void HandleFingerDown(const engine::Finger& finger);
   void HandleFingerUp(const engine::Finger& finger);
   void FingerUpdate(const engine::Finger& finger);
   void StillTentacles();
   void ColorFrog();
+  engine::Routine SectorString(std::string text);
+  void Shakedown();
+  void StartInvulnerability();
+  void EndInvulnerability();
+  void OnPowerupCar(engine::Collider2D& other);
+  void OnTransitionBand();
+  void PlayVoice(std::size_t index);
   void SpawnCrashParticle(engine::Vector2 at);
   void Vibrate();
-  void Shakedown();
+  void TriggerEye(const char* trigger);
+  void TriggerBody(const char* trigger);
 };

@@ -9,8 +9,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "player/Frog.h"
 #include "progression/PlayerDataKeys.h"
 #include "progression/Skins.h"
+#include "run/Game.h"
 #include "services/Analytics.h"
 
 using engine::PlayerPrefs;
@@ -296,9 +298,13 @@ void GameManager::StartNextRun() {
     engine::Log::Error(kArea, "StartNextRun without a \"GamePrefab\" in the scene; staying put");
     return;
   }
-  // Waits for the run controller: read its Game's coinsThisTurn and GetDistance() and the
-  // squid's shakedownMultiplier, then CarryOverRun(coins, distance, multiplier).
-  engine::Log::Error(kArea, "StartNextRun: \"GamePrefab\" has no run controller yet");
+  const Game* game = prefab->GetComponent<Game>();
+  if (!game) {
+    engine::Log::Error(kArea, "StartNextRun: \"GamePrefab\" has no run controller; staying put");
+    return;
+  }
+  const Frog* frog = game->player ? game->player->GetComponent<Frog>() : nullptr;
+  CarryOverRun(game->coinsThisTurn, game->GetDistance(), frog ? frog->getShakedownMultipler() : 0);
 }
 
 void GameManager::CarryOverRun(int coinsThisTurn, float distance, int shakedownMultiplier) {

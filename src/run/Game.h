@@ -1,7 +1,7 @@
 // The run controller on "GamePrefab": health, distance, sectors, coins, the in-run interface,
 // feedback, the canvas stack, game over and the next run. One class, sources split by concern:
 // GameRun.cpp (set-up, frame step, health, coins), GameHud.cpp (feedback), GameMenus.cpp
-// (canvas stack, settings, tutorial), GameOver.cpp (death, game over, next run).
+// (canvas stack, settings, tutorial, front end), GameOver.cpp (death, game over, next run).
 #pragma once
 
 #include <memory>
@@ -14,7 +14,6 @@
 #include "engine/core/Template.h"
 
 namespace engine {
-class Animator;
 class AudioClip;
 class AudioMixer;
 class AudioSource;
@@ -31,57 +30,79 @@ class Text;
 }  // namespace engine
 
 class Frog;
+class RunReport;
 class TileManager;
 class UpgradeData;
+struct RunRecord;
 
+/// Every field before the operations is set by the scene; all calls are main-thread only.
+/// Health is timeRemaining() out of maxTime() (20); distances are world units above the start.
 class Game : public engine::Behaviour {
  public:
-  /// Before Frog, so a later run's carried shakedown is written before the squid reads it.
+  /// Before Frog: the frame step's shake and drain come before the squid moves.
   int ExecutionOrder() const override { return -10; }
 
-  // Run controller.
+  // ---- run controller ----
   engine::GameObject* player = nullptr;
   engine::GameObject* tileManagerPrefab = nullptr;
+  /// The squid's world y when the scene started; road traffic reads it.
   float initialPlayerY = 0;
   engine::AudioSource* gameMusicAudioSource = nullptr;
   engine::AudioSource* menuMusicAudioSource = nullptr;
+  /// The danger loop; the death and escape sounds play on it too.
   engine::AudioSource* dangerAudioSource = nullptr;
   /// In-run tracks; at least three (the first run after the front end plays index 2).
   std::vector<std::shared_ptr<const engine::AudioClip>> musicClips;
+  /// True while the squid may move and health drains.
   bool gamePlaying = false;
   engine::ui::Text* distanceText = nullptr;
   engine::ui::Text* coinText = nullptr;
   engine::ui::Slider* timeRemainingSlider = nullptr;
   engine::ui::Slider* sectorDistanceSlider = nullptr;
+  /// A line across the world at the best distance.
   engine::GameObject* distanceMarker = nullptr;
+  /// A screen-space label (an interface element) that follows the marker.
   engine::GameObject* highScoreLabel_inGame = nullptr;
   UpgradeData* upgradeData = nullptr;
   /// The squid's legs anchor, shown and hidden with it.
   engine::GameObject* anchor = nullptr;
+  /// Coins earned in this game so far (at game over, all of its runs).
   int coinsThisTurn = 0;
   engine::ui::Text* versionText = nullptr;
+  /// Skin icons; the one whose name holds the equipped skin goes on both distance bars.
+  std::vector<std::shared_ptr<const engine::Sprite>> squidSkinIcons;
+  engine::ui::Image* sectorDistanceIcon = nullptr;
+  engine::ui::Image* gameOverSectorDistanceIcon = nullptr;
 
-  // Feedback.
+  // ---- feedback ----
   engine::ui::Text* juicyText = nullptr;
   engine::ui::Text* invincibleText = nullptr;
   engine::ui::Text* escapeText = nullptr;
   engine::ui::Text* locationText = nullptr;
+  /// Status messages about coins.
   engine::ui::Text* checkpointText = nullptr;
+  /// Status messages about health.
   engine::ui::Text* healthText = nullptr;
+  engine::ui::Text* shakedownText = nullptr;
+  /// A world object with a sprite renderer along the bottom of the view; its colour cycles.
   engine::GameObject* bottomGradient = nullptr;
+  /// Interface images (activated and deactivated whole).
   engine::GameObject* redGradient = nullptr;
   engine::GameObject* yellowGradient = nullptr;
   std::shared_ptr<const engine::AudioClip> escapeSound;
 
-  // Menus and canvas stack.
+  // ---- menus and canvas stack ----
   engine::ui::Canvas* frontendCanvas = nullptr;
   engine::ui::Canvas* gameCanvas = nullptr;
   engine::ui::Canvas* creditsCanvas = nullptr;
   engine::ui::Canvas* settingsCanvas = nullptr;
   engine::ui::Canvas* skinsCanvas = nullptr;
   engine::ui::Canvas* tutorialCanvas = nullptr;
+  /// Covers the screen until the end of the scene's first frame.
   engine::ui::Canvas* loadingFrameCanvas = nullptr;
+  /// Exposes "MusicVolume" (decibels).
   engine::AudioMixer* musicMixer = nullptr;
+  /// Exposes "SoundEffectsVolume" (decibels).
   engine::AudioMixer* soundEffectsMixer = nullptr;
   engine::ui::Canvas* gameOverCanvas = nullptr;
   engine::ui::Canvas* upgradesCanvas = nullptr;
@@ -92,17 +113,22 @@ class Game : public engine::Behaviour {
   engine::ui::Text* tutorialText = nullptr;
   engine::ui::Button* gotItButton = nullptr;
   engine::ui::Image* tutorialImage = nullptr;
+  /// At least two: one per tutorial page.
   std::vector<std::shared_ptr<const engine::Sprite>> tutorialSprites;
+  /// Its animator has the bool "MenuEnter".
   engine::GameObject* menuPanel = nullptr;
   engine::ui::Text* soundEffectsButtonText = nullptr;
   engine::ui::Text* musicButtonText = nullptr;
   engine::ui::Text* myStats = nullptr;
+  /// Carries the ButtonManager and its click sound.
   engine::GameObject* buttonManager = nullptr;
 
-  // Game over and next run.
+  // ---- game over and next run ----
+  /// Its animator has the trigger "PlayAnimation".
   engine::ui::Canvas* nextRunCanvas = nullptr;
   engine::AudioSource* gameOverAudioSource = nullptr;
   std::shared_ptr<const engine::AudioClip> deathSound;
+  /// The ink splash left where the squid dies.
   engine::Template bloodSplashParticle;
   engine::ui::Text* ui_DistanceText = nullptr;
   engine::ui::Text* ui_HighScoreText = nullptr;
@@ -111,15 +137,20 @@ class Game : public engine::Behaviour {
   engine::GameObject* gameOverSectorSliderGameobject = nullptr;
   engine::ui::Text* nextSectorText = nullptr;
 
-  // Run controller operations.
+  // ---- run controller operations ----
+  /// Heals by caller: "powerupCar", "checkPoint", "sea"; other texts heal nothing.
   void IncreaseTimeRemaining(const std::string& caller);
+  /// One vehicle hit; the argument (the squid's speed) does not change the damage.
   void DecreaseTimeRemaining(float frogMultiplier);
   void IncreaseCoins(int coinAmount);
+  /// Shows the stored coin balance.
   void UpdateCoinText();
+  /// The game's distance so far, rounded down.
   float GetDistance() const;
   void HideFrontend();
+  /// The front end's Play: the comic once, then the tutorial run, then play.
   void FrontendPlay();
-  /// Put the legs anchor on the squid.
+  /// Puts the legs anchor on the squid.
   void UpdateLegs();
   /// The world point at the view's top-right corner.
   engine::Vector3 GetCameraPosition() const;
@@ -127,20 +158,45 @@ class Game : public engine::Behaviour {
   float maxTime() const { return maxTime_; }
   /// The sector progress from 0 to 1.
   float SectorProgress() const;
+  bool gameOverActive() const { return gameOverActive_; }
+  bool isRed() const { return isRed_; }
+  /// Puts the equipped skin's icon on the in-run and game-over sector bars.
+  void SetDistanceBarSkin();
+  /// The distance carried in from the game's earlier runs.
+  float distanceModifier() const { return distanceModifier_; }
 
-  // Feedback operations.
+  // ---- feedback operations ----
   void StartScreenShake() { screenShake_ = true; }
+  /// "+N word" on textField for a second.
   void ManageStatusUpdate(int coinAmount, engine::ui::Text* textField, const std::string& text,
                           bool plural);
+  /// "danger" or "invincible"; other messages do nothing.
   void ShowGradientAndText(const std::string& message);
   void HideGradientAndText(const std::string& message);
+  /// The location banner, unless one is showing.
   void LocationText(const std::string& thisText);
   engine::Routine EscapeText();
+  engine::Routine EscapeSound();
+  /// A volume fade on unscaled time, so it also runs while the game is paused.
   engine::Routine StartFade(engine::AudioSource* audioSource, float duration, float targetVolume,
                             float delay);
+  engine::Routine StatusUpdate(int amount, engine::ui::Text* textField, std::string text,
+                               bool plural);
 
-  // Menus.
+  // ---- menus ----
+  /// Pops the canvas stack and restores the canvas below.
   void canvasGoBack();
+  void ShowMenuCanvas(bool firstEnter);
+  void HideMenuCanvas() { canvasGoBack(); }
+  void ShowCredits();
+  void HideCredits() { canvasGoBack(); }
+  void ShowSettings();
+  void HideSettings() { canvasGoBack(); }
+  void ShowStats();
+  void HideStats() { canvasGoBack(); }
+  void HideAllMenus();
+  void ShowErrorPopup();
+  void HideErrorPopup();
   void ShowTutorial();
   void TutorialTwo();
   void HideTutorial();
@@ -149,19 +205,42 @@ class Game : public engine::Behaviour {
   void InitAudioSettings();
   void ToggleSoundEffects();
   void ToggleMusic();
+  bool musicOn() const { return musicOn_; }
+  bool soundEffectsOn() const { return soundEffectsOn_; }
+  void EndMenuAnimation();
   void EndGameOverAnimation();
+  /// Hides the loading frame at the end of the current frame.
+  engine::Routine HideLoadingFrameCanvas();
+  /// Shows the version on the front end at the end of the current frame.
+  engine::Routine UpdateFrontendFields();
+  /// Adds 300000 coins; no operation calls it, a hidden control may.
+  void CheatCode();
   /// The canvas stack, bottom first.
   const std::vector<std::string>& canvasStack() const { return canvasStack_; }
+  /// Where the shop was opened from: "gameover" or "frontend".
+  const std::string& shopSource() const { return shopSource_; }
 
-  // Game over and next run.
+  // ---- game over and next run ----
+  /// Shows game over; forced is true for the forced end.
   void MakeGameOver(bool forced);
   void ForceGameOverSequence();
+  /// The pause after the sea, offering the next run.
   void ShowNextRunCanvas();
+  engine::Routine DeathSequence();
 
-  // Power-ups (built with the power-up issue).
+  // ---- power-ups ----
+  /// The baby squid template.
+  engine::Template pseudoFrog;
   void MakeFrogsPowerup();
+  /// Pays the shakedown coins of one contact.
   void CoinSmash(int multiplier);
+  /// Shows "Shakedown x" and the stack height.
+  void IncrementShakedown(int shakedownMultiplier);
+  /// Counts a collected power-up car for the run report, by vehicle type name.
+  void ReportPowerup(const std::string& vehicleTypeName);
 
+  /// Hands a later run's carried shakedown to the squid before any set-up reads it.
+  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -177,16 +256,45 @@ class Game : public engine::Behaviour {
   float distanceModifier_ = 0;
   float lastHighScore_ = 0;
   bool isRed_ = false;
+  // Game over shows once per run, whatever ends it (the bottom edge may be touched again).
+  bool gameOverShown_ = false;
+  // This run's own distance already added to the stored total.
+  float distanceAddedToTotal_ = 0;
+  bool markerReported_ = false;
 
   bool screenShake_ = false;
   float shakeFactor_ = 1;
   float screenShakeTime_ = 0.7f;
   bool canChangeScreenColor_ = true;
   int framesSinceChange_ = 0;
+  engine::Color currentBottomColour_{1, 0, 1, 0.3f};
   int thisColour_ = 0;
 
   bool musicOn_ = true;
   bool soundEffectsOn_ = true;
   std::string shopSource_ = "gameover";
   std::vector<std::string> canvasStack_;
+  int tutorialPage_ = 0;
+
+  /// Deactivates the squid, its legs anchor and its tentacles.
+  void HideSquid();
+  void ScreenShakeStep();
+  void UpdateLightColours();
+  void ChangeSliderColour(const std::string& thisColour);
+  void UpdateDangerState();
+  void UpdateMarker();
+  engine::Routine LerpColors(engine::Color a, engine::Color b, engine::GameObject* gradient,
+                             float duration);
+  engine::Routine FadeInGameObject(engine::GameObject* thisObject, float targetAlpha);
+  engine::Routine ShowLocationText(std::string thisText);
+  engine::Routine NextRunSequence();
+  engine::Routine KeepTutorialFlag();
+  void SaveBestDistance();
+  void SaveTotalDistance();
+  void PlayClick();
+  float MarkerY() const;
+
+  // The run report, when the engine has one.
+  RunRecord* Report() const;
+  void EndReport(const std::string& cause);
 };

@@ -51,7 +51,8 @@ void TileManager::Start() {
   // The world's seed is drawn here, when the run's strips begin, and nowhere else.
   stripManager =
       std::make_unique<StripManager>(DrawWorldSeed(), platform::SequentialGame(), [this] {
-        // Without a run controller nothing pauses, so the event recurs every 900 strips.
+        // Without a run controller nothing pauses, so the event recurs every 900 strips;
+        // it is logged once.
         platform::ShowNextRunCanvas(!nextRunReported_);
         nextRunReported_ = true;
       });

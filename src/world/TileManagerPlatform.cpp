@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Light2D.h"
 #include "progression/GameManager.h"
+#include "run/Game.h"
 
 namespace tile_manager_platform {
 
@@ -25,15 +26,12 @@ void PellamLog(std::string_view message) {
 }
 
 void ShowNextRunCanvas(bool report) {
-  // Waiting for the run controller: once "GamePrefab" carries Game, this calls its
-  // ShowNextRunCanvas. Until then the pause is only announced.
-  if (!report) return;
-  if (engine::GameObject::Find("GamePrefab")) {
+  engine::GameObject* prefab = engine::GameObject::Find("GamePrefab");
+  if (Game* game = prefab ? prefab->GetComponent<Game>() : nullptr) {
+    game->ShowNextRunCanvas();
+  } else if (report) {
     engine::Log::Info("WORLD",
-                      "the next-run pause would open now (waiting for the run controller)");
-  } else {
-    engine::Log::Info("WORLD",
-                      "the third sector is over, but there is no GamePrefab to pause the run");
+                      "the third sector is over, but there is no run controller to pause the run");
   }
 }
 

@@ -7,7 +7,6 @@
 #include "common/HexToRGBA.h"
 #include "content/Samples.h"
 #include "content/SquidTentacles.h"
-#include "content/StandInSquid.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/SpringJoint2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "player/CameraFollow.h"
 #include "tentacle/Tentacle.h"
 #include "tentacle/TentacleLimbs.h"
 
@@ -48,7 +48,7 @@ struct Climbing : physicstest::PhysicsFixture {
     limbs = content::AddSquidTentacles(*squid, HexToRGBA("#00FF94"));
     engine::GameObject& camera = Make("Main Camera");
     camera.AddComponent<engine::Camera>();
-    camera.AddComponent<content::StandInCameraFollow>().target = squid;
+    camera.AddComponent<CameraFollow>().player1 = squid;
   }
 };
 

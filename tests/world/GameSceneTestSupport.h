@@ -12,11 +12,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/tilemap/Tilemap.h"
+#include "progression/GameManager.h"
 #include "world/TileManager.h"
 
 namespace worldtest {
 
-/// The scene the game opens, with no window, no sound and no finger: nothing moves unless the
+/// The game scene, with no window, no sound and no finger: nothing moves unless the
 /// test moves the squid. Needs a fresh preference store (the scene makes the game manager).
 struct GameScene {
   /// The world's tilemaps by scene name, back to front as the world picture draws them.
@@ -29,7 +30,6 @@ struct GameScene {
                                                            "BridgeTilemap",
                                                            "SeaSquidTilemap"};
 
-  engine::PhysicsWorld physics;  // outlives the engine, whose objects hold bodies in it
   enginetest::FakeEngine f;
   engine::GameObject* squid = nullptr;
   TileManager* tm = nullptr;
@@ -37,9 +37,12 @@ struct GameScene {
   std::array<engine::Tilemap*, kTilemaps.size()> maps{};
 
   GameScene() {
-    f.engine.AddSystem(physics);
+    f.engine.AddService(std::make_unique<engine::PhysicsWorld>());
     content::RegisterScenes(f.engine.scenes());
-    f.engine.scenes().LoadImmediately(content::FirstScene());
+    f.engine.scenes().LoadImmediately("Game");
+    // A later load of the game scene, so the squid stays out on the world (the front end
+    // would put it away).
+    if (GameManager::instance) GameManager::instance->frontendSeen = true;
     squid = f.engine.Find("PlayerBall");
     if (engine::GameObject* o = f.engine.Find("TileManager")) tm = o->GetComponent<TileManager>();
     if (engine::GameObject* o = f.engine.Find("Main Camera"))

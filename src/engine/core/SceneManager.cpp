@@ -1,5 +1,8 @@
 #include "engine/core/SceneManager.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -48,8 +51,15 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 void SceneManager::EndOfFrame() {
   for (auto it = loads_.begin(); it != loads_.end();) {
     auto& op = **it;
+    if (waitForLoads_) {
+      // Headless runs activate on the frame the load was asked for, whatever the machine.
+      while (op.jobs_->finished.load(std::memory_order_acquire) < op.jobCount_) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    }
     const int ready = op.jobs_->finished.load(std::memory_order_acquire);
-    op.progress_ = op.jobCount_ == 0
+    // Exactly 0.9 once every job is ready: 0.9f * n / n falls just short for some n.
+    op.progress_ = ready >= op.jobCount_
                        ? 0.9f
                        : 0.9f * static_cast<float>(ready) / static_cast<float>(op.jobCount_);
     if (ready >= op.jobCount_ && op.allowSceneActivation && pending_.empty()) {

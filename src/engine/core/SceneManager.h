@@ -82,6 +82,10 @@ class SceneManager {
 
   /// Called by the frame loop: polls background loads and performs a pending load.
   void EndOfFrame();
+  /// With true, a background load's jobs are waited for at the first end of frame after it
+  /// starts, so how many frames a load takes never depends on the machine: for runs on a
+  /// simulated clock (headless, screenshots), which must play the same every time.
+  void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
   /// Loads a scene right now (the application's first scene).
   void LoadImmediately(const std::string& sceneName);
 
@@ -97,6 +101,7 @@ class SceneManager {
   std::string pending_;
   std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
   int nextId_ = 1;
+  bool waitForLoads_ = false;
 
   friend class Engine;
   void Init();

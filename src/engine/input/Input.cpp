@@ -114,7 +114,13 @@ void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
         Push({Raw::Type::Back, Source::Key, sc, {}});
       } else if (down) {
         const std::optional<NavigationKey> key = KeyNavigation(sc, e.key.repeat != 0);
-        if (key) Push({Raw::Type::Navigate, Source::Key, sc, {}, *key});
+        if (key) {
+          Push({Raw::Type::Navigate, Source::Key, sc, {}, *key});
+        } else if (!e.key.repeat) {
+          Raw pressed{Raw::Type::Key, Source::Key, sc, {}};
+          pressed.keyName = SDL_GetKeyName(e.key.keysym.sym);
+          Push(pressed);
+        }
       }
       break;
     }
@@ -181,6 +187,7 @@ int Input::FreeIndex() const {
 
 void Input::ProcessInput() {
   back_ = false;
+  keys_.clear();
   const float now = engine() ? static_cast<float>(engine()->time().unscaledTime) : 0.0f;
   std::vector<Raw> events;
   events.swap(queue_);  // handlers may inject; those wait for the next frame
@@ -194,6 +201,9 @@ void Input::ProcessInput() {
     switch (r.type) {
       case Raw::Type::Back:
         back_ = true;
+        break;
+      case Raw::Type::Key:
+        keys_.push_back(r.keyName);
         break;
       case Raw::Type::Hover:
         if (ui_) ui_->PointerMoved(r.position);
@@ -289,6 +299,19 @@ void Input::InjectFingerMove(Vector2 screen, int id) {
 void Input::InjectFingerUp(int id) {
   if (Input* in = RequireInput("injected finger"))
     in->Push({Raw::Type::Up, Source::Injected, id, {}});
+}
+
+bool Input::KeyPressedThisFrame(std::string_view keyName) {
+  Input* in = CurrentInput();
+  return in && std::find(in->keys_.begin(), in->keys_.end(), keyName) != in->keys_.end();
+}
+
+void Input::InjectKey(std::string_view keyName) {
+  if (Input* in = CurrentInput()) {
+    Raw pressed{Raw::Type::Key, Source::Injected, 0, {}};
+    pressed.keyName = std::string(keyName);
+    in->Push(pressed);
+  }
 }
 
 void Input::InjectBack() {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -72,6 +74,9 @@ class Input : public System {
   static bool IsFingerHeld();
   /// The back key was pressed since the previous frame's input stage.
   static bool BackPressedThisFrame();
+  /// A key other than space, Escape, the arrows and Enter went down since the previous frame's
+  /// input stage; named as SDL names keys ("F3", "A").
+  static bool KeyPressedThisFrame(std::string_view keyName);
   /// The fingers down now that the game sees (not those the interface took), lowest index first.
   static std::vector<Finger> Fingers();
 
@@ -82,16 +87,19 @@ class Input : public System {
   static void InjectFingerMove(Vector2 screen, int id = 0);
   static void InjectFingerUp(int id = 0);
   static void InjectBack();
+  /// Queue a key press by its SDL name, delivered at the next input stage.
+  static void InjectKey(std::string_view keyName);
 
  private:
   enum class Source { Mouse, Touch, Key, Pad, Injected };
   struct Raw {
-    enum class Type { Down, Move, Up, Back, Hover, Navigate } type;
+    enum class Type { Down, Move, Up, Back, Hover, Navigate, Key } type;
     Source source = Source::Injected;
     std::int64_t id = 0;
     Vector2 position;
     NavigationKey key = NavigationKey::Submit;
-    bool cancel = false;  // lifted because the window lost focus, not by the player
+    bool cancel = false;    // lifted because the window lost focus, not by the player
+    std::string keyName{};  // Key
   };
   struct Active {
     Source source;
@@ -106,6 +114,7 @@ class Input : public System {
   std::function<bool(Vector2)> hitTest_;
   UiInputHandler* ui_ = nullptr;
   bool back_ = false;
+  std::vector<std::string> keys_;  // keys pressed this frame
   bool mouseDown_ = false;
 
   void Push(Raw raw) { queue_.push_back(raw); }

@@ -213,6 +213,25 @@ def best_line():
     return s.text()
 
 
+def gradient_edges():
+    """The danger and invincible glow: clear in the middle, white towards the screen's edges,
+    strongest in the corners; the game tints and fades it. Drawn at the screen's size."""
+    s = Canvas("gradient_edges", 270, 480)
+    s.rect(0, 0, 270, 480, s.rad(135, 240, 300, [(0, "#FFFFFF", 0), (0.55, "#FFFFFF", 0),
+                                              (0.85, "#FFFFFF", 0.55), (1, "#FFFFFF", 1)]))
+    s.rect(0, 0, 270, 480, s.lin(0, 0, 270, 0, [(0, "#FFFFFF", 0.8), (0.18, "#FFFFFF", 0),
+                                              (0.82, "#FFFFFF", 0), (1, "#FFFFFF", 0.8)]))
+    return s.text()
+
+
+def gradient_bottom():
+    """The soft colour along the bottom of the view: clear at the top, white at the bottom edge."""
+    s = Canvas("gradient_bottom", 64, 256)
+    s.rect(0, 0, 64, 256, s.lin(0, 0, 0, 256, [(0, "#FFFFFF", 0), (0.6, "#FFFFFF", 0.35),
+                                              (1, "#FFFFFF", 1)]))
+    return s.text()
+
+
 def best_flag():
     """The flag beside the best-distance label; the foot of the pole stands on the line."""
     s = Canvas("best_flag", 96, 128)
@@ -495,6 +514,8 @@ def files():
         "ui/sector_sea.svg": sector_sea(),
         "ui/best_line.svg": best_line(),
         "ui/best_flag.svg": best_flag(),
+        "ui/gradient_edges.svg": gradient_edges(),
+        "ui/gradient_bottom.svg": gradient_bottom(),
         "ui/panel.svg": panel("panel", PANEL, PANEL_LIT, PANEL_DARK),
         "ui/panel_light.svg": panel("panel_light", "#F4F1FF", "#FFFFFF", "#C9C1EE", 1, "#FFFFFF"),
         "ui/panel_inset.svg": inset(),

@@ -1,0 +1,190 @@
+// `squid screens --out DIR`: plays the documented moments of the game offscreen and saves each
+// as a 1080 x 1920 picture, on a throwaway profile.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Tools.h"
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
+#include "player/Frog.h"
+#include "progression/GameManager.h"
+#include "run/ComicManager.h"
+#include "run/Game.h"
+#include "services/Analytics.h"
+#include "world/TileManager.h"
+
+namespace app {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// The squid starts the sea moment this many strips before the end of the third sector.
+constexpr int kSeaStrip = 884;
+
+class Screens {
+ public:
+  explicit Screens(std::filesystem::path out) : out_(std::move(out)) {
+    engine_.AddService(std::make_unique<engine::PhysicsWorld>());
+    renderer_ = &engine_.AddService(std::make_unique<engine::Renderer>(Settings()));
+    engine_.AddService(std::make_unique<engine::Input>());
+    content::AddGameServices(engine_, {.sounds = false, .soundDevice = false});
+    content::RegisterScenes(engine_.scenes());
+  }
+
+  bool Run() {
+    // The loading bar part-way through the game scene's art (loads here run on the workers in
+    // real time, unlike a headless run's, so the bar is caught moving).
+    engine_.scenes().LoadImmediately("Loading");
+    bool ok = true;
+    auto* bar = engine_.Find("Loading Bar")->GetComponent<engine::ui::Slider>();
+    bool loadingShot = false;
+    // The art is made on worker threads in real time; give them a moment between frames.
+    for (int i = 0; i < 6000 && Scene() == "Loading"; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      Frames(1);
+
+      if (!loadingShot && bar->value() > 0.2f && bar->value() < 1) {
+        ok &= Shot("run-loading.png");
+        loadingShot = true;
+      }
+    }
+    if (!loadingShot) {
+      // Fast machines finish between two frames; show the bar as it was last seen.
+      engine_.scenes().LoadImmediately("Loading");
+      engine_.Find("Loading Bar")->GetComponent<engine::ui::Slider>()->SetValue(0.6f);
+      ok &= Shot("run-loading.png");
+      engine_.scenes().LoadImmediately("Game");
+    }
+    Frames(90);
+    ok &= Shot("run-frontend.png");
+
+    engine_.scenes().LoadImmediately("Comic");
+    Frames(2);
+    ok &= Shot("run-comic-first.png");
+    auto* comic = engine_.Find("ComicCanvas")->GetComponent<ComicManager>();
+    for (int i = 0; i < 4; ++i) comic->ShowNextComic();
+    Frames(2);
+    ok &= Shot("run-comic-last.png");
+
+    // A run under way, with a best distance ahead to show its marker.
+    engine::PlayerPrefs::SetFloat("Distance", 20);
+    engine::PlayerPrefs::SetInt("Coins", 1250);
+    engine::PlayerPrefs::SetInt("SeenTutorial", 1);
+    Game* game = StartRun();
+    engine::Input::InjectFingerDown({540, 1300}, 1);
+    Frames(40);
+    engine::Input::InjectFingerUp(1);
+    Frames(85);  // the escape banner has gone
+    game->IncreaseTimeRemaining("checkPoint");
+    Frames(20);
+    ok &= Shot("run-play.png");
+
+    for (int i = 0; i < 12; ++i) game->DecreaseTimeRemaining(0);
+    Frames(24);
+    ok &= Shot("run-death.png");
+    Frames(150);
+    ok &= Shot("run-gameover.png");
+
+    // The sea: the tutorial holds the run while the world streams up to the squid.
+    engine::PlayerPrefs::SetInt("SeenTutorial", 0);
+    game = StartRun();
+    auto* tm = engine_.Find("TileManager")->GetComponent<TileManager>();
+    LiftSquid(*game, static_cast<float>((kSeaStrip - tm->offsetAmount) * 3) + 1.5f);
+    for (int i = 0; i < 1200 && tm->topBound < kSeaStrip; ++i) Frames(1);
+    game->HideTutorial();
+    engine::Input::InjectFingerDown({540, 1300}, 1);
+    for (int i = 0; i < 900 && !game->nextRunCanvas->enabled(); ++i) Frames(1);
+    Frames(80);
+    engine::Input::InjectFingerUp(1);
+    Frames(1);
+    ok &= Shot("run-nextrun.png");
+    return ok;
+  }
+
+ private:
+  double now_ = 0;
+  engine::Renderer* renderer_ = nullptr;
+  engine::Engine engine_{[this] { return now_ += kFrame; }};
+  std::filesystem::path out_;
+
+  static engine::RendererSettings Settings() {
+    engine::RendererSettings s;
+    s.backend = engine::RenderBackend::Offscreen;
+    s.driver = "opengl";
+    s.drawOnlyCaptures = true;
+    return s;
+  }
+
+  std::string Scene() { return engine_.scenes().GetActiveScene().name(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_.RunFrame();
+  }
+  bool Shot(const std::string& name) {
+    renderer_->RenderComplete();
+    const bool saved = renderer_->SaveScreenshot((out_ / name).string());
+    std::cout << (saved ? "wrote " : "could not write ") << (out_ / name).string() << "\n";
+    return saved;
+  }
+  // Moves the squid with its legs and limbs, so nothing is left stretched behind.
+  static void LiftSquid(Game& game, float y) {
+    const float dy = y - game.player->transform().position().y;
+    std::vector<engine::GameObject*> parts = {game.player, game.anchor};
+    if (auto* frog = game.player->GetComponent<Frog>()) {
+      for (engine::GameObject* t : frog->tentacles) parts.push_back(t);
+      parts.push_back(frog->rotationTarget);
+    }
+    for (engine::GameObject* o : parts) {
+      if (o) o->transform().Translate({0, dy, 0});
+    }
+  }
+  // A later load of the game scene: play starts at once.
+  Game* StartRun() {
+    engine::Time::SetTimeScale(1);
+    engine_.scenes().LoadImmediately("Game");
+    GameManager::instance->frontendSeen = true;
+    Frames(1);
+    return engine_.Find("GamePrefab")->GetComponent<Game>();
+  }
+};
+
+}  // namespace
+
+int RunScreensTool(const CommandLine& cl) {
+  std::vector<std::string> args = cl.args;
+  const std::optional<std::string> out = TakeOption(args, "--out");
+  if (!out || !args.empty()) {
+    std::cerr << "usage: squid screens --out DIR\n";
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(*out, ec);
+  std::string scratch = (std::filesystem::temp_directory_path() / "squid-screens-XXXXXX").string();
+  if (!mkdtemp(scratch.data())) {
+    std::cerr << "squid screens: cannot make a scratch profile\n";
+    return 1;
+  }
+  engine::PlayerPrefs::Open(scratch);
+  bool ok = false;
+  {
+    Screens screens(*out);
+    ok = screens.Run();
+  }
+  engine::PlayerPrefs::Close();
+  Analytics::Close();
+  std::filesystem::remove_all(scratch, ec);
+  return ok ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,203 @@
+#include "content/GameScene.h"
+
+#include <memory>
+#include <string>
+
+#include "content/GameCanvases.h"
+#include "content/Sounds.h"
+#include "content/SquidPrefab.h"
+#include "content/UiKit.h"
+#include "content/WorldScene.h"
+#include "content/WorldTiles.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "player/CameraFollow.h"
+#include "player/Frog.h"
+#include "progression/GameManager.h"
+#include "progression/Skins.h"
+#include "progression/UpgradeData.h"
+#include "run/ButtonManager.h"
+#include "run/FPSDisplay.h"
+#include "run/Game.h"
+#include "run/Loader.h"
+#include "world/TileManager.h"
+
+namespace content {
+namespace {
+
+// The middle of column 0 on row 0, where strip 4 (the first land row) lies.
+constexpr engine::Vector3 kSquidStart{1.5f, 1.5f, 0};
+constexpr float kCameraAbove = 5;
+constexpr float kCameraZ = -10;
+constexpr float kViewHalfHeight = 9.6f;
+// The bottom gradient's first colour; the cycle blends away from it.
+constexpr engine::Color kBottomGradient{1, 0, 1, 0.3f};
+constexpr engine::Vector2 kBottomGradientSize{10.8f, 3.4f};
+constexpr int kInkVariants = 3;
+
+engine::AudioClipPtr Clip(Sounds* sounds, Sound sound) {
+  return sounds ? sounds->Get(sound) : nullptr;
+}
+
+engine::AudioSource& Source(engine::GameObject& o, engine::AudioClipPtr clip,
+                            engine::AudioMixer* mixer, bool loop, float volume = 1) {
+  auto& s = o.AddComponent<engine::AudioSource>();
+  s.clip = std::move(clip);
+  s.loop = loop;
+  s.volume = volume;
+  if (mixer) s.outputAudioMixerGroup = &mixer->master();
+  return s;
+}
+
+// The ink left where the squid dies: a blot that pops open and drops flung around it.
+void BuildInkSplash(engine::GameObject& o) {
+  const int variant = engine::Random::Range(0, kInkVariants);
+  auto& blot = o.AddComponent<engine::SpriteRenderer>();
+  blot.sprite =
+      engine::MakeSprite("squid/particles/ink_" + std::to_string(variant) + ".svg", {3, 3});
+  blot.sortingLayer = engine::SortingLayer::Player;
+  blot.sortingOrder = 10;
+  auto& drops = o.AddComponent<engine::ParticleSystem>();
+  drops.sortingLayer = engine::SortingLayer::Player;
+  drops.sortingOrder = 11;
+  drops.burstCount = 26;
+  drops.startSpeed = {3, 9};
+  drops.startLifetime = {0.35f, 0.8f};
+  drops.startSize = {0.18f, 0.45f};
+  drops.endSizeFactor = 0.6f;
+  drops.startColor = {0.16f, 0.1f, 0.3f, 1};
+  drops.endColor = {0.11f, 0.08f, 0.19f, 0.85f};
+  auto pop = std::make_shared<engine::AnimationClip>("Pop");
+  pop->AddScale("", {{0, {0.2f, 0.2f}}, {0.22f, {1, 1}}}, engine::Ease::OutBack);
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->AddState("Pop", pop);
+  o.AddComponent<engine::Animator>().controller = controller;
+}
+
+engine::Template GameManagerTemplate() {
+  return {"GameManager", [](engine::GameObject& o) { o.AddComponent<GameManager>(); }};
+}
+
+}  // namespace
+
+engine::Template InkSplashTemplate() {
+  return {"bloodSplashParticle", BuildInkSplash};
+}
+
+void AddLoader(engine::Scene& scene) {
+  engine::GameObject& o = scene.CreateObject("Loader");
+  o.AddComponent<Loader>().gameManager = GameManagerTemplate();
+  o.AddComponent<FPSDisplay>();
+}
+
+void BuildGame(engine::Scene& scene) {
+  AddLoader(scene);
+  engine::GameObject& prefab = scene.CreateObject("GamePrefab");
+  // Made before the squid, so its set-up runs first, as the run controller's must.
+  Game& game = prefab.AddComponent<Game>();
+  engine::Engine& engine = prefab.engine();
+  Sounds* sounds = engine.GetService<Sounds>();
+  engine::AudioSystem* audio = engine.GetService<engine::AudioSystem>();
+  engine::AudioMixer* music = audio ? &MusicMixer(*audio) : nullptr;
+  engine::AudioMixer* effects = audio ? &SoundEffectsMixer(*audio) : nullptr;
+
+  SquidSounds squidSounds;
+  if (sounds) {
+    squidSounds.crash = sounds->Get(Sound::crash);
+    squidSounds.checkpoint = sounds->Get(Sound::checkpoint);
+    squidSounds.powerupPickup = sounds->Get(Sound::powerup);
+    squidSounds.newSector = sounds->Get(Sound::newSector);
+    squidSounds.powerupVoices = sounds->powerupVoices();
+  }
+  if (effects) squidSounds.group = &effects->master();
+  Squid squid = BuildSquid(scene, kSquidStart, squidSounds);
+  World world = BuildWorld(scene, *squid.object);
+
+  engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.transform().SetPosition({kSquidStart.x, kSquidStart.y + kCameraAbove, kCameraZ});
+  cameraObject.AddComponent<engine::Camera>();
+  auto& follow = cameraObject.AddComponent<CameraFollow>();
+  follow.player1 = squid.object;
+  follow.light2D = &world.light->gameObject();
+
+  engine::GameObject& bottom = scene.CreateObject("Bottom Gradient", &cameraObject.transform());
+  bottom.transform().SetLocalPosition({0, -kViewHalfHeight + kBottomGradientSize.y / 2, -kCameraZ});
+  auto& bottomSprite = bottom.AddComponent<engine::SpriteRenderer>();
+  bottomSprite.sprite = engine::MakeSprite("ui/gradient_bottom.svg", kBottomGradientSize);
+  bottomSprite.sortingLayer = engine::SortingLayer::Foreground;
+  bottomSprite.sortingOrder = -10;
+  bottomSprite.color = kBottomGradient;
+
+  engine::GameObject& marker = scene.CreateObject("DistanceMarker");
+  auto& line = marker.AddComponent<engine::SpriteRenderer>();
+  line.sprite = engine::MakeSprite("ui/best_line.svg", {1, 1});
+  line.sortingLayer = engine::SortingLayer::Overlays;
+  line.sortingOrder = 20;
+
+  UpgradeData& upgrades = scene.CreateObject("UpgradeData").AddComponent<UpgradeData>();
+
+  game.player = squid.object;
+  game.anchor = squid.anchor;
+  game.tileManagerPrefab = &world.tileManager->gameObject();
+  game.upgradeData = &upgrades;
+  game.distanceMarker = &marker;
+  game.bottomGradient = &bottom;
+  game.bloodSplashParticle = InkSplashTemplate();
+  game.pseudoFrog = BabySquidTemplate();
+  game.squidSkinIcons = SkinIcons();
+  game.gameMusicAudioSource = &Source(prefab, nullptr, music, true);
+  game.menuMusicAudioSource = &Source(prefab, Clip(sounds, Sound::menuMusic), music, true);
+  game.dangerAudioSource = &Source(prefab, Clip(sounds, Sound::dangerLoop), effects, true, 0);
+  game.gameOverAudioSource = &Source(prefab, Clip(sounds, Sound::gameOverJingle), music, false);
+  if (sounds) game.musicClips = sounds->musicClips();
+  game.escapeSound = Clip(sounds, Sound::escape);
+  game.deathSound = Clip(sounds, Sound::death);
+  game.musicMixer = music;
+  game.soundEffectsMixer = effects;
+
+  engine::GameObject& buttonObject = scene.CreateObject("ButtonManager");
+  ButtonManager& buttons = buttonObject.AddComponent<ButtonManager>();
+  buttons.gamePrefab = &prefab;
+  Source(buttonObject, Clip(sounds, Sound::click), effects, false);
+  game.buttonManager = &buttonObject;
+
+  squid.frog->gamePrefab = &prefab;
+  squid.frog->upgradeData = &upgrades;
+
+  GameUi ui{scene, game, buttons, world.tileManager};
+  BuildRunCanvas(ui);
+  BuildTutorialCanvas(ui);
+  BuildFrontendCanvas(ui);
+  BuildNextRunCanvas(ui);
+  BuildGameOverCanvas(ui);
+  BuildLoadingFrameCanvas(ui);
+}
+
+engine::ScenePreload GamePreload() {
+  return [](engine::Engine& engine) {
+    std::vector<engine::SpritePtr> sprites = ui_kit::InterfacePreload();
+    for (const engine::Tile* tile : WorldTiles::Get().All()) {
+      for (const auto& frame : tile->frames) sprites.push_back(frame);
+    }
+    for (const auto& art : SquidArt()) sprites.push_back(art);
+    std::vector<std::function<void()>> jobs = engine::Renderer::PreloadFor(sprites)(engine);
+    for (auto& job : Sounds::Preload()(engine)) jobs.push_back(std::move(job));
+    return jobs;
+  };
+}
+
+}  // namespace content

@@ -1,0 +1,378 @@
+#include "content/SquidPrefab.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "content/SquidTentacles.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/TouchInput.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "player/Frog.h"
+#include "player/PseudoFrog.h"
+#include "progression/Skins.h"
+
+namespace content {
+namespace {
+
+using engine::AnimationClip;
+using engine::AnimatorController;
+using engine::Vector2;
+
+// Draw order inside the Player layer: trail, tentacles (-1), body, eyes, shield.
+constexpr int kTrailOrder = -2;
+constexpr int kBodyOrder = 0;
+constexpr int kEyeOrder = 1;
+constexpr int kShieldOrder = 2;
+
+constexpr Vector2 kShieldSize{3, 3};
+// The mantle's middle sits a little above the sprite's centre; the head and eyes below it.
+constexpr Vector2 kColliderOffset{0, 0.1f};
+
+constexpr std::array<const char*, 3> kEyeStates = {"eyeDefault", "eyeMoving", "eyeOpen"};
+constexpr std::array<const char*, 3> kEyeArt = {"squid/eye_default.svg", "squid/eye_moving.svg",
+                                                "squid/eye_open.svg"};
+constexpr std::array<const char*, 3> kEyeParts = {"PlayerEye Default", "PlayerEye Moving",
+                                                  "PlayerEye Open"};
+constexpr int kShieldFrames = 4;
+constexpr float kShieldFrameSeconds = 0.12f;
+
+// One stroke of the swim: the mantle squeezes narrow and long as it pushes, then relaxes.
+constexpr float kSwimSeconds = 0.42f;
+
+engine::SpriteRenderer& AddSprite(engine::GameObject& o, const std::string& art, Vector2 size,
+                                  int order) {
+  auto& r = o.AddComponent<engine::SpriteRenderer>();
+  r.sprite = engine::MakeSprite(art, size);
+  r.sortingLayer = engine::SortingLayer::Player;
+  r.sortingOrder = order;
+  return r;
+}
+
+// Each eye state shows its own art and hides the other two.
+std::shared_ptr<const AnimatorController> EyeController() {
+  static const auto controller = [] {
+    auto c = std::make_shared<AnimatorController>();
+    for (std::size_t s = 0; s < kEyeStates.size(); ++s) {
+      auto clip = std::make_shared<AnimationClip>(kEyeStates[s]);
+      for (std::size_t part = 0; part < kEyeParts.size(); ++part) {
+        clip->AddActive(kEyeParts[part], {{0.0f, part == s}});
+      }
+      c->AddTrigger(kEyeStates[s]);
+      c->AddState(kEyeStates[s], clip);
+    }
+    for (const char* s : kEyeStates) c->AddAnyStateTransition(s, {{s}});
+    c->defaultState = kEyeStates[0];
+    return c;
+  }();
+  return controller;
+}
+
+// Swimming pulses the body's scale; stopping gives one small settling squash.
+std::shared_ptr<const AnimatorController> BodyController() {
+  static const auto controller = [] {
+    auto swim = std::make_shared<AnimationClip>("squidSwim", true);
+    swim->AddScale("",
+                   {{0.0f, {1, 1}},
+                    {kSwimSeconds * 0.35f, {0.88f, 1.12f}},
+                    {kSwimSeconds * 0.75f, {1.05f, 0.95f}},
+                    {kSwimSeconds, {1, 1}}},
+                   engine::Ease::InOutQuad);
+    auto settle = std::make_shared<AnimationClip>("squidSettle");
+    settle->AddScale("", {{0.0f, {1.08f, 0.92f}}, {0.18f, {1, 1}}}, engine::Ease::OutBack);
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("squidMove").AddTrigger("squidStop");
+    c->AddState("Idle", settle).AddState("Swim", swim);
+    c->AddAnyStateTransition("Swim", {{"squidMove"}});
+    c->AddAnyStateTransition("Idle", {{"squidStop"}});
+    c->defaultState = "Idle";
+    return c;
+  }();
+  return controller;
+}
+
+std::shared_ptr<const AnimatorController> ShieldController() {
+  static const auto controller = [] {
+    auto loop = std::make_shared<AnimationClip>("shieldLoop", true);
+    for (int f = 0; f < kShieldFrames; ++f) {
+      std::vector<std::pair<float, bool>> keys;
+      for (int k = 0; k <= kShieldFrames; ++k) {
+        keys.push_back({static_cast<float>(k) * kShieldFrameSeconds, k % kShieldFrames == f});
+      }
+      loop->AddActive("PlayerShield " + std::to_string(f), keys);
+    }
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Loop", loop);
+    return c;
+  }();
+  return controller;
+}
+
+engine::AudioSource& AddSource(engine::GameObject& o, const SquidSounds& sounds,
+                               engine::AudioClipPtr clip = nullptr) {
+  auto& s = o.AddComponent<engine::AudioSource>();
+  s.clip = std::move(clip);
+  s.outputAudioMixerGroup = sounds.group;
+  return s;
+}
+
+// ---- the crash burst ----
+
+// Effects draw from their own generator so the game's random sequence stays the same.
+std::minstd_rand& EffectRandom() {
+  static std::minstd_rand rng{20240611u};
+  return rng;
+}
+float Pick(float lo, float hi) {
+  return std::uniform_real_distribution<float>(lo, hi)(EffectRandom());
+}
+
+constexpr float kBurstSeconds = 0.45f;
+// A few fixed sizes, so the art is drawn once for each and can be made while loading.
+constexpr std::array<float, 3> kDebrisSizes = {0.22f, 0.34f, 0.28f};
+constexpr Vector2 kStarSize{0.9f, 0.9f};
+constexpr Vector2 kSparkSize{0.2f, 0.4f};
+constexpr std::array<const char*, 3> kDebrisArt = {"squid/particles/crash_debris_0.svg",
+                                                   "squid/particles/crash_debris_1.svg",
+                                                   "squid/particles/crash_debris_2.svg"};
+
+// A piece flung out from the contact point, turning and fading as it slows.
+void AddFlungPiece(engine::GameObject& root, AnimationClip& clip, const std::string& name,
+                   const std::string& art, Vector2 size, bool alongMotion) {
+  engine::GameObject& piece = root.engine().CreateObject(name, &root.transform(), root.sceneId());
+  AddSprite(piece, art, size, 1).sortingLayer = engine::SortingLayer::Foreground;
+  const float angle = Pick(0, 360);
+  const float reach = Pick(0.6f, 1.4f);
+  const Vector2 dir{std::cos(angle * engine::kDeg2Rad), std::sin(angle * engine::kDeg2Rad)};
+  const float life = Pick(0.28f, kBurstSeconds);
+  clip.AddPosition(name, {{0.0f, dir * 0.15f}, {life, dir * reach}}, engine::Ease::OutCubic);
+  const float turn = alongMotion ? angle - 90 : Pick(0, 360);
+  const float spin = alongMotion ? 0 : Pick(-360, 360);
+  clip.AddRotation(name, {{0.0f, turn}, {life, turn + spin}});
+  clip.AddAlpha(name, {{0.0f, 1.0f}, {life * 0.6f, 1.0f}, {life, 0.0f}});
+}
+
+void BuildCrashBurst(engine::GameObject& root) {
+  auto clip = std::make_shared<AnimationClip>("crashBurst");
+  const std::string star = "Crash Star";
+  engine::GameObject& starObject =
+      root.engine().CreateObject(star, &root.transform(), root.sceneId());
+  AddSprite(starObject, "squid/particles/crash_star.svg", kStarSize, 2).sortingLayer =
+      engine::SortingLayer::Foreground;
+  const float spin = Pick(-50, 50);
+  clip->AddScale(star, {{0.0f, {0.4f, 0.4f}}, {0.12f, {1.15f, 1.15f}}, {0.3f, {0.7f, 0.7f}}},
+                 engine::Ease::OutQuad);
+  clip->AddRotation(star, {{0.0f, Pick(0, 90)}, {0.3f, Pick(0, 90) + spin}});
+  clip->AddAlpha(star, {{0.0f, 1.0f}, {0.14f, 1.0f}, {0.3f, 0.0f}});
+  for (int i = 0; i < 5; ++i) {
+    AddFlungPiece(root, *clip, "Crash Spark " + std::to_string(i),
+                  "squid/particles/crash_spark.svg", kSparkSize, true);
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    const float s = kDebrisSizes[i % kDebrisSizes.size()];
+    AddFlungPiece(root, *clip, "Crash Debris " + std::to_string(i),
+                  kDebrisArt[i % kDebrisArt.size()], {s, s}, false);
+  }
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddState("Burst", clip);
+  root.AddComponent<engine::Animator>().controller = controller;
+
+  // Hot dust under the pieces; it outlives them a little and then removes the whole burst.
+  auto& dust = root.AddComponent<engine::ParticleSystem>();
+  dust.sortingLayer = engine::SortingLayer::Foreground;
+  dust.burstCount = 14;
+  dust.startSpeed = {2.5f, 6.5f};
+  dust.startLifetime = {0.25f, 0.5f};
+  dust.startSize = {0.12f, 0.3f};
+  dust.endSizeFactor = 0.2f;
+  dust.startColor = {1.0f, 0.86f, 0.45f, 1};
+  dust.endColor = {1.0f, 0.35f, 0.15f, 0};
+  dust.destroyWhenDone = true;
+}
+
+// One reference pixel of the default view (19.2 world units over 1920 pixels).
+constexpr float kWorldPerPixel = 2 * 9.6f / engine::Camera::pixelHeight;
+
+// The shockwave: a ring of hot light that runs out from the squid past the edges of the view
+// while the area is alive, and a slower red ring inside it.
+constexpr float kLazerSeconds = 0.5f;
+
+void AddWave(engine::GameObject& root, const char* name, float speed, engine::Color colour,
+             float size) {
+  engine::GameObject& o = root.engine().CreateObject(name, &root.transform(), root.sceneId());
+  auto& wave = o.AddComponent<engine::ParticleSystem>();
+  wave.sortingLayer = engine::SortingLayer::Foreground;
+  wave.burstCount = 96;
+  wave.startSpeed = {speed * 0.97f, speed};
+  wave.startLifetime = {kLazerSeconds, kLazerSeconds};
+  wave.startSize = {size, size * 1.3f};
+  wave.endSizeFactor = 1.6f;
+  wave.startColor = colour;
+  wave.endColor = {colour.r, colour.g, colour.b, 0};
+}
+
+void BuildLazer(engine::GameObject& root) {
+  auto& area = root.AddComponent<engine::BoxCollider2D>();
+  area.SetSize({kWorldPerPixel, kWorldPerPixel});
+  area.SetIsTrigger(true);
+  AddWave(root, "Lazer Wave", 44, {0.64f, 1.0f, 1.0f, 1}, 0.7f);
+  AddWave(root, "Lazer Core", 26, {1.0f, 0.31f, 0.31f, 0.9f}, 0.9f);
+}
+
+// ---- the baby squid ----
+
+constexpr Vector2 kBabySize{1.35f, 1.35f};
+// The drawn squid's body sits at this point of its picture.
+constexpr Vector2 kBabyPivot{0.5f, 0.63f};
+constexpr Vector2 kBabyBox{0.55f, 0.8f};
+
+void BuildBabySquid(engine::GameObject& root) {
+  auto& rb = root.AddComponent<engine::Rigidbody2D>();
+  rb.SetGravityScale(0);
+  rb.SetFreezeRotation(true);
+  auto& box = root.AddComponent<engine::BoxCollider2D>();
+  box.SetSize(kBabyBox);
+  box.SetOffset({0, 0.1f});
+  // The rescued family comes in every skin.
+  const auto& skin = upgrade_catalogue::kSkins[std::uniform_int_distribution<std::size_t>(
+      0, upgrade_catalogue::kSkins.size() - 1)(EffectRandom())];
+  auto& sprite = root.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite =
+      engine::MakeSprite("squid/full/" + std::string(skin.id) + ".svg", kBabySize, kBabyPivot);
+  sprite.sortingLayer = engine::SortingLayer::Player;
+  sprite.sortingOrder = -3;
+  root.AddComponent<PseudoFrog>().carCrashParticle = CrashParticleTemplate();
+}
+
+}  // namespace
+
+engine::Template CrashParticleTemplate() {
+  return {"carCrashParticle", BuildCrashBurst};
+}
+
+engine::Template LazerTemplate() {
+  return {"Lazer", BuildLazer};
+}
+
+engine::Template BabySquidTemplate() {
+  return {"BabySquid", BuildBabySquid};
+}
+
+std::vector<engine::SpritePtr> SquidArt() {
+  std::vector<engine::SpritePtr> art;
+  for (const auto& skin : upgrade_catalogue::kSkins) {
+    const std::string id(skin.id);
+    art.push_back(engine::MakeSprite("squid/body/" + id + ".svg", kSquidBodySize));
+    art.push_back(engine::MakeSprite("squid/full/" + id + ".svg", kBabySize, kBabyPivot));
+  }
+  for (const char* eye : kEyeArt) art.push_back(engine::MakeSprite(eye, kSquidBodySize));
+  for (int f = 0; f < kShieldFrames; ++f) {
+    art.push_back(engine::MakeSprite("squid/shield_" + std::to_string(f) + ".svg", kShieldSize));
+  }
+  art.push_back(engine::MakeSprite("squid/particles/crash_star.svg", kStarSize));
+  art.push_back(engine::MakeSprite("squid/particles/crash_spark.svg", kSparkSize));
+  for (std::size_t i = 0; i < kDebrisArt.size(); ++i) {
+    art.push_back(engine::MakeSprite(kDebrisArt[i], {kDebrisSizes[i], kDebrisSizes[i]}));
+  }
+  return art;
+}
+
+Squid BuildSquid(engine::Scene& scene, engine::Vector3 position, const SquidSounds& sounds,
+                 int tentacleCount) {
+  Squid out;
+  engine::GameObject& squid = scene.CreateObject("PlayerBall");
+  squid.transform().SetPosition(position);
+  out.object = &squid;
+
+  auto& body = squid.AddComponent<engine::Rigidbody2D>();
+  body.SetGravityScale(0);
+  body.SetFreezeRotation(true);
+  auto& collider = squid.AddComponent<engine::CircleCollider2D>();
+  collider.SetRadius(kSquidRadius);
+  collider.SetOffset(kColliderOffset);
+  squid.AddComponent<engine::TouchInput>();
+
+  // The boost leaves a cyan wake.
+  auto& trail = squid.AddComponent<engine::TrailRenderer>();
+  trail.sortingLayer = engine::SortingLayer::Player;
+  trail.sortingOrder = kTrailOrder;
+  trail.time = 0.35f;
+  trail.startWidth = 0.9f;
+  trail.endWidth = 0.1f;
+  trail.startColor = {0.64f, 1.0f, 1.0f, 0.7f};
+  trail.endColor = {0.5f, 0.28f, 1.0f, 0};
+  trail.emitting = false;
+
+  Frog& frog = squid.AddComponent<Frog>();
+  out.frog = &frog;
+  frog.crashClip = sounds.crash;
+  frog.newSector = sounds.newSector;
+  frog.powerupVoices = sounds.powerupVoices;
+  frog.crashAudioSource = &AddSource(squid, sounds);
+  frog.checkpointAudioSource = &AddSource(squid, sounds, sounds.checkpoint);
+  frog.powerupAudioSource = &AddSource(squid, sounds, sounds.powerupPickup);
+  frog.moveAudioSource = &AddSource(squid, sounds);
+  frog.powerupVoiceSource = &AddSource(squid, sounds);
+  frog.carCrashParticle = CrashParticleTemplate();
+  frog.lazer = LazerTemplate();
+  for (const auto& skin : upgrade_catalogue::kSkins) {
+    frog.squidSkins.push_back(
+        engine::MakeSprite("squid/body/" + std::string(skin.id) + ".svg", kSquidBodySize));
+  }
+
+  engine::GameObject& bodyObject = scene.CreateObject("PlayerBody", &squid.transform());
+  auto& bodySprite = bodyObject.AddComponent<engine::SpriteRenderer>();
+  bodySprite.sprite = frog.squidSkins.front();
+  bodySprite.sortingLayer = engine::SortingLayer::Player;
+  bodySprite.sortingOrder = kBodyOrder;
+  bodyObject.AddComponent<engine::Animator>().controller = BodyController();
+  frog.ball = &bodyObject;
+  frog.body = &bodyObject;
+
+  engine::GameObject& eye = scene.CreateObject("PlayerEye", &bodyObject.transform());
+  for (std::size_t i = 0; i < kEyeParts.size(); ++i) {
+    engine::GameObject& part = scene.CreateObject(kEyeParts[i], &eye.transform());
+    AddSprite(part, kEyeArt[i], kSquidBodySize, kEyeOrder);
+    part.SetActive(i == 0);
+  }
+  eye.AddComponent<engine::Animator>().controller = EyeController();
+  frog.eye = &eye;
+
+  engine::GameObject& shield = scene.CreateObject("PlayerShield", &squid.transform());
+  for (int f = 0; f < kShieldFrames; ++f) {
+    engine::GameObject& frame =
+        scene.CreateObject("PlayerShield " + std::to_string(f), &shield.transform());
+    AddSprite(frame, "squid/shield_" + std::to_string(f) + ".svg", kShieldSize, kShieldOrder);
+    frame.SetActive(f == 0);
+  }
+  shield.AddComponent<engine::Animator>().controller = ShieldController();
+  frog.invincibleField = &shield;
+
+  engine::GameObject& turn = scene.CreateObject("PlayerRotationTarget");
+  turn.transform().SetPosition(position);
+  frog.rotationTarget = &turn;
+  out.rotationTarget = &turn;
+
+  SquidLimbs limbs = AddSquidTentacles(squid, engine::Color::White(), tentacleCount);
+  frog.tentacles = limbs.tentacles;
+  out.anchor = limbs.anchor;
+  out.tentacles = limbs.tentacles;
+  return out;
+}
+
+}  // namespace content

@@ -1,0 +1,167 @@
+#include "run/ButtonManager.h"
+
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "progression/GameManager.h"
+#include "run/Game.h"
+
+void ButtonManager::Start() {
+  click_ = GetComponent<engine::AudioSource>();
+  game_ = gamePrefab ? gamePrefab->GetComponent<Game>() : nullptr;
+}
+
+void ButtonManager::Click() {
+  if (click_) click_->Play();
+}
+
+Game* ButtonManager::FindGame() const {
+  engine::GameObject* prefab = gameObject().engine().Find("GamePrefab");
+  return prefab ? prefab->GetComponent<Game>() : nullptr;
+}
+
+void ButtonManager::PlayGame() {
+  Click();
+  if (game_) game_->FrontendPlay();
+}
+
+void ButtonManager::HideFrontend() {
+  Click();
+  if (game_) game_->HideFrontend();
+}
+
+void ButtonManager::ShowCredits() {
+  Click();
+  if (game_) game_->ShowCredits();
+}
+
+void ButtonManager::HideCredits() {
+  Click();
+  if (game_) game_->canvasGoBack();
+}
+
+void ButtonManager::ShowSettings() {
+  Click();
+  if (game_) game_->ShowSettings();
+}
+
+void ButtonManager::HideSettings() {
+  Click();
+  if (game_) game_->canvasGoBack();
+}
+
+void ButtonManager::ToggleSoundEffects() {
+  Click();
+  if (game_) game_->ToggleSoundEffects();
+}
+
+void ButtonManager::ToggleMusic() {
+  Click();
+  if (game_) game_->ToggleMusic();
+}
+
+void ButtonManager::Leaderboards() {
+  Click();
+  GameManager* gm = GameManager::instance;
+  if (gm && gm->IsPlayerSignedIn()) {
+    gm->ShowLeaderboards();
+  } else if (game_) {
+    game_->ShowErrorPopup();
+  }
+}
+
+void ButtonManager::RateApp() {
+  engine::Application::OpenURL("market://details?id=" + engine::Application::identifier());
+}
+
+void ButtonManager::Frontend() {
+  Click();
+  gameObject().engine().scenes().LoadScene("Frontend");
+}
+
+void ButtonManager::RestartGame() {
+  Click();
+  engine::Time::SetTimeScale(1);
+  gameObject().engine().scenes().LoadScene("Loading");
+}
+
+void ButtonManager::ForceGameOver() {
+  if (game_) game_->ForceGameOverSequence();
+}
+
+void ButtonManager::HideTutorialButton() {
+  if (Game* game = FindGame()) game->HideTutorialButton();
+}
+
+void ButtonManager::ShowTutorialButton() {
+  if (Game* game = FindGame()) game->ShowTutorialButton();
+}
+
+void ButtonManager::HideTutorial() {
+  if (Game* game = FindGame()) game->HideTutorial();
+}
+
+void ButtonManager::HideErrorPopup() {
+  Click();
+  if (game_) game_->HideErrorPopup();
+}
+
+void ButtonManager::StartNextRun() {
+  Click();
+  if (GameManager::instance) GameManager::instance->StartNextRun();
+}
+
+void ButtonManager::ShowMenu() {
+  Click();
+  if (game_) game_->ShowMenuCanvas(true);
+}
+
+void ButtonManager::HideMenu() {
+  Click();
+  if (game_) game_->canvasGoBack();
+}
+
+void ButtonManager::ShowStats() {
+  Click();
+  if (game_) game_->ShowStats();
+}
+
+void ButtonManager::HideStats() {
+  Click();
+  if (game_) game_->canvasGoBack();
+}
+
+void ButtonManager::HideAllMenus() {
+  if (game_) game_->HideAllMenus();
+}
+
+void ButtonManager::ShowSavesUI() {
+  Click();
+  GameManager* gm = GameManager::instance;
+  if (gm && gm->IsPlayerSignedIn()) {
+    gm->ShowSelectUI();
+  } else if (game_) {
+    game_->ShowErrorPopup();
+  }
+}
+
+void ButtonManager::CheatCode(std::string_view input) {
+  static constexpr std::string_view kExpected[3] = {"Pellam", "Vok", "Pellam"};
+  if (input != kExpected[phase_]) {
+    phase_ = 0;
+    count_ = 0;
+    return;
+  }
+  if (++count_ < kCodePresses[phase_]) return;
+  count_ = 0;
+  if (phase_ < 2) {
+    ++phase_;
+    return;
+  }
+  phase_ = 0;
+  if (game_) game_->CheatCode();
+}

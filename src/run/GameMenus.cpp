@@ -1,0 +1,249 @@
+// Menus: the canvas stack, the menu pages, the audio settings, the two-page tutorial, the
+// animation-end relays, the scene's two set-up sequences and the front end's Play.
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "player/Frog.h"
+#include "progression/GameManager.h"
+#include "run/Game.h"
+#include "run/GameUi.h"
+#include "services/Analytics.h"
+
+namespace {
+
+constexpr float kOnDecibels = 0;
+constexpr float kMutedDecibels = -80;
+constexpr int kCheatCoins = 300000;
+
+const char* OnOff(bool on) {
+  return on ? "On" : "Off";
+}
+
+// A float as its shortest round-trip text: 213 stays "213", 213.5 is "213.5".
+std::string FloatText(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+engine::Animator* AnimatorOf(engine::GameObject* object) {
+  return object ? object->GetComponent<engine::Animator>() : nullptr;
+}
+
+}  // namespace
+
+void Game::canvasGoBack() {
+  using game_ui::Hide;
+  using game_ui::Show;
+  if (canvasStack_.empty()) return;
+  const std::string left = canvasStack_.back();
+  canvasStack_.pop_back();
+  if (canvasStack_.empty()) return;
+  const std::string& below = canvasStack_.back();
+  if (left == "menu") {
+    Hide(menuCanvas);
+  } else if (below == "menu") {
+    Show(menuCanvas);
+    Hide(settingsCanvas);
+    Hide(statsCanvas);
+    Hide(creditsCanvas);
+  } else if (below == "frontend") {
+    Show(frontendCanvas);
+    Hide(upgradesCanvas);
+    Hide(skinsCanvas);
+  } else if (below == "gameover") {
+    Show(gameOverCanvas);
+    Hide(upgradesCanvas);
+    Hide(skinsCanvas);
+  }
+}
+
+void Game::ShowMenuCanvas(bool firstEnter) {
+  canvasStack_.push_back("menu");
+  game_ui::Show(menuCanvas);
+  if (firstEnter) {
+    if (auto* animator = AnimatorOf(menuPanel)) animator->SetBool("MenuEnter", true);
+  }
+}
+
+void Game::ShowCredits() {
+  canvasStack_.push_back("credits");
+  game_ui::Show(creditsCanvas);
+  game_ui::Hide(menuCanvas);
+}
+
+void Game::ShowSettings() {
+  canvasStack_.push_back("settings");
+  game_ui::Show(settingsCanvas);
+  game_ui::Hide(menuCanvas);
+  if (soundEffectsButtonText) soundEffectsButtonText->text = OnOff(soundEffectsOn_);
+  if (musicButtonText) musicButtonText->text = OnOff(musicOn_);
+}
+
+void Game::ShowStats() {
+  canvasStack_.push_back("stats");
+  game_ui::Show(statsCanvas);
+  game_ui::Hide(menuCanvas);
+  const GameManager* gm = GameManager::instance;
+  if (myStats && gm) {
+    myStats->text = FloatText(gm->LoadDistance()) + "\n\n\n" +
+                    FloatText(std::floor(gm->LoadTotalDistance())) + "\n\n\n" +
+                    std::to_string(gm->LoadSquidsSaved());
+  }
+}
+
+void Game::HideAllMenus() {
+  const bool menuShown = game_ui::Shown(menuCanvas);
+  canvasGoBack();
+  if (!menuShown) canvasGoBack();
+}
+
+void Game::ShowErrorPopup() {
+  game_ui::Show(errorPopup);
+}
+
+void Game::HideErrorPopup() {
+  game_ui::Hide(errorPopup);
+}
+
+void Game::InitAudioSettings() {
+  if (soundEffectsMixer)
+    soundEffectsMixer->SetFloat("SoundEffectsVolume",
+                                soundEffectsOn_ ? kOnDecibels : kMutedDecibels);
+  if (musicMixer) musicMixer->SetFloat("MusicVolume", musicOn_ ? kOnDecibels : kMutedDecibels);
+}
+
+void Game::ToggleSoundEffects() {
+  soundEffectsOn_ = !soundEffectsOn_;
+  if (soundEffectsMixer)
+    soundEffectsMixer->SetFloat("SoundEffectsVolume",
+                                soundEffectsOn_ ? kOnDecibels : kMutedDecibels);
+  if (soundEffectsButtonText) soundEffectsButtonText->text = OnOff(soundEffectsOn_);
+  if (GameManager::instance) GameManager::instance->SetSoundEffects(soundEffectsOn_);
+  Analytics::CustomEvent("soundEffectsToggle", {{"soundEffects", soundEffectsOn_}});
+}
+
+void Game::ToggleMusic() {
+  musicOn_ = !musicOn_;
+  if (musicMixer) musicMixer->SetFloat("MusicVolume", musicOn_ ? kOnDecibels : kMutedDecibels);
+  if (musicButtonText) musicButtonText->text = OnOff(musicOn_);
+  if (GameManager::instance) GameManager::instance->SetMusic(musicOn_);
+  Analytics::CustomEvent("musicToggle", {{"music", musicOn_}});
+}
+
+void Game::ShowTutorial() {
+  game_ui::Show(tutorialCanvas);
+  tutorialPage_ = 1;
+  if (gotItButton) {
+    gotItButton->interactable = false;
+    gotItButton->onClick.RemoveAllListeners();
+    gotItButton->onClick.AddListener([this] {
+      PlayClick();
+      TutorialTwo();
+    });
+  }
+  if (tutorialText) tutorialText->text = "Press to move,\nlet go to stop";
+  if (tutorialImage && !tutorialSprites.empty()) tutorialImage->sprite = tutorialSprites[0];
+  gamePlaying = false;
+  if (frog_) frog_->isTutorial = true;
+  StartCoroutine(KeepTutorialFlag());
+  Analytics::TutorialStart();
+}
+
+engine::Routine Game::KeepTutorialFlag() {
+  // The squid's own start clears the flag, and it runs after ours in the same frame.
+  co_await engine::WaitForEndOfFrame();
+  if (frog_ && tutorialPage_ > 0) frog_->isTutorial = true;
+}
+
+void Game::TutorialTwo() {
+  tutorialPage_ = 2;
+  if (gotItButton) {
+    gotItButton->interactable = false;
+    gotItButton->onClick.RemoveAllListeners();
+    gotItButton->onClick.AddListener([this] {
+      PlayClick();
+      HideTutorial();
+    });
+  }
+  if (tutorialText) tutorialText->text = "Health goes down over time,\nmove quickly!";
+  if (tutorialImage && tutorialSprites.size() > 1) tutorialImage->sprite = tutorialSprites[1];
+  // The hint plays again from its start, and it is what lets the button be pressed.
+  if (auto* animator = tutorialCanvas ? AnimatorOf(&tutorialCanvas->gameObject()) : nullptr)
+    animator->Play("Hint", 0);
+}
+
+void Game::HideTutorial() {
+  tutorialPage_ = 0;
+  game_ui::Hide(tutorialCanvas);
+  if (frog_) frog_->isTutorial = false;
+  gamePlaying = true;
+  if (GameManager::instance) GameManager::instance->SetSeenTutorial(true);
+  StartCoroutine(EscapeText());
+  Analytics::TutorialComplete();
+}
+
+void Game::HideTutorialButton() {
+  if (gotItButton) gotItButton->interactable = false;
+}
+
+void Game::ShowTutorialButton() {
+  if (gotItButton) gotItButton->interactable = true;
+}
+
+void Game::EndMenuAnimation() {
+  if (auto* animator = AnimatorOf(menuPanel)) animator->SetBool("MenuEnter", false);
+}
+
+void Game::EndGameOverAnimation() {
+  if (auto* animator = gameOverCanvas ? AnimatorOf(&gameOverCanvas->gameObject()) : nullptr)
+    animator->SetBool("PlayAnimation", false);
+}
+
+engine::Routine Game::HideLoadingFrameCanvas() {
+  co_await engine::WaitForEndOfFrame();
+  game_ui::Hide(loadingFrameCanvas);
+}
+
+engine::Routine Game::UpdateFrontendFields() {
+  co_await engine::WaitForEndOfFrame();
+  if (appNumber) appNumber->text = engine::Application::version();
+}
+
+void Game::CheatCode() {
+  IncreaseCoins(kCheatCoins);
+  UpdateCoinText();
+}
+
+void Game::FrontendPlay() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  engine::SceneManager& scenes = gameObject().engine().scenes();
+  if (gm->LoadSeenComic() == 0) {
+    gm->SetSeenComic(true);
+    scenes.LoadScene("Comic");
+  } else if (gm->LoadSeenTutorial() == 0) {
+    scenes.LoadScene("Loading");
+  } else {
+    game_ui::Hide(frontendCanvas);
+    shopSource_ = "frontend";
+    // The upgrades panel comes with the shop; its Play starts the run through "Loading".
+    scenes.LoadScene("Loading");
+  }
+}
+
+void Game::PlayClick() {
+  if (!buttonManager) return;
+  if (auto* click = buttonManager->GetComponent<engine::AudioSource>()) click->Play();
+}
