@@ -35,7 +35,6 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct GameProcess {
   double now = 0;
-  engine::Renderer* renderer = nullptr;
   std::unique_ptr<engine::Engine> engine;
 
   explicit GameProcess(engine::RenderBackend backend, const std::string& musicCache = {}) {
@@ -46,7 +45,7 @@ struct GameProcess {
     s.drawOnlyCaptures = true;
     engine = std::make_unique<engine::Engine>([this] { return now += kFrame; });
     engine->AddService(std::make_unique<engine::PhysicsWorld>());
-    renderer = &engine->AddService(std::make_unique<engine::Renderer>(s));
+    engine->AddService(std::make_unique<engine::Renderer>(s));
     engine->AddService(std::make_unique<engine::Input>());
     engine->AddService(std::make_unique<engine::ui::EventSystem>(*engine));
     engine->AddService(std::make_unique<engine::AudioSystem>(

@@ -48,7 +48,7 @@ class Climber : public engine::Behaviour {
 struct SquidScene {
   double now = 0;
   engine::Engine engine{[this] { return now; }};
-  engine::Renderer* renderer = nullptr;
+  engine::Renderer* renderer = nullptr;  // owned by the engine
 
   SquidScene(int tentacles, bool draw) {
     engine::RendererSettings settings;
@@ -86,8 +86,9 @@ struct SquidScene {
 
 void BM_TentacleMeshRebuild(benchmark::State& state) {
   double now = 0;
+  engine::PhysicsWorld world;
   engine::Engine e{[&now] { return now; }};
-  e.AddService(std::make_unique<engine::PhysicsWorld>());
+  e.AddSystem(world);
   e.CreateObject("Main Camera").AddComponent<engine::Camera>();
   content::TentacleSetup setup;
   setup.smoothness = static_cast<int>(state.range(0));
@@ -102,6 +103,7 @@ void BM_TentacleMeshRebuild(benchmark::State& state) {
   }
   state.SetLabel("smoothness " + std::to_string(setup.smoothness) + ", " +
                  std::to_string(setup.tipCapSmoothness + 2 * setup.smoothness) + " vertices");
+  e.RemoveSystem(world);
 }
 
 void BM_SquidFrame(benchmark::State& state) {

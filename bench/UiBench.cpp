@@ -29,7 +29,7 @@ std::string Plus(int n) {
 struct UiScene {
   double now = 0;
   engine::Engine engine{[this] { return now; }};
-  engine::Renderer* renderer = nullptr;
+  engine::Renderer* renderer = nullptr;  // owned by the engine
   std::vector<ui::Text*> counters;
   int frame = 0;
 

@@ -17,7 +17,6 @@
 #include "engine/prefs/ProfileDirectory.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ViewportMapping.h"
-#include "engine/ui/EventSystem.h"
 #include "services/Analytics.h"
 
 namespace app {
@@ -171,6 +170,7 @@ int RunGame(const CommandLine& cl) {
       input.HandleSdlEvent(e, map);
     });
     // --headless never opens a sound device; a device that will not open means silence.
+    // After Input: the interface's event system listens to it.
     content::AddGameServices(
         engine, {.sounds = true, .soundDevice = !cl.headless, .showFrameTimes = cl.fps});
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,8 +116,8 @@ class Screens {
 
  private:
   double now_ = 0;
-  engine::Renderer* renderer_ = nullptr;
   engine::Engine engine_{[this] { return now_ += kFrame; }};
+  engine::Renderer* renderer_ = nullptr;  // owned by the engine
   std::filesystem::path out_;
 
   static engine::RendererSettings Settings() {

@@ -45,6 +45,7 @@ struct FrogScene {
     }
   } store;  // first made, last gone
   enginetest::FakeEngine f;
+  engine::Input& input = f.engine.AddService(std::make_unique<engine::Input>());
   engine::AudioSystem* audio = nullptr;
   RunReport* report = nullptr;
   GameManager* gm = nullptr;
@@ -62,7 +63,6 @@ struct FrogScene {
   void Build(const std::function<void()>& prepare = {}) {
     f.step = 0.02;
     f.engine.AddService(std::make_unique<engine::PhysicsWorld>());
-    f.engine.AddService(std::make_unique<engine::Input>());
     audio = &f.engine.AddService(std::make_unique<engine::AudioSystem>(
         f.engine, engine::AudioSettings{engine::AudioOutput::Silent}));
     report = &f.engine.AddService(std::make_unique<RunReport>());

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/ThreadPool.h"
-
 #include <chrono>
 #include <future>
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "GameTestSupport.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/ThreadPool.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -73,15 +72,12 @@ TEST_F(SceneFlow, ThePlayOfASeasonedPlayerHidesTheFrontEndForTheShop) {
 }
 
 TEST_F(SceneFlow, TheLoadingBarFillsWithTheBackgroundLoadAndIsFullAtNinetyPercent) {
-  // Real workers: the point is a load that finishes while frames go on.
-  f.engine.SetExecutor(std::make_unique<engine::ThreadPool>(2));
-  std::promise<void> first, second;
-  std::shared_future<void> a = first.get_future().share(), b = second.get_future().share();
+  auto held = std::make_unique<enginetest::HeldJobs>();
+  enginetest::HeldJobs& jobs = *held;
+  f.engine.SetExecutor(std::move(held));
   f.engine.scenes().Register(
       "Game", [](engine::Scene& s) { s.CreateObject("Loaded"); },
-      [a, b](engine::Engine&) {
-        return std::vector<std::function<void()>>{[a] { a.wait(); }, [b] { b.wait(); }};
-      });
+      [](engine::Engine&) { return std::vector<std::function<void()>>(2, [] {}); });
   f.engine.scenes().LoadImmediately("Loading");
   auto* bar = f.engine.Find("Loading Bar")->GetComponent<engine::ui::Slider>();
   auto* loading = f.engine.Find("LoadingCanvas")->GetComponent<LoadingManager>();
@@ -89,31 +85,24 @@ TEST_F(SceneFlow, TheLoadingBarFillsWithTheBackgroundLoadAndIsFullAtNinetyPercen
   EXPECT_EQ(loading->operation(), nullptr) << "the load waits a second";
   f.Frames(35);
   ASSERT_NE(loading->operation(), nullptr);
+  ASSERT_EQ(jobs.size(), 2u);
   EXPECT_EQ(bar->value(), 0);
 
-  // Frames keep running while a worker finishes; the bar follows the load's own figure.
-  auto runUntil = [&](auto done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      f.Frames(1);
-    }
-    return done();
-  };
-  first.set_value();
-  ASSERT_TRUE(runUntil([&] { return loading->operation()->progress() > 0.4f; }));
-  f.Frames(1);
+  // The bar follows the load's own figure, a frame behind it.
+  jobs.Run(0);
+  f.Frames(2);
+  EXPECT_NEAR(loading->operation()->progress(), 0.45f, 1e-6f);
   EXPECT_NEAR(bar->value(), 0.5f, 1e-5f);
-  second.set_value();
-  ASSERT_TRUE(runUntil([&] { return bar->value() == 1; }));
+  jobs.Run(1);
+  f.Frames(2);
   EXPECT_FLOAT_EQ(loading->operation()->progress(), 0.9f);
+  EXPECT_EQ(bar->value(), 1);
   EXPECT_EQ(SceneName(), "Loading") << "the full bar is on screen before the switch";
   EXPECT_TRUE(RunUntilScene("Game", 3));
   EXPECT_NE(f.engine.Find("Loaded"), nullptr);
 }
 
 TEST_F(SceneFlow, ALoadOfAnyNumberOfJobsReachesAFullBarAndActivates) {
-  // Real workers: the point is a load that finishes while frames go on.
-  f.engine.SetExecutor(std::make_unique<engine::ThreadPool>(2));
   // 0.9 x n / n in floats falls short of 0.9 for some n, such as these.
   for (const int jobs : {3, 41, 222}) {
     SCOPED_TRACE(jobs);
@@ -125,8 +114,7 @@ TEST_F(SceneFlow, ALoadOfAnyNumberOfJobsReachesAFullBarAndActivates) {
     f.engine.scenes().LoadImmediately("Loading");
     auto* bar = f.engine.Find("Loading Bar")->GetComponent<engine::ui::Slider>();
     float seen = 0;
-    for (int i = 0; i < 3000 && SceneName() == "Loading"; ++i) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    for (int i = 0; i < 300 && SceneName() == "Loading"; ++i) {
       f.Frames(1);
       if (SceneName() == "Loading") seen = bar->value();
     }
@@ -136,8 +124,7 @@ TEST_F(SceneFlow, ALoadOfAnyNumberOfJobsReachesAFullBarAndActivates) {
 }
 
 TEST_F(SceneFlow, OnASimulatedClockALoadTakesTheSameFramesHoweverSlowTheWorkers) {
-  // Real workers: the point is a load that finishes while frames go on.
-  f.engine.SetExecutor(std::make_unique<engine::ThreadPool>(2));
+  f.engine.SetExecutor(std::make_unique<engine::ThreadPool>());
   f.engine.scenes().SetWaitForLoads(true);
   std::vector<int> frames;
   for (const int ms : {0, 40}) {

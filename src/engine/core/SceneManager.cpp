@@ -1,6 +1,5 @@
 #include "engine/core/SceneManager.h"
 
-#include <chrono>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -52,10 +51,9 @@ void SceneManager::EndOfFrame() {
   for (auto it = loads_.begin(); it != loads_.end();) {
     auto& op = **it;
     if (waitForLoads_) {
-      // Headless runs activate on the frame the load was asked for, whatever the machine.
-      while (op.jobs_->finished.load(std::memory_order_acquire) < op.jobCount_) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
+      // The jobs run on the executor's threads; their count is all there is to wait on.
+      while (op.jobs_->finished.load(std::memory_order_acquire) < op.jobCount_)
+        std::this_thread::yield();
     }
     const int ready = op.jobs_->finished.load(std::memory_order_acquire);
     // Exactly 0.9 once every job is ready: 0.9f * n / n falls just short for some n.

@@ -302,12 +302,12 @@ void Input::InjectFingerUp(int id) {
 }
 
 bool Input::KeyPressedThisFrame(std::string_view keyName) {
-  Input* in = CurrentInput();
+  const Input* in = CurrentInput();
   return in && std::find(in->keys_.begin(), in->keys_.end(), keyName) != in->keys_.end();
 }
 
 void Input::InjectKey(std::string_view keyName) {
-  if (Input* in = CurrentInput()) {
+  if (Input* in = RequireInput("injected key")) {
     Raw pressed{Raw::Type::Key, Source::Injected, 0, {}};
     pressed.keyName = std::string(keyName);
     in->Push(pressed);

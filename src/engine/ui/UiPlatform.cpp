@@ -6,6 +6,7 @@
 
 namespace engine::ui {
 
+// The only place the interface reaches for the engine's systems.
 Renderer* FindRenderer(Engine& engine) {
   return engine.GetService<Renderer>();
 }

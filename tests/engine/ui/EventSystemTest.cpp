@@ -161,7 +161,7 @@ TEST(EventSystem, KeysAndTheGamepadMoveTheSelectionAndPressTheSelectedButton) {
   Board b;
   const auto m = engine::ViewportMapping::Fit(1080, 1920, 1080, 1920);
   auto send = [&](SDL_Event e) {
-    b.s.input->HandleSdlEvent(e, m);
+    b.s.input.HandleSdlEvent(e, m);
     b.s.fe.Frames(1);
   };
   EXPECT_EQ(b.s.events->currentSelectedGameObject(), nullptr);

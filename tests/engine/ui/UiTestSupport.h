@@ -20,11 +20,12 @@
 
 namespace uitest {
 
-/// The engine owns the renderer, the input and the event system.
+/// Members in this order so the engine (and its event system) goes first, then the renderer,
+/// then the input.
 struct UiScene {
   enginetest::FakeEngine fe;
-  engine::Renderer* renderer = nullptr;
-  engine::Input* input = nullptr;
+  engine::Input& input = fe.engine.AddService(std::make_unique<engine::Input>());
+  engine::Renderer* renderer = nullptr;  // owned by the engine
   engine::ui::EventSystem* events = nullptr;
   engine::TouchInput* touch = nullptr;
   /// What the game's finger handlers heard, as "down 540,960" / "up 540,960".
@@ -39,7 +40,6 @@ struct UiScene {
       cam.transform().SetPosition({0, 0, -10});
       cam.AddComponent<engine::Camera>().backgroundColor = {0, 0, 1, 1};
     }
-    input = &fe.engine.AddService(std::make_unique<engine::Input>());
     events = &fe.engine.AddService(std::make_unique<engine::ui::EventSystem>(fe.engine));
     touch = &fe.engine.CreateObject("Squid").AddComponent<engine::TouchInput>();
     auto line = [this](const char* what) {
