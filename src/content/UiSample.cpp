@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "content/Sounds.h"
 #include "content/TileArt.h"
 #include "content/WorldTiles.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -48,7 +52,12 @@ class UiSampleController : public engine::Behaviour {
   ui::Button* highlighted = nullptr;
   ui::Button* pressed = nullptr;
   ui::Text* status = nullptr;
+  engine::AudioSource* music = nullptr;
   int bannerIn = 0, bannerOut = 0;
+
+  void Start() override {
+    if (music) music->Play();
+  }
 
   void Awake() override {
     if (banner) {
@@ -118,7 +127,7 @@ ui::Text& Label(engine::Transform& parent, const char* name, std::string text, f
 }
 
 ui::Button& SampleButton(engine::Transform& parent, const char* label, bool primary, Vector2 at,
-                         ui::Text* status) {
+                         ui::Text* status, engine::AudioSource* click) {
   ui::Button& b = ui::MakeButton(parent, std::string(label) + " Button",
                                  Art(primary ? "button_primary" : "button_secondary", {384, 128}),
                                  kButtonBorder, label, 40);
@@ -134,10 +143,9 @@ ui::Button& SampleButton(engine::Transform& parent, const char* label, bool prim
   // The label sits on the face, above the button's lip.
   text->GetComponent<ui::RectTransform>()->Stretch(0, 10, 0, 0);
   std::string name = label;
-  b.onClick.AddListener([status, name] {
+  b.onClick.AddListener([status, name, click] {
     if (status) status->text = "clicked " + name;
-    // AUDIO HOOK: the click sound.
-    if (auto& play = UiSampleSoundHooks().playClick) play();
+    if (click) click->PlayOneShot(click->clip);
   });
   return b;
 }
@@ -180,18 +188,27 @@ std::shared_ptr<engine::AnimatorController> PulseController() {
 
 }  // namespace
 
-UiSampleSound& UiSampleSoundHooks() {
-  static UiSampleSound hooks{
-      [] { engine::Log::Info("SAMPLE", "click (no audio wired yet)"); },
-      [](float db) {
-        engine::Log::Info("SAMPLE", "music volume " + std::to_string(db) + " dB (no audio yet)");
-      }};
-  return hooks;
-}
-
 void BuildUiSample(engine::Scene& scene) {
   BusyBackground(scene);
   engine::Engine& engine = engine::Engine::Current();
+
+  // A click for the buttons and the menu music, through the game's two mixers.
+  engine::AudioSystem* audio = engine.GetService<engine::AudioSystem>();
+  Sounds* sounds = engine.GetService<Sounds>();
+  engine::AudioSource* click = nullptr;
+  engine::AudioSource* musicSource = nullptr;
+  if (audio && sounds) {
+    auto& speaker = scene.CreateObject("Sample Sound");
+    click = &speaker.AddComponent<engine::AudioSource>();
+    click->clip = sounds->Get(Sound::click);
+    click->outputAudioMixerGroup = &SoundEffectsMixer(*audio).master();
+    musicSource = &speaker.AddComponent<engine::AudioSource>();
+    musicSource->clip = sounds->Get(Sound::menuMusic);
+    musicSource->loop = true;
+    musicSource->outputAudioMixerGroup = &MusicMixer(*audio).master();
+  } else {
+    engine::Log::Info("SAMPLE", "no audio system or clip catalogue: the sample is silent");
+  }
   ui::Canvas& canvas = ui::MakeCanvas(engine, "SampleCanvas", 0);
   engine::Transform& root = canvas.transform();
   engine::SpritePtr coin = Art("coin", {96, 96});
@@ -222,12 +239,12 @@ void BuildUiSample(engine::Scene& scene) {
   ui::Text& status = Label(p, "Status", "tap a button", 34, {0, 530}, {900, 50});
   status.color = kCyan;
 
-  SampleButton(p, "Normal", false, {-220, 420}, &status);
-  ui::Button& hover = SampleButton(p, "Highlighted", false, {220, 420}, &status);
-  ui::Button& press = SampleButton(p, "Pressed", false, {-220, 275}, &status);
-  ui::Button& off = SampleButton(p, "Disabled", false, {220, 275}, &status);
+  SampleButton(p, "Normal", false, {-220, 420}, &status, click);
+  ui::Button& hover = SampleButton(p, "Highlighted", false, {220, 420}, &status, click);
+  ui::Button& press = SampleButton(p, "Pressed", false, {-220, 275}, &status, click);
+  ui::Button& off = SampleButton(p, "Disabled", false, {220, 275}, &status, click);
   off.interactable = false;
-  ui::Button& play = SampleButton(p, "Play", true, {0, 130}, &status);
+  ui::Button& play = SampleButton(p, "Play", true, {0, 130}, &status, click);
   play.GetComponent<ui::RectTransform>()->sizeDelta = {840, 128};
   play.Select();
   ui::Image& playCoin = ui::MakeImage(play.transform(), "Coin", coin);
@@ -291,10 +308,10 @@ void BuildUiSample(engine::Scene& scene) {
   music.wholeNumbers = true;
   music.fillRect->gameObject().GetComponent<ui::Image>()->color = kCyan;
   music.handleRect->sizeDelta = {72, 36};
-  music.onValueChanged.AddListener([&volumeText](float db) {
+  engine::AudioMixer* musicMixer = audio ? &MusicMixer(*audio) : nullptr;
+  music.onValueChanged.AddListener([&volumeText, musicMixer](float db) {
     volumeText.text = "Music " + std::to_string(static_cast<int>(db)) + " dB";
-    // AUDIO HOOK: the music mixer's "MusicVolume" parameter.
-    if (auto& set = UiSampleSoundHooks().setMusicVolume) set(db);
+    if (musicMixer) musicMixer->SetFloat("MusicVolume", db);
   });
   music.SetValue(-12);
 
@@ -321,6 +338,7 @@ void BuildUiSample(engine::Scene& scene) {
   controller.highlighted = &hover;
   controller.pressed = &press;
   controller.status = &events;
+  controller.music = musicSource;
 }
 
 }  // namespace content

@@ -3,42 +3,63 @@
 #include <gtest/gtest.h>
 
 #include "../engine/ui/UiTestSupport.h"
+#include "SoundsTestSupport.h"
 #include "content/Samples.h"
+#include "content/Sounds.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
 
-// The sample's buttons and music slider reach the sound hooks the audio wiring fills in.
-TEST(UiSample, ButtonsAndTheMusicSliderReachTheSoundHooks) {
+TEST(UiSample, ButtonsClickAndTheMusicSliderSetsTheMusicMixersDecibels) {
   engine::LogCapture log;
   uitest::UiScene s;
+  auto& audio = s.fe.engine.AddService(std::make_unique<engine::AudioSystem>(
+      s.fe.engine, engine::AudioSettings{engine::AudioOutput::Silent}));
+  content::SoundsSettings settings;
+  settings.directory = soundstest::TinyRecipes("ui-sample-sounds");
+  settings.useCache = false;
+  s.fe.engine.AddService(std::make_unique<content::Sounds>(settings));
   content::RegisterSamples(s.fe.engine.scenes());
   s.fe.engine.scenes().LoadImmediately(content::SampleScene("ui"));
-  int clicks = 0;
-  std::vector<float> volumes;
-  content::UiSampleSound saved = content::UiSampleSoundHooks();
-  content::UiSampleSoundHooks() = {[&clicks] { ++clicks; },
-                                   [&volumes](float db) { volumes.push_back(db); }};
   s.fe.Frames(30);
 
-  auto at = [&](const char* name) {
+  engine::GameObject* speaker = s.fe.engine.Find("Sample Sound");
+  ASSERT_NE(speaker, nullptr);
+  std::vector<engine::AudioSource*> sources;
+  for (const auto& c : speaker->components()) {
+    if (auto* a = dynamic_cast<engine::AudioSource*>(c.get())) sources.push_back(a);
+  }
+  ASSERT_EQ(sources.size(), 2u);
+  engine::AudioSource& click = *sources[0];
+  engine::AudioSource& music = *sources[1];
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_FALSE(click.isPlaying());
+
+  auto centre = [&](const char* name) {
     engine::GameObject* o = s.fe.engine.Find(name);
     EXPECT_NE(o, nullptr) << name;
-    return o ? o->GetComponent<engine::ui::RectTransform>()->screenRect() : engine::Rect{};
+    const engine::Rect r =
+        o ? o->GetComponent<engine::ui::RectTransform>()->screenRect() : engine::Rect{};
+    return engine::Vector2{r.x + r.width / 2, r.y + r.height / 2};
   };
-  const engine::Rect normal = at("Normal Button");
-  s.Tap({normal.x + normal.width / 2, normal.y + normal.height / 2});
-  const engine::Rect disabled = at("Disabled Button");
-  s.Tap({disabled.x + disabled.width / 2, disabled.y + disabled.height / 2});
-  EXPECT_EQ(clicks, 1);
+  s.Tap(centre("Disabled Button"));
+  EXPECT_FALSE(click.isPlaying()) << "a disabled button is silent";
+  s.Tap(centre("Normal Button"));
+  EXPECT_TRUE(click.isPlaying());
 
-  const engine::Rect music = at("Music Slider");
-  s.Tap({music.x + 1, music.y + music.height / 2});
-  ASSERT_FALSE(volumes.empty());
-  EXPECT_FLOAT_EQ(volumes.back(), -80);
-  content::UiSampleSoundHooks() = saved;
+  // Pressing at the slider's left end turns the music down to -80 dB; it keeps playing.
+  const engine::Rect slider =
+      s.fe.engine.Find("Music Slider")->GetComponent<engine::ui::RectTransform>()->screenRect();
+  s.Tap({slider.x + 1, slider.y + slider.height / 2});
+  float db = 0;
+  ASSERT_TRUE(content::MusicMixer(audio).GetFloat("MusicVolume", db));
+  EXPECT_FLOAT_EQ(db, -80);
+  EXPECT_TRUE(music.isPlaying());
   EXPECT_FALSE(log.Contains("warning")) << log.Text();
   EXPECT_FALSE(log.Contains("error")) << log.Text();
 }

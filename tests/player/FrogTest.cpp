@@ -129,7 +129,8 @@ TEST(Frog, TheTutorialIgnoresFingerDownAndUp) {
 TEST(Frog, APressOnTheInterfaceDoesNotMoveTheSquid) {
   FrogScene w;
   w.Build();
-  w.input.SetInterfaceHitTest([](Vector2 screen) { return screen.y > 1800; });
+  w.f.engine.GetService<engine::Input>()->SetInterfaceHitTest(
+      [](Vector2 screen) { return screen.y > 1800; });
   w.Hold({540, 1850});
   w.f.Frames(3);
   EXPECT_FALSE(w.frog->moving());

@@ -30,7 +30,6 @@ struct GameScene {
                                                            "BridgeTilemap",
                                                            "SeaSquidTilemap"};
 
-  engine::PhysicsWorld physics;  // outlives the engine, whose objects hold bodies in it
   enginetest::FakeEngine f;
   engine::GameObject* squid = nullptr;
   TileManager* tm = nullptr;
@@ -38,7 +37,7 @@ struct GameScene {
   std::array<engine::Tilemap*, kTilemaps.size()> maps{};
 
   GameScene() {
-    f.engine.AddSystem(physics);
+    f.engine.AddService(std::make_unique<engine::PhysicsWorld>());
     content::RegisterScenes(f.engine.scenes());
     f.engine.scenes().LoadImmediately("Game");
     // A later load of the game scene, so the squid stays out on the world (the front end
