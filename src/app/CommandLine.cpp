@@ -37,6 +37,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& argv) {
       c.headless = true;
     } else if (a == "--autoplay") {
       c.autoplay = true;
+      if (i + 1 < argv.size() && argv[i + 1] == "hold") {
+        c.autoplayHold = true;
+        ++i;
+      }
+    } else if (a == "--report") {
+      if (auto v = value("a file name")) c.report = *v;
+    } else if (a == "--record") {
+      if (auto v = value("a file name")) c.record = *v;
+    } else if (a == "--replay") {
+      if (auto v = value("a file name")) c.replay = *v;
     } else if (a == "--offline") {
       c.offline = true;
     } else if (a == "--fps") {
@@ -104,7 +114,10 @@ std::string CommandLine::Usage() {
          "  --profile DIR     keep player data in DIR\n"
          "  --seed N          seed the random generator (same seed, same world)\n"
          "  --headless        no window, no sound\n"
-         "  --autoplay        a bot plays\n"
+         "  --autoplay [hold] a bot plays carefully (hold: it always holds)\n"
+         "  --report FILE     write a JSON summary of every run at exit\n"
+         "  --record FILE     write the input received, one event a line\n"
+         "  --replay FILE     play recorded input instead of the devices\n"
          "  --frames N        stop after N frames\n"
          "  --screenshot FILE write the last frame as PNG\n"
          "  --offline         online sign-in fails\n"

@@ -11,14 +11,19 @@ namespace app {
 struct CommandLine {
   bool help = false;
   bool version = false;
-  bool headless = false;                  ///< no window, no sound
-  bool autoplay = false;                  ///< a bot holds and releases the finger
-  bool offline = false;                   ///< sign-in fails, for testing that path
-  bool fps = false;                       ///< the frame-time overlay drawn from the start
-  int frames = -1;                        ///< stop after this many frames; -1 runs until quit
+  bool headless = false;  ///< no window, no sound
+  bool autoplay = false;
+  bool autoplayHold = false;  ///< `--autoplay hold`: the bot always holds                  ///< a
+                              ///< bot holds and releases the finger
+  bool offline = false;       ///< sign-in fails, for testing that path
+  bool fps = false;           ///< the frame-time overlay drawn from the start
+  int frames = -1;            ///< stop after this many frames; -1 runs until quit
   std::optional<std::string> profile;     ///< player data folder
   std::optional<std::uint64_t> seed;      ///< seeds the engine's generator
   std::string screenshot;                 ///< write the last frame here as PNG
+  std::string report;                     ///< write a JSON summary of every run here at exit
+  std::string record;                     ///< write the input received here, one event a line
+  std::string replay;                     ///< play this recorded input instead of the devices
   std::string sample;                     ///< open this sample scene instead of the game
   int windowWidth = 0, windowHeight = 0;  ///< --window-size; 0 picks the default
   std::string subcommand;                 ///< "save", "world", ... or empty for the game

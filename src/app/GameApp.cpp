@@ -1,9 +1,12 @@
 #include "app/GameApp.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/Autoplay.h"
+#include "app/Replay.h"
 #include "content/Samples.h"
 #include "content/Scenes.h"
 #include "engine/app/Application.h"
@@ -17,6 +20,8 @@
 #include "engine/prefs/ProfileDirectory.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ViewportMapping.h"
+#include "run/Game.h"
+#include "run/RunReport.h"
 #include "services/Analytics.h"
 
 namespace app {
@@ -28,32 +33,30 @@ class PrefsFlush : public engine::System {
   void EndOfFrame() override { engine::PlayerPrefs::EndOfFrame(); }
 };
 
-// --autoplay: holds the finger for a while, lets go for a shorter while, on unscaled time so
-// it keeps playing through pauses. It uses no game randomness, so seeded runs stay the same.
-class AutoplayBot : public engine::System {
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+// --report: each frame's wall-clock time and the strip the squid is on.
+class ReportClock : public engine::System {
  public:
-  void ProcessInput() override {
-    const float t = engine::Time::unscaledTime();
-    const bool hold = t - phaseStart_ < (holding_ ? kHold : kRest);
-    if (hold) return;
-    holding_ = !holding_;
-    phaseStart_ = t;
-    if (holding_) {
-      engine::Input::InjectFingerDown({engine::kReferenceWidth / 2, engine::kReferenceHeight / 3},
-                                      kBotFinger);
-    } else {
-      engine::Input::InjectFingerUp(kBotFinger);
+  explicit ReportClock(RunReport& report) : report_(report) {}
+  void EndOfFrame() override {
+    const double now = wall_();
+    if (last_ > 0) {
+      int strip = 0;
+      if (engine::Engine* e = engine()) {
+        if (engine::GameObject* squid = e->Find("PlayerBall"))
+          strip = static_cast<int>(std::floor(squid->transform().position().y / 3));
+      }
+      report_.AddFrameTime(now - last_, strip);
     }
+    last_ = now;
   }
 
  private:
-  static constexpr float kHold = 1.2f, kRest = 0.5f;
-  static constexpr int kBotFinger = 99;
-  bool holding_ = false;
-  float phaseStart_ = 0;
+  RunReport& report_;
+  engine::Clock wall_ = engine::RealClock();
+  double last_ = 0;
 };
-
-constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -147,9 +150,33 @@ int RunGame(const CommandLine& cl) {
                                  renderer->driverName() + ", viewport " +
                                  std::to_string(m.viewportWidth) + "x" +
                                  std::to_string(m.viewportHeight) + " px");
-    // These two outlive the engine, so objects destroyed with it can still reach them.
-    AutoplayBot bot;
+    // Replays bring their own clock and fingers; a bad file stops here, before anything runs.
+    std::unique_ptr<ReplayPlayer> player;
+    if (!cl.replay.empty()) {
+      Replay replay;
+      std::string error;
+      if (!Replay::Load(cl.replay, replay, error)) {
+        engine::Log::Error("APP", error);
+        engine::PlayerPrefs::Close();
+        Analytics::Close();
+        return 2;
+      }
+      player = std::make_unique<ReplayPlayer>(std::move(replay));
+    }
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!cl.record.empty()) {
+      recorder = std::make_unique<ReplayRecorder>(cl.record);
+      if (!recorder->ok()) {
+        engine::Log::Error("APP", "cannot write the input record " + cl.record);
+        engine::PlayerPrefs::Close();
+        Analytics::Close();
+        return 1;
+      }
+    }
+    // These outlive the engine, so objects destroyed with it can still reach them.
+    Autoplay bot(cl.autoplayHold ? Autoplay::Mode::Hold : Autoplay::Mode::Careful);
     PrefsFlush prefs;
+    RunReport* report = nullptr;
     // Without a window nobody watches the clock: every frame is one 60th of a second, so
     // headless runs are quick and the same seed plays the same game.
     double simulated = 0;
@@ -157,25 +184,39 @@ int RunGame(const CommandLine& cl) {
     if (renderer->backend() != engine::RenderBackend::Window) {
       clock = [&simulated] { return simulated += kHeadlessFrame; };
     }
+    if (player) clock = player->Clock();
+    if (recorder) clock = recorder->Wrap(std::move(clock));
     engine::Engine engine(clock);
     // The engine owns the physics world, the renderer and input, and destroys them after every
     // object. The pump must run before Input delivers, and the bot's fingers join the same
     // frame, so the order of adding matters.
     engine.AddService(std::make_unique<engine::PhysicsWorld>());
     engine::Renderer& view = engine.AddService(std::move(renderer));
+    if (player) engine.AddSystem(*player);
     if (cl.autoplay) engine.AddSystem(bot);
     engine::Input& input = engine.AddService(std::make_unique<engine::Input>());
+    if (recorder) recorder->Listen(input);
     engine.AddSystem(prefs);
+    // A replay's fingers come from its file; closing the window still ends it.
+    input.SetDevicesIgnored(player != nullptr);
     view.AddEventSink([&input](const SDL_Event& e, const engine::ViewportMapping& map) {
       input.HandleSdlEvent(e, map);
     });
+    std::unique_ptr<ReportClock> reportClock;
+    if (!cl.report.empty()) {
+      report = &engine.AddService(std::make_unique<RunReport>());
+      reportClock = std::make_unique<ReportClock>(*report);
+      engine.AddSystem(*reportClock);
+    }
     // --headless never opens a sound device; a device that will not open means silence.
     // After Input: the interface's event system listens to it.
     content::AddGameServices(
         engine, {.sounds = true, .soundDevice = !cl.headless, .showFrameTimes = cl.fps});
 
     // Off the window the clock is simulated: a load must take the same frames on any machine.
-    engine.scenes().SetWaitForLoads(view.backend() != engine::RenderBackend::Window);
+    // Recorded and replayed runs wait for loads too, so both see them end on the same frame.
+    engine.scenes().SetWaitForLoads(view.backend() != engine::RenderBackend::Window || player ||
+                                    recorder);
     content::RegisterScenes(engine.scenes());
     content::RegisterSamples(engine.scenes());
     engine.scenes().LoadImmediately(firstScene);
@@ -184,6 +225,17 @@ int RunGame(const CommandLine& cl) {
     if (!cl.screenshot.empty()) {
       view.RenderComplete();
       if (!view.SaveScreenshot(cl.screenshot)) exitCode = 1;
+    }
+    if (report) {
+      // A run still going when the program ends is reported as it stands.
+      if (RunRecord* open = report->current()) {
+        engine::GameObject* prefab = engine.Find("GamePrefab");
+        const Game* game = prefab ? prefab->GetComponent<Game>() : nullptr;
+        report->EndRun("quit", game ? game->GetDistance() : open->distance,
+                       game ? game->timeRemaining() : open->healthAtEnd);
+      }
+      if (!report->Write(cl.report)) exitCode = 1;
+      if (reportClock) engine.RemoveSystem(*reportClock);
     }
   }
   engine::PlayerPrefs::Close();

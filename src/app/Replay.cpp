@@ -1,10 +1,13 @@
 #include "app/Replay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "engine/input/Input.h"
 
 namespace app {
 namespace {
@@ -120,6 +123,99 @@ bool Replay::Load(const std::string& path, Replay& out, std::string& error) {
     out.events.push_back(std::move(*e));
   }
   return true;
+}
+
+ReplayRecorder::ReplayRecorder(const std::string& path) : out_(path, std::ios::trunc) {
+  if (out_) out_ << "# squid input: <frame> dt|down|move|up|key ...\n";
+}
+
+void ReplayRecorder::Write(const ReplayEvent& e) {
+  out_ << FormatReplayEvent(e) << '\n';
+  out_.flush();
+}
+
+engine::Clock ReplayRecorder::Wrap(engine::Clock clock) {
+  return [this, clock = std::move(clock)] {
+    const double t = clock();
+    ++frame_;
+    ReplayEvent e;
+    e.frame = frame_;
+    e.dt = frame_ == 0 ? 0 : t - last_;
+    last_ = t;
+    Write(e);
+    return t;
+  };
+}
+
+void ReplayRecorder::Listen(engine::Input& input) {
+  input.SetRecorder([this](const engine::Input::Record& r) {
+    ReplayEvent e;
+    e.frame = std::max<std::int64_t>(frame_, 0);
+    e.position = r.position;
+    switch (r.kind) {
+      case engine::Input::Record::Kind::Down:
+        e.type = ReplayEvent::Type::Down;
+        break;
+      case engine::Input::Record::Kind::Move:
+        e.type = ReplayEvent::Type::Move;
+        break;
+      case engine::Input::Record::Kind::Up:
+        e.type = ReplayEvent::Type::Up;
+        break;
+      case engine::Input::Record::Kind::Back:
+        e.type = ReplayEvent::Type::Key;
+        e.key = "Escape";
+        break;
+      case engine::Input::Record::Kind::Key:
+        e.type = ReplayEvent::Type::Key;
+        e.key = r.key;
+        break;
+    }
+    Write(e);
+  });
+}
+
+engine::Clock ReplayPlayer::Clock() {
+  return [this] {
+    ++frame_;
+    constexpr double kUnrecordedFrame = 1.0 / 60.0;
+    double dt = frame_ == 0 ? 0 : kUnrecordedFrame;
+    while (nextDt_ < replay_.events.size()) {
+      const ReplayEvent& e = replay_.events[nextDt_];
+      if (e.frame > frame_) break;
+      ++nextDt_;
+      if (e.type == ReplayEvent::Type::Dt && e.frame == frame_) dt = e.dt;
+    }
+    now_ += dt;
+    return now_;
+  };
+}
+
+void ReplayPlayer::ProcessInput() {
+  // One finger id for the whole replay: the file does not tell fingers apart.
+  constexpr int kReplayFinger = 98;
+  while (nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame <= frame_) {
+    const ReplayEvent& e = replay_.events[nextEvent_++];
+    switch (e.type) {
+      case ReplayEvent::Type::Down:
+        engine::Input::InjectFingerDown(e.position, kReplayFinger);
+        break;
+      case ReplayEvent::Type::Move:
+        engine::Input::InjectFingerMove(e.position, kReplayFinger);
+        break;
+      case ReplayEvent::Type::Up:
+        engine::Input::InjectFingerUp(kReplayFinger);
+        break;
+      case ReplayEvent::Type::Key:
+        if (e.key == "Escape")
+          engine::Input::InjectBack();
+        else
+          engine::Input::InjectKey(e.key);
+        break;
+      case ReplayEvent::Type::Dt:
+        break;
+    }
+  }
 }
 
 }  // namespace app

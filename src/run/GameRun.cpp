@@ -113,6 +113,8 @@ void Game::Start() {
   if (gm->LoadMusic() == 0) musicOn_ = false;
   if (gm->LoadSoundEffects() == 0) soundEffectsOn_ = false;
 
+  // The front end is a screen, not a run: the report counts runs from their first play.
+  const bool startsPlay = gm->frontendSeen;
   if (gm->frontendSeen) {
     if (!musicClips.empty() && gameMusicAudioSource) {
       const int count = static_cast<int>(musicClips.size());
@@ -148,7 +150,8 @@ void Game::Start() {
   gm->StartReviewRequest();
   gm->SquidsSavedToLeaderboard(static_cast<float>(gm->LoadSquidsSaved()));
 
-  if (auto* report = gameObject().engine().GetService<RunReport>()) report->BeginRun();
+  if (auto* report = gameObject().engine().GetService<RunReport>(); report && startsPlay)
+    report->BeginRun();
 }
 
 void Game::Update() {

@@ -75,6 +75,7 @@ void Input::SetUiHandler(UiInputHandler* handler) {
 }
 
 void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
+  if (devicesIgnored_ && e.type != SDL_QUIT) return;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -185,6 +186,28 @@ int Input::FreeIndex() const {
   }
 }
 
+void Input::Tell(const Raw& r) {
+  switch (r.type) {
+    case Raw::Type::Down:
+      recorder_({Record::Kind::Down, r.position, {}});
+      break;
+    case Raw::Type::Move:
+      recorder_({Record::Kind::Move, r.position, {}});
+      break;
+    case Raw::Type::Up:
+      recorder_({Record::Kind::Up, r.position, {}});
+      break;
+    case Raw::Type::Back:
+      recorder_({Record::Kind::Back, {}, {}});
+      break;
+    case Raw::Type::Key:
+      recorder_({Record::Kind::Key, {}, r.keyName});
+      break;
+    default:
+      break;  // hover and selection moves change nothing a replay needs
+  }
+}
+
 void Input::ProcessInput() {
   back_ = false;
   keys_.clear();
@@ -198,6 +221,7 @@ void Input::ProcessInput() {
     for (TouchInput* t : listeners) (t->*event).Invoke(f);
   };
   for (const Raw& r : events) {
+    if (recorder_) Tell(r);
     switch (r.type) {
       case Raw::Type::Back:
         back_ = true;

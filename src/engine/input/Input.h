@@ -63,6 +63,20 @@ class Input : public System {
   /// reference pixels by mapping. Other events are ignored.
   void HandleSdlEvent(const SDL_Event& event, const ViewportMapping& mapping);
 
+  /// One delivered event as a recording of the game's input sees it: fingers in reference
+  /// pixels, the back key, and keys that are not fingers (by SDL key name).
+  struct Record {
+    enum class Kind { Down, Move, Up, Back, Key } kind;
+    Vector2 position{};
+    std::string key{};
+  };
+  /// Hears every finger, back and key event as ProcessInput delivers it (replay files).
+  void SetRecorder(std::function<void(const Record&)> recorder) { recorder_ = std::move(recorder); }
+
+  /// While true, only a quit request gets through from the devices; injected events still do
+  /// (a replay plays its own fingers).
+  void SetDevicesIgnored(bool ignored) { devicesIgnored_ = ignored; }
+
   /// Decides Finger::startedOverUI when a finger goes down (the interface sets it).
   void SetInterfaceHitTest(std::function<bool(Vector2 screen)> hitTest);
   /// Gives the interface first say over fingers and navigation keys; nullptr detaches it.
@@ -112,12 +126,15 @@ class Input : public System {
   std::vector<Active> active_;
   std::vector<void*> pads_;  // open game controllers
   std::function<bool(Vector2)> hitTest_;
+  std::function<void(const Record&)> recorder_;
+  bool devicesIgnored_ = false;
   UiInputHandler* ui_ = nullptr;
   bool back_ = false;
   std::vector<std::string> keys_;  // keys pressed this frame
   bool mouseDown_ = false;
 
   void Push(Raw raw) { queue_.push_back(raw); }
+  void Tell(const Raw& raw);
   void ReleaseAll();
   int FreeIndex() const;
   Active* FindActive(Source source, std::int64_t id);

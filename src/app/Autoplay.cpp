@@ -1,0 +1,130 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/ViewportMapping.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "player/Frog.h"
+#include "run/Game.h"
+#include "traffic/TrafficForecast.h"
+
+namespace app {
+namespace {
+
+constexpr int kBotFinger = 99;
+// Where the bot's climbing finger rests: clear of the in-run buttons along the edges.
+constexpr engine::Vector2 kPlayFinger{engine::kReferenceWidth / 2, engine::kReferenceHeight * 0.4f};
+// The buttons a player presses to keep playing, most urgent first.
+constexpr const char* kButtons[] = {"Continue Button", "Restart Button", "Got It Button",
+                                    "Play Button",     "Escape Button",  "Next Button"};
+constexpr int kFramesBetweenTaps = 30;
+constexpr float kRow = 3;
+// Lanes a vehicle body fills around its row's centre line, world units.
+constexpr float kLaneHalfHeight = 1.0f;
+// How far ahead the careful bot looks, and how long it will stand before it takes its chances
+// (health drains while it waits; see WayIsClear).
+constexpr int kRowsAhead = 1;
+constexpr float kMargin = 0.05f;
+
+bool OnShownCanvas(const engine::GameObject& o) {
+  for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+    if (const auto* c = t->gameObject().GetComponent<engine::ui::Canvas>(); c && !c->enabled())
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Autoplay::WayIsClear(engine::Engine& engine, float x, float y, float speed, float radius,
+                          float waited, float health) {
+  // Standing drains health as surely as a hit: the lower it is, the sooner the bot goes.
+  const float patience = std::clamp((health - 4) / 8, 0.3f, 1.5f);
+  if (waited > patience) return true;
+  const float v = std::max(speed, 1.0f);
+  const float firstRow = std::floor((y - radius) / kRow) * kRow + kRow / 2;
+  for (int k = 0; k <= kRowsAhead; ++k) {
+    const float rowY = firstRow + k * kRow;
+    // The time the squid's body spends in this row's lanes if it climbs from now on.
+    const float from = std::max(0.0f, (rowY - kLaneHalfHeight - radius - y) / v);
+    const float to = (rowY + kLaneHalfHeight + radius - y) / v;
+    if (to < 0) continue;
+    if (traffic_forecast::AnyVehicleCovers(engine, x, radius + kMargin, rowY, from, to + kMargin)) {
+      // Already in these lanes: getting out beats standing in them.
+      return from == 0 && to < 0.25f;
+    }
+  }
+  return true;
+}
+
+void Autoplay::Hold(bool hold) {
+  if (hold == holding_) return;
+  holding_ = hold;
+  if (hold)
+    engine::Input::InjectFingerDown(kPlayFinger, kBotFinger);
+  else
+    engine::Input::InjectFingerUp(kBotFinger);
+}
+
+bool Autoplay::PressOfferedButton(engine::Engine& engine) {
+  for (const char* name : kButtons) {
+    for (const auto& o : engine.objects()) {
+      if (o->isDestroyed() || o->name != name || !o->activeInHierarchy()) continue;
+      auto* button = o->GetComponent<engine::ui::Button>();
+      auto* rect = o->GetComponent<engine::ui::RectTransform>();
+      if (!button || !rect || !button->IsInteractable() || !OnShownCanvas(*o)) continue;
+      const engine::Rect r = rect->screenRect();
+      engine::Input::InjectFingerDown({r.x + r.width / 2, r.y + r.height / 2}, kBotFinger);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Autoplay::ProcessInput() {
+  engine::Engine* e = engine();
+  if (!e) return;
+  if (pressing_) {
+    engine::Input::InjectFingerUp(kBotFinger);
+    pressing_ = false;
+    framesToNextTap_ = kFramesBetweenTaps;
+    return;
+  }
+  engine::GameObject* prefab = e->Find("GamePrefab");
+  Game* game = prefab ? prefab->GetComponent<Game>() : nullptr;
+  engine::GameObject* squid = e->Find("PlayerBall");
+  if (game && game->gamePlaying && squid) {
+    if (mode_ == Mode::Hold) {
+      Hold(true);
+      return;
+    }
+    const engine::Vector3 p = squid->transform().position();
+    const Frog* frog = squid->GetComponent<Frog>();
+    const auto* collider = squid->GetComponent<engine::Collider2D>();
+    const float radius = collider ? collider->bounds().size.x / 2 : 0.9f;
+    const float now = engine::Time::unscaledTime();
+    const float waited = stoodSince_ < 0 ? 0 : now - stoodSince_;
+    const bool go = WayIsClear(*e, p.x, p.y, frog ? frog->GetOriginalSpeed() : 15, radius, waited,
+                               game->timeRemaining());
+    if (go)
+      stoodSince_ = -1;
+    else if (stoodSince_ < 0)
+      stoodSince_ = now;
+    Hold(go);
+    return;
+  }
+  // Between runs: let go, then press whatever the screen offers, one tap at a time.
+  Hold(false);
+  if (--framesToNextTap_ > 0) return;
+  pressing_ = PressOfferedButton(*e);
+  if (!pressing_) framesToNextTap_ = kFramesBetweenTaps;
+}
+
+}  // namespace app
