@@ -15,7 +15,6 @@
 #include "run/Game.h"
 #include "run/GameOverAnimation.h"
 #include "run/SectorBadges.h"
-#include "run/SettingsToggleIcon.h"
 
 namespace content {
 namespace {
@@ -140,29 +139,7 @@ void BuildGameOverCanvas(GameUi& ui) {
   again.onClick.AddListener([&bm] { bm.RestartGame(); });
   engine::ui::Button& home = RoundButton(p, "Home Button", "home", kTop, {-220, -900}, 120);
   home.onClick.AddListener([&bm] { bm.Frontend(); });
-  struct Toggle {
-    const char* name;
-    const char* icon;
-    SettingsToggleIcon::Setting setting;
-    float x;
-  };
-  for (const Toggle& s :
-       {Toggle{"Music Toggle", "music", SettingsToggleIcon::Setting::Music, 0},
-        Toggle{"Sound Toggle", "sound", SettingsToggleIcon::Setting::SoundEffects, 220}}) {
-    const std::string icon = s.icon;
-    engine::ui::Button& b = RoundButton(p, s.name, icon + "_on", kTop, {s.x, -900}, 120);
-    if (s.setting == SettingsToggleIcon::Setting::Music) {
-      b.onClick.AddListener([&bm] { bm.ToggleMusic(); });
-    } else {
-      b.onClick.AddListener([&bm] { bm.ToggleSoundEffects(); });
-    }
-    auto& view = b.gameObject().AddComponent<SettingsToggleIcon>();
-    view.game = &g;
-    view.setting = s.setting;
-    view.icon = b.gameObject().GetComponent<engine::ui::Image>();
-    view.on = Art("ui/buttons/round_" + icon + "_on.svg", {120, 120});
-    view.off = Art("ui/buttons/round_" + icon + "_off.svg", {120, 120});
-  }
+  AddSettingsToggles(p, g, bm, kTop, {0, -900}, 220, 120);
 
   // The screen drops in from above and settles while the world is already still.
   constexpr float kEnter = 0.7f;

@@ -5,9 +5,11 @@
 
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
+class Transform;
 class AudioMixerGroup;
 class Scene;
 }  // namespace engine
@@ -46,6 +48,11 @@ void BuildLoadingFrameCanvas(GameUi& ui);
 void BuildGameOverCanvas(GameUi& ui);
 /// nextRunCanvas with its animator (trigger "PlayAnimation").
 void BuildNextRunCanvas(GameUi& ui);
+
+/// The round music and sound buttons, which show and flip the settings: music at `first`
+/// (anchored at `anchor` of parent), sound `spacing` reference pixels to its right.
+void AddSettingsToggles(engine::Transform& parent, Game& game, ButtonManager& buttons,
+                        engine::Vector2 anchor, engine::Vector2 first, float spacing, float size);
 
 /// The skin icons in catalogue order (their names hold the skin names).
 std::vector<engine::SpritePtr> SkinIcons();

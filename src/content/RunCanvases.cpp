@@ -17,7 +17,6 @@
 #include "run/Frontend.h"
 #include "run/Game.h"
 #include "run/SectorBadges.h"
-#include "run/SettingsToggleIcon.h"
 
 namespace content {
 namespace {
@@ -239,29 +238,7 @@ void BuildFrontendCanvas(GameUi& ui) {
     animator.updateMode = engine::AnimatorUpdateMode::UnscaledTime;
   }
 
-  struct Toggle {
-    const char* name;
-    const char* icon;
-    SettingsToggleIcon::Setting setting;
-    float x;
-  };
-  for (const Toggle& s :
-       {Toggle{"Music Toggle", "music", SettingsToggleIcon::Setting::Music, 40},
-        Toggle{"Sound Toggle", "sound", SettingsToggleIcon::Setting::SoundEffects, 170}}) {
-    const std::string icon = s.icon;
-    engine::ui::Button& b = RoundButton(t, s.name, icon + "_on", kBottomLeft, {s.x, 40}, 110);
-    if (s.setting == SettingsToggleIcon::Setting::Music) {
-      b.onClick.AddListener([&bm] { bm.ToggleMusic(); });
-    } else {
-      b.onClick.AddListener([&bm] { bm.ToggleSoundEffects(); });
-    }
-    auto& view = b.gameObject().AddComponent<SettingsToggleIcon>();
-    view.game = &g;
-    view.setting = s.setting;
-    view.icon = b.gameObject().GetComponent<engine::ui::Image>();
-    view.on = Art("ui/buttons/round_" + icon + "_on.svg", {110, 110});
-    view.off = Art("ui/buttons/round_" + icon + "_off.svg", {110, 110});
-  }
+  AddSettingsToggles(t, g, bm, kBottomLeft, {40, 40}, 130, 110);
   g.appNumber = &Label(t, "App Number", "", kBottomRight, {-24, 18}, {320, 40},
                        {.size = 26,
                         .color = {1, 1, 1, 0.6f},
