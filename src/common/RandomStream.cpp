@@ -1,5 +1,7 @@
 #include "common/RandomStream.h"
 
+#include "engine/core/Random.h"
+
 namespace {
 constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
 
@@ -23,14 +25,5 @@ std::uint64_t RandomStream::Next() {
 }
 
 int RandomStream::Range(int minInclusive, int maxExclusive) {
-  if (maxExclusive <= minInclusive) return minInclusive;
-  const std::uint64_t span =
-      static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-  // Rejection keeps every value equally likely.
-  const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
-  std::uint64_t v;
-  do {
-    v = Next();
-  } while (v >= limit);
-  return static_cast<int>(minInclusive + static_cast<std::int64_t>(v % span));
+  return engine::Random::MapRange([this] { return Next(); }, minInclusive, maxExclusive);
 }

@@ -15,16 +15,7 @@ std::mt19937_64& Generator() {
 }  // namespace
 
 int Random::Range(int minInclusive, int maxExclusive) {
-  if (maxExclusive <= minInclusive) return minInclusive;
-  const std::uint64_t span =
-      static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-  // Rejection sampling keeps every value equally likely.
-  const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
-  std::uint64_t v;
-  do {
-    v = Generator()();
-  } while (v >= limit);
-  return static_cast<int>(minInclusive + static_cast<std::int64_t>(v % span));
+  return MapRange([] { return Generator()(); }, minInclusive, maxExclusive);
 }
 
 float Random::Value() {
