@@ -162,6 +162,7 @@ void BuildGame(engine::Scene& scene) {
   game.gameMusicAudioSource = &Source(prefab, nullptr, music, true);
   game.menuMusicAudioSource = &Source(prefab, Clip(sounds, Sound::menuMusic), music, true);
   game.dangerAudioSource = &Source(prefab, Clip(sounds, Sound::dangerLoop), effects, true, 0);
+  game.stingAudioSource = &Source(prefab, nullptr, effects, false);
   game.gameOverAudioSource = &Source(prefab, Clip(sounds, Sound::gameOverJingle), music, false);
   if (sounds) game.musicClips = sounds->musicClips();
   game.escapeSound = Clip(sounds, Sound::escape);

@@ -51,6 +51,9 @@ class Game : public engine::Behaviour {
   engine::AudioSource* menuMusicAudioSource = nullptr;
   /// The danger loop; the death and escape sounds play on it too.
   engine::AudioSource* dangerAudioSource = nullptr;
+  /// Plays the escape and death sounds. The danger loop's source fades to silence, and a
+  /// one-shot on it would be silenced with it; without this they play there anyway.
+  engine::AudioSource* stingAudioSource = nullptr;
   /// In-run tracks; at least three (the first run after the front end plays index 2).
   std::vector<std::shared_ptr<const engine::AudioClip>> musicClips;
   /// True while the squid may move and health drains.

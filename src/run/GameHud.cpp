@@ -144,7 +144,8 @@ engine::Routine Game::EscapeText() {
 
 engine::Routine Game::EscapeSound() {
   co_await engine::WaitForSeconds(kEscapeSoundDelay);
-  if (dangerAudioSource && escapeSound) dangerAudioSource->PlayOneShot(escapeSound, 1);
+  engine::AudioSource* source = stingAudioSource ? stingAudioSource : dangerAudioSource;
+  if (source && escapeSound) source->PlayOneShot(escapeSound, 1);
 }
 
 void Game::ChangeSliderColour(const std::string& thisColour) {

@@ -41,7 +41,8 @@ engine::Routine Game::DeathSequence() {
   HideSquid();
   game_ui::Hide(gameCanvas);
   canChangeScreenColor_ = false;
-  if (dangerAudioSource && deathSound) dangerAudioSource->PlayOneShot(deathSound, 1);
+  engine::AudioSource* source = stingAudioSource ? stingAudioSource : dangerAudioSource;
+  if (source && deathSound) source->PlayOneShot(deathSound, 1);
   co_await engine::WaitForSeconds(kDeathPause);
   engine::Time::SetTimeScale(0);
   MakeGameOver(false);

@@ -340,3 +340,23 @@ TEST_F(Sea, ReachingTheSeaOpensThePauseAndContinuingStartsAtTheCarriedDistance) 
 }
 
 }  // namespace
+
+namespace {
+
+// The danger loop's source is faded in and out, so a sting played on it could be silent.
+TEST_F(GameOver, TheDeathAndEscapeSoundsPlayAtFullVolumeWhateverTheDangerLoopsFade) {
+  Start({}, false, [&] {
+    game->deathSound = engine::AudioClip::Silent("death", 1, 44100, 3);
+    game->escapeSound = engine::AudioClip::Silent("escape", 1, 44100, 3);
+  });
+  f.Frames(10);  // the escape banner's sound comes 0.1 s after the start
+  ASSERT_NE(game->stingAudioSource, nullptr);
+  EXPECT_TRUE(game->stingAudioSource->isPlaying());
+  EXPECT_EQ(game->dangerAudioSource->volume, 0) << "the danger loop is silent at the start";
+  game->stingAudioSource->Stop();
+  DieAfterClimbing(10);
+  EXPECT_TRUE(game->stingAudioSource->isPlaying());
+  EXPECT_EQ(game->stingAudioSource->volume, 1);
+}
+
+}  // namespace
