@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -28,12 +27,16 @@ engine::Vector2 SvgSize(const std::string& file) {
   std::ifstream in(std::string(SQUID_SOURCE_DIR) + "/assets/art/" + file);
   std::stringstream text;
   text << in.rdbuf();
-  std::smatch m;
+  // Plain string search: g++ 12 warns falsely inside <regex> in optimised builds.
   const std::string s = text.str();
-  if (!std::regex_search(s, m,
-                         std::regex(R"re(<svg[^>]*?width="([0-9.]+)"[^>]*?height="([0-9.]+)")re")))
-    return {};
-  return {std::stof(m[1]), std::stof(m[2])};
+  const std::size_t root = s.find("<svg");
+  if (root == std::string::npos) return {};
+  const std::string tag = s.substr(root, s.find('>', root) - root);
+  auto attribute = [&tag](const std::string& name) {
+    const std::size_t at = tag.find(" " + name + "=\"");
+    return at == std::string::npos ? 0.0f : std::stof(tag.substr(at + name.size() + 3));
+  };
+  return {attribute("width"), attribute("height")};
 }
 
 TEST(TrafficArt, EveryPictureIsDrawnAtItsFilesSizeAndItsBodyFitsInside) {
