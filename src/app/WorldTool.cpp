@@ -51,14 +51,24 @@ std::string WorldStripKind(const Strip& strip) {
 }
 
 std::string FormatWorldStrip(const Strip& strip, Theme theme, bool showTheme) {
-  std::string line = std::to_string(strip.id) + " " + WorldStripKind(strip);
+  // Appended piece by piece: g++ 12 warns falsely on "literal" + std::string temporaries.
+  std::string line = std::to_string(strip.id);
+  line += ' ';
+  line += WorldStripKind(strip);
   if (strip.IsRoad()) {
-    line += " " + std::string(RoadDirectionName(strip.direction)) + " " +
-            std::string(SpeedClassName(strip.vehicleSpeed)) + " " +
-            std::string(VehicleTypeName(strip.vehicle)) + " " +
-            std::to_string(strip.vehiclesOnRoad);
+    for (std::string_view part :
+         {RoadDirectionName(strip.direction), SpeedClassName(strip.vehicleSpeed),
+          VehicleTypeName(strip.vehicle)}) {
+      line += ' ';
+      line += part;
+    }
+    line += ' ';
+    line += std::to_string(strip.vehiclesOnRoad);
   }
-  if (showTheme) line += " theme=" + std::string(ThemeName(theme));
+  if (showTheme) {
+    line += " theme=";
+    line += ThemeName(theme);
+  }
   return line;
 }
 

@@ -72,7 +72,12 @@ engine::Routine Game::StatusUpdate(int amount, engine::ui::Text* textField, std:
   if (!textField) co_return;
   const std::string word = amount > 1 && plural ? text + "s" : text;
   game_ui::Show(textField);
-  textField->text = "+" + std::to_string(amount) + " " + word;
+  // Appended piece by piece: g++ 12 warns falsely on "literal" + std::to_string(...).
+  std::string shown = "+";
+  shown += std::to_string(amount);
+  shown += ' ';
+  shown += word;
+  textField->text = shown;
   co_await engine::WaitForSeconds(kStatusSeconds);
   textField->text.clear();
 }

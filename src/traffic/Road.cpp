@@ -42,7 +42,10 @@ constexpr PowerupOffer kPowerupOffers[] = {
 
 std::string TypeText(VehicleType type) {
   const std::string_view name = VehicleTypeName(type);
-  return name.empty() ? "#" + std::to_string(static_cast<int>(type)) : std::string(name);
+  if (!name.empty()) return std::string(name);
+  std::string number = "#";  // appended: g++ 12 warns falsely on "#" + std::to_string(...)
+  number += std::to_string(static_cast<int>(type));
+  return number;
 }
 
 void Report(const std::string& message) {
