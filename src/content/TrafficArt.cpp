@@ -81,15 +81,15 @@ const std::array<std::vector<TrafficArt>, kThemeCount>& ThemedTrafficArt(Vehicle
   }
 }
 
-const TrafficArt* SpecialTrafficArt(VehicleType type) {
+const TrafficArt* SingleTrafficArt(VehicleType type) {
   static const TrafficArt timeCar = Powerup("timeCar"), boostCar = Powerup("boostCar"),
                           coinCar = Powerup("coinCar"), frogsCar = Powerup("frogsCar"),
                           lazerCar = Powerup("lazerCar"), invincibleCar = Powerup("invincibleCar");
   static const TrafficArt police = {
-      "vehicles/special/policeCar.svg", {3.3f, kRoadSpriteHeight}, {3.0f, 1.7f}};
+      "vehicles/patrol/policeCar.svg", {3.3f, kRoadSpriteHeight}, {3.0f, 1.7f}};
   // The sprite is centred on the hull; the barrel reaches 2.3 ahead of the centre.
   static const TrafficArt tank = {
-      "vehicles/special/tank.svg", {4.9f, kRoadSpriteHeight}, {3.75f, 1.95f}};
+      "vehicles/patrol/tank.svg", {4.9f, kRoadSpriteHeight}, {3.75f, 1.95f}};
   switch (type) {
     case VehicleType::timeCar:
       return &timeCar;
@@ -113,7 +113,7 @@ const TrafficArt* SpecialTrafficArt(VehicleType type) {
 }
 
 const TrafficArt& BulletArt() {
-  static const TrafficArt bullet = {"vehicles/special/bullet.svg", {1.6f, 0.6f}, {0.6f, 0.2f}};
+  static const TrafficArt bullet = {"vehicles/patrol/bullet.svg", {1.6f, 0.6f}, {0.6f, 0.2f}};
   return bullet;
 }
 
@@ -146,7 +146,7 @@ std::vector<TrafficArt> AllTrafficArt() {
   for (VehicleType type : {VehicleType::timeCar, VehicleType::boostCar, VehicleType::coinCar,
                            VehicleType::frogsCar, VehicleType::lazerCar, VehicleType::invincibleCar,
                            VehicleType::policeCar, VehicleType::tank}) {
-    all.push_back(*SpecialTrafficArt(type));
+    all.push_back(*SingleTrafficArt(type));
   }
   all.push_back(BulletArt());
   for (const std::string& kind : PedestrianKinds()) {

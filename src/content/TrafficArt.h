@@ -24,7 +24,7 @@ struct TrafficArt {
 const std::array<std::vector<TrafficArt>, kThemeCount>& ThemedTrafficArt(VehicleType type);
 /// The picture of a power-up car (timeCar ... invincibleCar), the police car or the tank;
 /// nullptr for any other type.
-const TrafficArt* SpecialTrafficArt(VehicleType type);
+const TrafficArt* SingleTrafficArt(VehicleType type);
 /// The tank's shell.
 const TrafficArt& BulletArt();
 /// Who walks the streets: "suit", "hoodie", "summer", "jogger", "umbrella" (city),

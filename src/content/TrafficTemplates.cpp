@@ -138,15 +138,15 @@ engine::Template SpacerTemplate() {
 
 engine::Template PowerupCarTemplate() {
   return {"PowerupCar", [](engine::GameObject& o) {
-            const TrafficArt& coin = *SpecialTrafficArt(VehicleType::coinCar);
+            const TrafficArt& coin = *SingleTrafficArt(VehicleType::coinCar);
             VehicleBody(o, coin, kVehicleMass).SetIsTrigger(true);
             auto& car = o.AddComponent<PowerupCar>();
-            car.timeCar = SpriteOf(*SpecialTrafficArt(VehicleType::timeCar));
-            car.boostCar = SpriteOf(*SpecialTrafficArt(VehicleType::boostCar));
+            car.timeCar = SpriteOf(*SingleTrafficArt(VehicleType::timeCar));
+            car.boostCar = SpriteOf(*SingleTrafficArt(VehicleType::boostCar));
             car.coinCar = SpriteOf(coin);
-            car.frogsCar = SpriteOf(*SpecialTrafficArt(VehicleType::frogsCar));
-            car.lazerCar = SpriteOf(*SpecialTrafficArt(VehicleType::lazerCar));
-            car.invincibleCar = SpriteOf(*SpecialTrafficArt(VehicleType::invincibleCar));
+            car.frogsCar = SpriteOf(*SingleTrafficArt(VehicleType::frogsCar));
+            car.lazerCar = SpriteOf(*SingleTrafficArt(VehicleType::lazerCar));
+            car.invincibleCar = SpriteOf(*SingleTrafficArt(VehicleType::invincibleCar));
             o.AddComponent<PowerupBoxCollider>().powerupCar = &o;
             // The radius comes from the magnet upgrade when the magnet starts.
             engine::GameObject& magnet = TriggerCircle(o, "MagnetArea", 1);
@@ -167,7 +167,7 @@ engine::Template BulletTemplate() {
 
 engine::Template TankTemplate() {
   return {"Tank", [](engine::GameObject& o) {
-            VehicleBody(o, *SpecialTrafficArt(VehicleType::tank), kTankMass);
+            VehicleBody(o, *SingleTrafficArt(VehicleType::tank), kTankMass);
             TriggerCircle(o, "TankSensor", kTankSensorRadius);
             o.AddComponent<Tank>().bullet = BulletTemplate();
           }};
@@ -175,7 +175,7 @@ engine::Template TankTemplate() {
 
 engine::Template PoliceCarTemplate() {
   return {"PoliceCar", [](engine::GameObject& o) {
-            VehicleBody(o, *SpecialTrafficArt(VehicleType::policeCar), kVehicleMass);
+            VehicleBody(o, *SingleTrafficArt(VehicleType::policeCar), kVehicleMass);
             TriggerCircle(o, "PoliceLights", kPoliceLightsRadius);
             o.AddComponent<Vehicle>();
           }};

@@ -207,7 +207,7 @@ TEST_F(RoadTest, PowerupCarsTanksAndTheSpacerKeepTheirTemplatesPictures) {
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[0]->GetComponent<engine::SpriteRenderer>()->sprite, nullptr);
   EXPECT_EQ(made[1]->GetComponent<engine::SpriteRenderer>()->sprite->art,
-            content::SpecialTrafficArt(VehicleType::tank)->file);
+            content::SingleTrafficArt(VehicleType::tank)->file);
 }
 
 TEST_F(RoadTest, RecipesItCannotDriveAreLoggedAndSpawnNothing) {

@@ -15,7 +15,7 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       frequency_(std::max(frequency, 1)),
       data_(std::move(samples)),
       id_(nextClipId++) {
-  // A ragged tail or an empty clip would make every reader special-case it.
+  // A ragged tail or an empty clip would make every reader handle it apart.
   data_.resize(std::max<std::size_t>(data_.size() / channels_, 1) * channels_, 0.0f);
 }
 

@@ -14,9 +14,9 @@ import city  # noqa: E402
 import dirt  # noqa: E402
 import people  # noqa: E402
 import powerups  # noqa: E402
-import special  # noqa: E402
+import patrol  # noqa: E402
 
-FOLDERS = {"city": city, "dirt": dirt, "alien": alien, "powerups": powerups, "special": special, "people": people}
+FOLDERS = {"city": city, "dirt": dirt, "alien": alien, "powerups": powerups, "patrol": patrol, "people": people}
 
 
 def main():

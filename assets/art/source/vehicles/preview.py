@@ -1,7 +1,7 @@
 """Preview only: puts the traffic on its theme's road tiles at game scale and writes contact sheets
 to /tmp/vehicles-preview/ (needs rsvg-convert and ImageMagick).
 
-Usage: preview.py [city] [dirt] [alien] [special] [people] [phone]   (default: all)
+Usage: preview.py [city] [dirt] [alien] [patrol] [people] [phone]   (default: all)
 """
 import os
 import subprocess
@@ -133,14 +133,14 @@ def phone(theme, files, name):
 
 
 if __name__ == "__main__":
-    what = sys.argv[1:] or ["city", "dirt", "alien", "special", "people", "phone"]
+    what = sys.argv[1:] or ["city", "dirt", "alien", "patrol", "people", "phone"]
     for th in ("city", "dirt", "alien"):
         if th in what:
             road_sheet(f"{th}.png", th, by_kind(files_in(th)))
-    if "special" in what:
-        sp = files_in("powerups") + files_in("special")
+    if "patrol" in what:
+        sp = files_in("powerups") + files_in("patrol")
         for th in ("city", "dirt", "alien"):
-            road_sheet(f"special_{th}.png", th, sp)
+            road_sheet(f"patrol_{th}.png", th, sp)
     if "people" in what and os.path.isdir(ART + "vehicles/people"):
         people_sheet()
     if "phone" in what:
