@@ -9,7 +9,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ViewportMapping.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "player/Frog.h"
 #include "run/Game.h"
@@ -32,14 +32,6 @@ constexpr float kLaneHalfHeight = 1.0f;
 // (health drains while it waits; see WayIsClear).
 constexpr int kRowsAhead = 1;
 constexpr float kMargin = 0.05f;
-
-bool OnShownCanvas(const engine::GameObject& o) {
-  for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
-    if (const auto* c = t->gameObject().GetComponent<engine::ui::Canvas>(); c && !c->enabled())
-      return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -74,14 +66,19 @@ void Autoplay::Hold(bool hold) {
 }
 
 bool Autoplay::PressOfferedButton(engine::Engine& engine) {
+  const engine::ui::EventSystem* events = engine::ui::EventSystem::Of(engine);
+  if (!events) return false;
   for (const char* name : kButtons) {
     for (const auto& o : engine.objects()) {
       if (o->isDestroyed() || o->name != name || !o->activeInHierarchy()) continue;
       auto* button = o->GetComponent<engine::ui::Button>();
       auto* rect = o->GetComponent<engine::ui::RectTransform>();
-      if (!button || !rect || !button->IsInteractable() || !OnShownCanvas(*o)) continue;
+      if (!button || !rect) continue;
+      // Only what a finger there would really press: shown, on top and interactable.
       const engine::Rect r = rect->screenRect();
-      engine::Input::InjectFingerDown({r.x + r.width / 2, r.y + r.height / 2}, kBotFinger);
+      const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+      if (events->ControlAt(centre) != button) continue;
+      engine::Input::InjectFingerDown(centre, kBotFinger);
       return true;
     }
   }
