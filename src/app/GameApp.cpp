@@ -138,6 +138,25 @@ int RunGame(const CommandLine& cl) {
     renderer.reset();
     renderer = std::make_unique<engine::Renderer>(Offscreen(cl));
   }
+  // Replays bring their own clock and fingers; a bad file stops here, before the profile opens.
+  std::unique_ptr<ReplayPlayer> player;
+  if (!cl.replay.empty()) {
+    Replay replay;
+    std::string error;
+    if (!Replay::Load(cl.replay, replay, error)) {
+      engine::Log::Error("APP", error);
+      return 2;
+    }
+    player = std::make_unique<ReplayPlayer>(std::move(replay));
+  }
+  std::unique_ptr<ReplayRecorder> recorder;
+  if (!cl.record.empty()) {
+    recorder = std::make_unique<ReplayRecorder>(cl.record);
+    if (!recorder->ok()) {
+      engine::Log::Error("APP", "cannot write the input record " + cl.record);
+      return 1;
+    }
+  }
   if (cl.seed) engine::Random::InitState(*cl.seed);
   const std::string profile = engine::ResolveProfileDirectory(cl.profile);
   engine::PlayerPrefs::Open(profile);
@@ -150,29 +169,6 @@ int RunGame(const CommandLine& cl) {
                                  renderer->driverName() + ", viewport " +
                                  std::to_string(m.viewportWidth) + "x" +
                                  std::to_string(m.viewportHeight) + " px");
-    // Replays bring their own clock and fingers; a bad file stops here, before anything runs.
-    std::unique_ptr<ReplayPlayer> player;
-    if (!cl.replay.empty()) {
-      Replay replay;
-      std::string error;
-      if (!Replay::Load(cl.replay, replay, error)) {
-        engine::Log::Error("APP", error);
-        engine::PlayerPrefs::Close();
-        Analytics::Close();
-        return 2;
-      }
-      player = std::make_unique<ReplayPlayer>(std::move(replay));
-    }
-    std::unique_ptr<ReplayRecorder> recorder;
-    if (!cl.record.empty()) {
-      recorder = std::make_unique<ReplayRecorder>(cl.record);
-      if (!recorder->ok()) {
-        engine::Log::Error("APP", "cannot write the input record " + cl.record);
-        engine::PlayerPrefs::Close();
-        Analytics::Close();
-        return 1;
-      }
-    }
     // These outlive the engine, so objects destroyed with it can still reach them.
     Autoplay bot(cl.autoplayHold ? Autoplay::Mode::Hold : Autoplay::Mode::Careful);
     PrefsFlush prefs;
