@@ -36,6 +36,7 @@ template <typename T>
 struct Result {
   ServiceStatus status = ServiceStatus::Unavailable;
   T value{};
+  std::string detail;  ///< why a call failed, for the caller's log line; never a token
   bool ok() const { return status == ServiceStatus::Success; }
 };
 
@@ -116,7 +117,8 @@ struct BoardNeighbourhood {
 };
 
 struct ServiceOptions {
-  /// Receives one line per refused or failed call; never a token. Default: standard error.
+  /// Receives what happens to the database itself (a damaged file set aside). Refused calls
+  /// are not logged here: each Result carries its detail. Default: standard error.
   std::function<void(std::string_view line)> log;
   /// Milliseconds since 1970; tests may pin it. Default: the system clock.
   std::function<std::int64_t()> clock;

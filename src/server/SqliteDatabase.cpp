@@ -48,8 +48,7 @@ class SqliteDatabase final : public Database {
                            " is newer than this program's");
       for (auto v = static_cast<std::size_t>(current); v < versions.size(); ++v) {
         for (const std::string& statement : versions[v]) RunLocked(statement, {});
-        RunLocked("UPDATE schema_version SET version = ?1",
-                  {static_cast<std::int64_t>(v + 1)});
+        RunLocked("UPDATE schema_version SET version = ?1", {static_cast<std::int64_t>(v + 1)});
       }
       RunLocked("COMMIT", {});
     } catch (...) {
@@ -139,8 +138,8 @@ class SqliteDatabase final : public Database {
         rc = sqlite3_bind_text64(statement, index, s->data(), s->size(), SQLITE_TRANSIENT,
                                  SQLITE_UTF8);
       } else if (const auto* b = std::get_if<SqlBytes>(&p)) {
-        rc = sqlite3_bind_blob64(statement, index, b->data.data(), b->data.size(),
-                                 SQLITE_TRANSIENT);
+        rc =
+            sqlite3_bind_blob64(statement, index, b->data.data(), b->data.size(), SQLITE_TRANSIENT);
       } else {
         rc = sqlite3_bind_null(statement, index);
       }
