@@ -42,11 +42,12 @@ std::unique_ptr<GameService> GameService::Open(const std::string& location,
     options.log = [](std::string_view line) {
       std::fprintf(stderr, "SERVICE: %.*s\n", static_cast<int>(line.size()), line.data());
     };
+  const auto log = options.log;
   try {
-    auto db = OpenDatabase(location, options.log);
+    auto db = OpenDatabase(location, log);
     return std::make_unique<GameService>(std::move(db), std::move(options));
   } catch (const StorageError& e) {
-    options.log(std::string("cannot open the database: ") + e.what());
+    log(std::string("cannot open the database: ") + e.what());
     return nullptr;
   }
 }
