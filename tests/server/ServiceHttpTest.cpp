@@ -280,3 +280,40 @@ INSTANTIATE_TEST_SUITE_P(Backends, ServiceHttpTest, ::testing::Values("sqlite", 
 
 }  // namespace
 }  // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST(ServiceHttpsTest, ACertificateAndKeyServeHttps) {
+  TempDir dir;
+  const std::string cert = dir.path + "/cert.pem", key = dir.path + "/key.pem";
+  const std::string make =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1"
+      " -nodes -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
+      " -keyout " +
+      key + " -out " + cert + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make a certificate";
+  TestDatabase db("sqlite");
+  service::HttpOptions options;
+  options.certFile = cert;
+  options.keyFile = key;
+  ServedService s(db.Location(), options);
+
+  httplib::SSLClient client("127.0.0.1", s.Port());
+  client.set_ca_cert_path(cert.c_str());
+  client.enable_server_certificate_verification(true);
+  auto res = client.Post("/v1/signin", "{}", "application/json");
+  ASSERT_TRUE(res) << httplib::to_string(res.error());
+  EXPECT_EQ(res->status, 200);
+  // Plain HTTP to the TLS port gets no answer.
+  EXPECT_EQ(s.PostRaw("/v1/signin", "{}").http, 0);
+
+  service::HttpOptions broken;
+  broken.certFile = dir.path + "/missing.pem";
+  broken.keyFile = key;
+  auto service = service::GameService::Open(db.Location(), {});
+  EXPECT_FALSE(service::HttpServer(*service, broken).Valid());
+}
+
+}  // namespace
+}  // namespace servertest
