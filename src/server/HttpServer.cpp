@@ -2,7 +2,13 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "server/RateLimiter.h"
 #include "server/ServiceJson.h"
@@ -12,6 +18,8 @@ namespace service {
 namespace {
 
 using wire::json;
+
+constexpr int kListenQueue = 1024;
 
 int HttpStatusOf(ServiceStatus status) {
   switch (status) {
@@ -70,6 +78,27 @@ bool IntField(const json& body, const char* key, int& out, int least, int most) 
   if (!wire::ReadInt(body, key, v) || v < least || v > most) return false;
   out = static_cast<int>(v);
   return true;
+}
+
+// The library listens with a queue of 5 connections, so a burst of new clients waits out a
+// one-second SYN retry. Linux lets a listening socket be given a longer queue again.
+void WidenListenQueue(int port) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    int fd = std::atoi(entry.path().filename().c_str());
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+    int bound = 0;
+    if (address.ss_family == AF_INET)
+      bound = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+    else if (address.ss_family == AF_INET6)
+      bound = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    if (bound == port) ::listen(fd, kListenQueue);
+  }
 }
 
 }  // namespace
@@ -235,8 +264,10 @@ bool HttpServer::Valid() const {
 }
 
 int HttpServer::Bind(const std::string& host, int port) {
-  if (port == 0) return http_->bind_to_any_port(host);
-  return http_->bind_to_port(host, port) ? port : -1;
+  int bound =
+      port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
+  if (bound > 0) WidenListenQueue(bound);
+  return bound;
 }
 
 bool HttpServer::Listen() {
