@@ -154,13 +154,16 @@ class GameService {
   /// 1 to kMaxSaveNameBytes of letters, digits and "-._~".
   static bool IsValidSaveName(std::string_view name);
 
-  /// Opens a saved game, making an empty version 0 when none has this name yet.
+  /// Opens a saved game, making an empty version 0 when none has this name yet. With
+  /// LongestPlayedTime a refused commit that played longer than the newest version (see
+  /// CommitSavedGame) becomes the next version first.
   Result<SavedGameMeta> OpenSavedGame(const Token& token, const std::string& name,
                                       ConflictStrategy strategy);
   /// The newest version's bytes.
   Result<SavedGameData> ReadSavedGame(const Token& token, const std::string& name);
   /// Writes a new version when baseVersion is still the newest; Conflict otherwise, and the
-  /// newest version stays. The result is the new version.
+  /// newest version stays: the refused bytes are only kept, for the next open to weigh, when
+  /// their played time is longer than the newest version's. The result is the new version.
   Result<SavedGameMeta> CommitSavedGame(const Token& token, const CommitRequest& request);
   /// At most kMaxListedSaves, most recently changed first.
   Result<std::vector<SavedGameMeta>> ListSavedGames(const Token& token);

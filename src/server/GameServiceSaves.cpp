@@ -17,13 +17,23 @@ Result<SavedGameMeta> GameService::OpenSavedGame(const Token& token, const std::
   return impl_->AsPlayer<SavedGameMeta>(token, [&](const Player& player) {
     if (!IsValidSaveName(name))
       return Impl::Fail<SavedGameMeta>(ServiceStatus::InvalidInput, "save name refused");
-    // Commits against a stale version are refused, so each saved game has one line of versions
-    // and its newest one is also the one with the longest played time.
-    (void)strategy;
     impl_->db->Run(
         "INSERT INTO saved_games (player_id, name, version, played_ms, description, modified_ms,"
         " data) VALUES (?1, ?2, 0, 0, '', ?3, ?4) ON CONFLICT (player_id, name) DO NOTHING",
         {player.id, name, impl_->Now(), SqlBytes{}});
+    if (strategy == ConflictStrategy::LongestPlayedTime) {
+      // A refused commit that played longer than the newest version becomes the next version.
+      impl_->db->Run(
+          "UPDATE saved_games SET version = version + 1, data = c.data, played_ms = c.played_ms,"
+          " description = c.description, modified_ms = ?3 FROM save_conflicts c"
+          " WHERE saved_games.player_id = ?1 AND saved_games.name = ?2 AND c.player_id = ?1"
+          " AND c.name = ?2 AND c.played_ms > saved_games.played_ms",
+          {player.id, name, impl_->Now()});
+      impl_->db->Run(
+          "DELETE FROM save_conflicts WHERE player_id = ?1 AND name = ?2 AND played_ms <="
+          " (SELECT played_ms FROM saved_games WHERE player_id = ?1 AND name = ?2)",
+          {player.id, name});
+    }
     SqlRows rows = impl_->db->Run(std::string("SELECT ") + kMetaColumns +
                                       " FROM saved_games WHERE player_id = ?1 AND name = ?2",
                                   {player.id, name});
@@ -73,14 +83,27 @@ Result<SavedGameMeta> GameService::CommitSavedGame(const Token& token,
          std::int64_t{update.description ? 1 : 0}, update.description.value_or(""),
          std::int64_t{update.playedTimeMs ? 1 : 0}, update.playedTimeMs.value_or(0), impl_->Now()});
     if (!rows.empty()) return Impl::Ok(MetaOf(rows[0]));
-    SqlRows head =
-        impl_->db->Run("SELECT version FROM saved_games WHERE player_id = ?1 AND name = ?2",
-                       {player.id, request.name});
+    SqlRows head = impl_->db->Run(
+        "SELECT version, played_ms, description FROM saved_games WHERE player_id = ?1 AND"
+        " name = ?2",
+        {player.id, request.name});
     if (head.empty())
       return Impl::Fail<SavedGameMeta>(ServiceStatus::NotFound, "commit to an unopened save");
-    return Impl::Fail<SavedGameMeta>(
-        ServiceStatus::Conflict, "stale commit on version " + std::to_string(request.baseVersion) +
-                                     ", newest is " + std::to_string(SqlInt(head[0][0])));
+    std::string detail = "stale commit on version " + std::to_string(request.baseVersion) +
+                         ", newest is " + std::to_string(SqlInt(head[0][0]));
+    // The refused bytes are kept only when the conflict strategy could choose them.
+    if (update.playedTimeMs && *update.playedTimeMs > SqlInt(head[0][1])) {
+      SqlRows kept = impl_->db->Run(
+          "INSERT INTO save_conflicts (player_id, name, played_ms, description, data)"
+          " VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (player_id, name) DO UPDATE SET"
+          " played_ms = excluded.played_ms, description = excluded.description,"
+          " data = excluded.data WHERE excluded.played_ms > save_conflicts.played_ms"
+          " RETURNING played_ms",
+          {player.id, request.name, *update.playedTimeMs,
+           update.description.value_or(SqlText(head[0][2])), SqlBytes{request.bytes}});
+      if (!kept.empty()) detail += "; kept for the next open, having played longer";
+    }
+    return Impl::Fail<SavedGameMeta>(ServiceStatus::Conflict, detail);
   });
 }
 

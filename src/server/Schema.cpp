@@ -20,6 +20,16 @@ std::vector<std::vector<std::string>> SchemaVersions(SqlDialect dialect) {
           " PRIMARY KEY (board, player_id))",
           "CREATE INDEX scores_by_rank ON scores (board, score DESC, achieved_ms, player_id)",
       },
+      {
+          // A refused stale commit that played longer than the newest version, kept for the
+          // next open to weigh: the longest-played of them per saved game.
+          "CREATE TABLE save_conflicts (player_id BIGINT NOT NULL, name TEXT NOT NULL,"
+          " played_ms BIGINT NOT NULL, description TEXT NOT NULL, data " +
+              bytes +
+              " NOT NULL, PRIMARY KEY (player_id, name),"
+              " FOREIGN KEY (player_id, name) REFERENCES saved_games (player_id, name)"
+              " ON DELETE CASCADE)",
+      },
   };
 }
 

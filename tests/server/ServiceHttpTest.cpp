@@ -167,6 +167,34 @@ TEST_P(ServiceHttpTest, AStaleCommitIsRefusedAndTheNewestVersionStays) {
   EXPECT_NE(read.body["data"], "b25l");
 }
 
+TEST_P(ServiceHttpTest, OpeningKeepsTheVersionThatPlayedLongest) {
+  auto& s = Server();
+  std::string token = s.NewPlayer();
+  ASSERT_EQ(s.Post("/v1/saves/open", kOpen, token).http, 200);
+  ASSERT_EQ(s.Post("/v1/saves/commit", Commit(0, "b25l", {{"playedTimeMs", 5000}}), token).http,
+            200);
+  ASSERT_EQ(s.Post("/v1/saves/commit", Commit(1, "dHdv", {{"playedTimeMs", 6000}}), token).http,
+            200);
+  // Two devices that worked on version 1: one played less, one longer than version 2.
+  Reply shorter =
+      s.Post("/v1/saves/commit", Commit(1, "c2hvcnQ=", {{"playedTimeMs", 5500}}), token);
+  Reply longer =
+      s.Post("/v1/saves/commit",
+             Commit(1, "bG9uZw==", {{"playedTimeMs", 9000}, {"description", "far"}}), token);
+  EXPECT_EQ(shorter.http, 409);
+  EXPECT_EQ(longer.http, 409);
+  Reply read = s.Post("/v1/saves/read", {{"name", "MySave"}}, token);
+  EXPECT_EQ(read.body["data"], "dHdv") << "a refused commit never overwrites at once";
+
+  Reply opened = s.Post("/v1/saves/open", kOpen, token);
+  EXPECT_EQ(opened.body["save"]["version"], 3);
+  EXPECT_EQ(opened.body["save"]["playedTimeMs"], 9000);
+  EXPECT_EQ(opened.body["save"]["description"], "far");
+  EXPECT_EQ(s.Post("/v1/saves/read", {{"name", "MySave"}}, token).body["data"], "bG9uZw==");
+  // Weighed once: the next open keeps what it has.
+  EXPECT_EQ(s.Post("/v1/saves/open", kOpen, token).body["save"]["version"], 3);
+}
+
 TEST_P(ServiceHttpTest, APlayersTokenReachesOnlyTheirOwnSavesAndScores) {
   auto& s = Server();
   std::string a = s.NewPlayer("Alice"), b = s.NewPlayer("Bob");

@@ -6,6 +6,8 @@
 
 #include "ServerFixture.h"
 #include "server/Database.h"
+#include "server/Schema.h"
+#include "server/ServiceText.h"
 
 namespace servertest {
 namespace {
@@ -66,19 +68,30 @@ TEST(ServiceStorageTest, ADamagedSqliteFileIsSetAsideAndAFreshOneMade) {
   }
 }
 
-TEST(ServiceStorageTest, ReopeningKeepsDataAndANewerSchemaIsNotTouched) {
+TEST(ServiceStorageTest, AnOlderSchemaIsMigratedAndANewerOneIsNotTouched) {
   TempDir dir;
   const std::string location = "sqlite:" + dir.path + "/service.db";
-  service::Token token;
+  const service::Token token = service::NewToken();
   {
-    auto s = GameService::Open(location, {});
-    ASSERT_NE(s, nullptr);
-    token = PlayerWithSave(*s, "kept");
+    // A database of the first schema, as the first release left it.
+    auto db = service::OpenDatabase(location, [](std::string_view) {});
+    db->Migrate({service::SchemaVersions(service::SqlDialect::Sqlite).at(0)});
+    db->Run(
+        "INSERT INTO players (id, token_hash, display_name, created_ms) VALUES (7, ?1, 'Old', 0)",
+        {service::TokenHash(token)});
+    db->Run("INSERT INTO saved_games VALUES (7, 'MySave', 4, 100, '', 0, ?1)",
+            {service::SqlBytes{"kept"}});
   }
   {
     auto s = GameService::Open(location, {});
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(StoredBytes(*s, token), "kept");
+    // The newer tables work on the migrated file.
+    EXPECT_EQ(s->CommitSavedGame(token, {"MySave", 3, "longer", {{}, 500}}).status,
+              service::ServiceStatus::Conflict);
+    auto opened = s->OpenSavedGame(token, "MySave", service::ConflictStrategy::LongestPlayedTime);
+    EXPECT_EQ(opened.value.version, 5);
+    EXPECT_EQ(StoredBytes(*s, token), "longer");
   }
   {
     auto db = service::OpenDatabase(location, [](std::string_view) {});
@@ -112,6 +125,30 @@ TEST(ServiceStorageTest, ServersStartingTogetherOnPostgresMigrateOnce) {
   for (auto& s : services) ASSERT_NE(s, nullptr);
   service::Token token = PlayerWithSave(*services[0], "shared");
   EXPECT_EQ(StoredBytes(*services[3], token), "shared");
+}
+
+}  // namespace
+}  // namespace servertest
+
+namespace servertest {
+namespace {
+
+// Two game profiles share one embedded file: two devices of one player.
+TEST(ServiceStorageTest, TwoServicesOnOneSqliteFileAreTwoDevicesOfOnePlayer) {
+  TempDir dir;
+  const std::string location = "sqlite:" + dir.path + "/cloud.db";
+  auto deviceA = GameService::Open(location, {});
+  auto deviceB = GameService::Open(location, {});
+  ASSERT_TRUE(deviceA && deviceB);
+  service::Token token = PlayerWithSave(*deviceA, "from A");
+  EXPECT_EQ(StoredBytes(*deviceB, token), "from A");
+  auto opened =
+      deviceB->OpenSavedGame(token, "MySave", service::ConflictStrategy::LongestPlayedTime);
+  ASSERT_TRUE(opened.ok());
+  EXPECT_TRUE(deviceB->CommitSavedGame(token, {"MySave", opened.value.version, "from B", {}}).ok());
+  EXPECT_EQ(deviceA->CommitSavedGame(token, {"MySave", opened.value.version, "stale A", {}}).status,
+            service::ServiceStatus::Conflict);
+  EXPECT_EQ(StoredBytes(*deviceA, token), "from B");
 }
 
 }  // namespace
