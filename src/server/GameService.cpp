@@ -106,10 +106,8 @@ Result<SignInResult> GameService::SignIn(const SignInRequest& request) {
                      {player.displayName, player.id});
     }
     return Impl::Ok(SignInResult{player, token});
-  } catch (const StorageError& e) {
+  } catch (const std::exception& e) {
     return Impl::Fail<SignInResult>(ServiceStatus::Unavailable, e.what());
-  } catch (const std::out_of_range&) {
-    return Impl::Fail<SignInResult>(ServiceStatus::Unavailable, "no id for the new player");
   }
 }
 

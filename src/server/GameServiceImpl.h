@@ -41,7 +41,8 @@ struct GameService::Impl {
       if (rows.empty()) return Fail<T>(ServiceStatus::NotAuthenticated, "unknown token");
       Player player{SqlInt(rows[0][0]), SqlText(rows[0][1])};
       return body(player);
-    } catch (const StorageError& e) {
+    } catch (const std::exception& e) {
+      // The database failed (StorageError) or memory or randomness ran out: nothing stored.
       return Fail<T>(ServiceStatus::Unavailable, e.what());
     }
   }

@@ -77,7 +77,10 @@ class PostgresDatabase final : public Database {
     } catch (const pqxx::broken_connection& e) {
       lease.broken = true;
       throw StorageError(std::string("PostgreSQL: connection lost: ") + e.what());
-    } catch (const pqxx::failure& e) {
+    } catch (const StorageError&) {
+      throw;
+    } catch (const std::exception& e) {
+      // libpqxx also throws conversion and usage errors; none may escape into the caller.
       throw StorageError(std::string("PostgreSQL: ") + e.what());
     }
   }
@@ -103,7 +106,10 @@ class PostgresDatabase final : public Database {
     } catch (const pqxx::broken_connection& e) {
       lease.broken = true;
       throw StorageError(std::string("PostgreSQL: connection lost: ") + e.what());
-    } catch (const pqxx::failure& e) {
+    } catch (const StorageError&) {
+      throw;
+    } catch (const std::exception& e) {
+      // libpqxx also throws conversion and usage errors; none may escape into the caller.
       throw StorageError(std::string("PostgreSQL: ") + e.what());
     }
   }

@@ -52,7 +52,11 @@ class SqliteDatabase final : public Database {
       }
       RunLocked("COMMIT", {});
     } catch (...) {
-      RunLocked("ROLLBACK", {});
+      try {
+        RunLocked("ROLLBACK", {});
+      } catch (const StorageError&) {
+        // The failure that brought us here is the one to report.
+      }
       throw;
     }
   }
