@@ -124,7 +124,8 @@ HttpServer::HttpServer(GameService& service, HttpOptions options)
 
   // The one place refusals are logged, so the size cap and unknown paths are logged too.
   http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    if (res.status < 400) return;
+    // A database failure was logged in full where it happened.
+    if (res.status < 400 || res.status == 503) return;
     std::string detail;
     json body = json::parse(res.body, nullptr, false);
     if (!wire::ReadString(body, "error", detail))
@@ -153,7 +154,14 @@ HttpServer::HttpServer(GameService& service, HttpOptions options)
         reply = handler(body, token);
       json out = reply.body;
       out["status"] = StatusName(reply.status);
-      if (reply.status != ServiceStatus::Success) out["error"] = reply.detail;
+      if (reply.status == ServiceStatus::Unavailable) {
+        // What the database said stays in the log; the caller only learns to try later.
+        options_.log("failed " + req.method + " " + req.path + " from " + req.remote_addr +
+                     ": 503 " + reply.detail);
+        out["error"] = "the service's database failed; try again later";
+      } else if (reply.status != ServiceStatus::Success) {
+        out["error"] = reply.detail;
+      }
       res.status = HttpStatusOf(reply.status);
       res.set_content(out.dump(), "application/json");
     });

@@ -59,8 +59,13 @@ TestDatabase::~TestDatabase() {
 }
 
 ServedService::ServedService(const std::string& location, service::HttpOptions options)
-    : log_(std::make_shared<std::string>()), logMutex_(std::make_shared<std::mutex>()) {
-  service_ = service::GameService::Open(location, {});
+    : ServedService(service::GameService::Open(location, {}), std::move(options)) {}
+
+ServedService::ServedService(std::unique_ptr<service::GameService> service,
+                             service::HttpOptions options)
+    : service_(std::move(service)),
+      log_(std::make_shared<std::string>()),
+      logMutex_(std::make_shared<std::mutex>()) {
   if (!service_) throw std::runtime_error("the service did not open");
   options.log = [log = log_, m = logMutex_](std::string_view line) {
     std::lock_guard lock(*m);

@@ -48,6 +48,7 @@ struct Reply {
 class ServedService {
  public:
   ServedService(const std::string& location, service::HttpOptions options);
+  ServedService(std::unique_ptr<service::GameService> service, service::HttpOptions options);
   ~ServedService();
   int Port() const { return port_; }
   service::GameService& Service() { return *service_; }

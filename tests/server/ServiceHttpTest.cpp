@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "server/Database.h"
 
 namespace servertest {
 namespace {
@@ -311,6 +312,33 @@ INSTANTIATE_TEST_SUITE_P(Backends, ServiceHttpTest, ::testing::Values("sqlite", 
 
 namespace servertest {
 namespace {
+
+// A database that has stopped answering.
+class BrokenDatabase final : public service::Database {
+ public:
+  service::SqlDialect Dialect() const override { return service::SqlDialect::Sqlite; }
+  service::SqlRows Run(std::string_view, const std::vector<service::SqlValue>&) override {
+    throw service::StorageError("SQLite: disk I/O error at /srv/secret/path");
+  }
+  void Migrate(const std::vector<std::vector<std::string>>&) override {}
+};
+
+TEST(ServiceHttpFailureTest, ADatabaseFailureIs503AndOnlyTheLogSaysWhy) {
+  ServedService s(std::make_unique<service::GameService>(std::make_unique<BrokenDatabase>(),
+                                                         service::ServiceOptions{}),
+                  service::HttpOptions{});
+  Reply signIn = s.Post("/v1/signin", json::object());
+  EXPECT_EQ(signIn.http, 503);
+  EXPECT_EQ(signIn.body["status"], "Unavailable");
+  Reply read = s.Post("/v1/saves/read", {{"name", "MySave"}}, std::string(64, 'c'));
+  EXPECT_EQ(read.http, 503);
+  EXPECT_EQ(read.body.dump().find("/srv/secret"), std::string::npos);
+  std::string log = s.Log();
+  EXPECT_NE(log.find("failed POST /v1/saves/read from 127.0.0.1: 503 SQLite: disk I/O error"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("refused"), std::string::npos) << "one line per request: " << log;
+}
 
 TEST(ServiceHttpsTest, ACertificateAndKeyServeHttps) {
   TempDir dir;
