@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kStatusNames[] = {"Success",     "InvalidInput", "NotAuthenticated",
                                         "NotFound",    "Conflict",     "TooLarge",
-                                        "RateLimited", "Unavailable"};
+                                        "RateLimited", "Unavailable",  "Unreachable"};
 constexpr const char* kBoardNames[] = {"highScore", "totalDistance", "squidsSaved"};
 
 }  // namespace

@@ -24,6 +24,7 @@ enum class ServiceStatus {
   TooLarge,          ///< the save data is bigger than kMaxSaveBytes
   RateLimited,       ///< too many requests for this token (the HTTP layer decides)
   Unavailable,       ///< the database failed; the request may be tried again later
+  Unreachable,       ///< (client only) no answer from the server, or one that made no sense
 };
 
 /// "Success", "InvalidInput", ...: the name used on the wire and in log lines.

@@ -39,6 +39,8 @@ int HttpStatusOf(ServiceStatus status) {
       return 429;
     case ServiceStatus::Unavailable:
       return 503;
+    case ServiceStatus::Unreachable:
+      return 502;
   }
   return 500;
 }
