@@ -44,6 +44,16 @@ class ButtonManager : public engine::Behaviour {
   void HideStats();
   void HideAllMenus();
   void ShowSavesUI();
+  void ShowSquidSkins();
+  void HideSquidSkins();
+  void SelectSkin(int skinNumber);
+  void ShowUpgradesPanel();
+  void HideUpgradesPanel();
+  /// From the skins panel back to the upgrades panel it replaced.
+  void ShowUpgradesTab();
+  void SelectUpgrade(int buttonNumber);
+  void ShowIAP();
+  void HideIAP();
   void CheatCodePellam() { CheatCode("Pellam"); }
   void CheatCodeVok() { CheatCode("Vok"); }
 

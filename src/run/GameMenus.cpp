@@ -49,6 +49,8 @@ void Game::canvasGoBack() {
   if (canvasStack_.empty()) return;
   const std::string left = canvasStack_.back();
   canvasStack_.pop_back();
+  // The purchase placeholder's page goes with its entry, whatever lies below.
+  if (left == "IAP") Hide(iapCanvas);
   if (canvasStack_.empty()) return;
   const std::string& below = canvasStack_.back();
   if (left == "menu") {
@@ -238,8 +240,8 @@ void Game::FrontendPlay() {
   } else {
     game_ui::Hide(frontendCanvas);
     shopSource_ = "frontend";
-    // The upgrades panel comes with the shop; its Play starts the run through "Loading".
-    scenes.LoadScene("Loading");
+    // The shop's Play starts the run, through "Loading".
+    ShowUpgradesPanel();
   }
 }
 

@@ -362,6 +362,8 @@ def glyph(s, kind, col, cy=58):
     elif kind == "close":
         s.path(f"M{c - 17} {cy - 17} L{c + 17} {cy + 17} M{c + 17} {cy - 17} L{c - 17} {cy + 17}", None, None, col, 10,
                L)
+    elif kind == "plus":
+        s.path(f"M{c} {cy - 22} V{cy + 22} M{c - 22} {cy} H{c + 22}", None, None, col, 12, L)
     elif kind == "settings":
         s.path(gear_d(c, cy, 27, 20, 8) + circle_d(c, cy, 8), col, extra='fill-rule="evenodd"')
 
@@ -534,4 +536,5 @@ def files():
                  "close", "settings"):
         out[f"ui/buttons/round_{kind}.svg"] = round_button(kind)
     out["ui/buttons/round_play.svg"] = round_button("play", "round_go")
+    out["ui/buttons/round_plus.svg"] = round_button("plus", "round_go")
     return out
