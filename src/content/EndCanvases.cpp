@@ -26,14 +26,6 @@ constexpr float kGameOverDim = 0.62f;
 constexpr float kNextRunDim = 0.45f;
 constexpr engine::Color kSoftWhite{0.85f, 0.82f, 0.96f, 1};
 
-engine::ui::Canvas& MakeCanvas(GameUi& ui, const char* name, int order) {
-  engine::GameObject& o = ui.scene.CreateObject(name);
-  o.AddComponent<engine::ui::RectTransform>().Stretch();
-  auto& canvas = o.AddComponent<engine::ui::Canvas>();
-  canvas.sortingOrder = order;
-  return canvas;
-}
-
 engine::ui::Image& Well(engine::Transform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
   engine::ui::Image& image =
       Picture(parent, "Well", Art("ui/panel_inset.svg", {128, 128}), anchor, position, size);
@@ -136,9 +128,9 @@ void BuildGameOverCanvas(GameUi& ui) {
 
   engine::ui::Button& again = PillButton(p, "Restart Button", "Play again", ButtonKind::Primary,
                                          kTop, {0, -680}, {560, 187});
-  again.onClick.AddListener([&bm] { bm.RestartGame(); });
+  Bind(again, bm, &ButtonManager::RestartGame);
   engine::ui::Button& home = RoundButton(p, "Home Button", "home", kTop, {-220, -900}, 120);
-  home.onClick.AddListener([&bm] { bm.Frontend(); });
+  Bind(home, bm, &ButtonManager::Frontend);
   AddSettingsToggles(p, g, bm, kTop, {0, -900}, 220, 120);
 
   // The screen drops in from above and settles while the world is already still.
@@ -175,9 +167,9 @@ void BuildNextRunCanvas(GameUi& ui) {
         {0, -300}, {760, 120}, {.size = 38, .color = kPanelInk, .bold = false, .outline = false});
   engine::ui::Button& next = PillButton(p, "Continue Button", "Continue", ButtonKind::Primary, kTop,
                                         {0, -450}, {560, 187});
-  next.onClick.AddListener([&bm] { bm.StartNextRun(); });
+  Bind(next, bm, &ButtonManager::StartNextRun);
   engine::ui::Button& end = RoundButton(p, "End Button", "close", kTop, {0, -680}, 110);
-  end.onClick.AddListener([&bm] { bm.ForceGameOver(); });
+  Bind(end, bm, &ButtonManager::ForceGameOver);
   Label(p, "End Caption", "End the game", kTop, {0, -800}, {500, 50},
         {.size = 32, .color = kPanelInk, .bold = false, .outline = false});
 

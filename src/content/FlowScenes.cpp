@@ -113,21 +113,24 @@ void BuildComic(engine::Scene& scene) {
 }
 
 void BuildFrontend(engine::Scene& scene) {
+  // The way home: the player's name over the loading picture while the game scene loads, which
+  // then opens on its title screen, the one the game starts on.
   AddLoader(scene);
   engine::ui::Canvas& canvas = Screen(scene, "FrontendCanvas");
   engine::Transform& t = canvas.transform();
   FullScreen(t, "Backdrop", "ui/loading_bg.svg");
-  Picture(t, "Logo", Art("ui/logo.svg", {900, 387}), kTop, {0, -200}, {900, 387});
   Label(t, "Name Caption", "Playing as", kTop, {0, -660}, {900, 56}, {.size = 40, .color = kCyan});
   engine::ui::Text& name = Label(t, "Player Name", "", kTop, {0, -720}, {960, 80}, {.size = 60});
   canvas.gameObject().AddComponent<Frontend>().debugText = &name.gameObject();
-
-  engine::GameObject& buttonObject = scene.CreateObject("ButtonManager");
-  ButtonManager& buttons = buttonObject.AddComponent<ButtonManager>();
-  EffectSource(buttonObject, Sound::click);
-  engine::ui::Button& play =
-      PillButton(t, "Play Button", "Play", ButtonKind::Primary, kBottom, {0, 460}, {560, 187});
-  play.onClick.AddListener([&buttons] { buttons.RestartGame(); });
+  Label(t, "Loading Text", "Loading", kBottom, {0, 250}, {800, 70}, {.size = 52});
+  engine::ui::Slider& bar = Bar(t, "Loading Bar",
+                                {.track = "ui/loading_track.svg",
+                                 .fill = "ui/loading_fill.svg",
+                                 .trackSize = {640, 48},
+                                 .slice = 24},
+                                "Loading Fill Area", kCyan, kBottom, {0, 170});
+  bar.SetValue(0);
+  canvas.gameObject().AddComponent<LoadingManager>().loadingBar = &bar;
 }
 
 }  // namespace content

@@ -29,14 +29,6 @@ constexpr engine::Color kHealthMessage{0.49f, 1, 0.48f, 1};
 constexpr engine::Color kShakedownViolet{0.79f, 0.66f, 1, 1};
 constexpr engine::Color kYellowGlow{1, 0.85f, 0.2f, 0.5f};
 
-engine::ui::Canvas& MakeCanvas(GameUi& ui, const char* name, int order) {
-  engine::GameObject& o = ui.scene.CreateObject(name);
-  o.AddComponent<engine::ui::RectTransform>().Stretch();
-  auto& canvas = o.AddComponent<engine::ui::Canvas>();
-  canvas.sortingOrder = order;
-  return canvas;
-}
-
 // A soft dark band fading away from the top or bottom edge.
 void Shade(engine::Transform& parent, const char* name, bool top, float height, float alpha) {
   engine::ui::Image& shade = Picture(parent, name, Art("ui/gradient_bottom.svg", {64, 256}),
@@ -225,7 +217,7 @@ void BuildFrontendCanvas(GameUi& ui) {
 
   engine::ui::Button& play =
       PillButton(t, "Play Button", "Play", ButtonKind::Primary, kBottom, {0, 540}, {560, 187});
-  play.onClick.AddListener([&bm] { bm.PlayGame(); });
+  Bind(play, bm, &ButtonManager::PlayGame);
   engine::ui::Image& hand =
       Picture(t, "Play Hand", Art("ui/hint_hand.svg", {200, 200}), kBottom, {210, 600}, {200, 200});
   hand.GetComponent<engine::ui::RectTransform>()->pivot = {0.5f, 0.9f};
