@@ -129,9 +129,10 @@ void BuildGameOverCanvas(GameUi& ui) {
   engine::ui::Button& again = PillButton(p, "Restart Button", "Play again", ButtonKind::Primary,
                                          kTop, {0, -680}, {560, 187});
   Bind(again, bm, &ButtonManager::RestartGame);
-  engine::ui::Button& home = RoundButton(p, "Home Button", "home", kTop, {-220, -900}, 120);
+  engine::ui::Button& home = RoundButton(p, "Home Button", "home", kTop, {-270, -900}, 120);
   Bind(home, bm, &ButtonManager::Frontend);
-  AddSettingsToggles(p, g, bm, kTop, {0, -900}, 220, 120);
+  AddSettingsToggles(p, g, bm, kTop, {-90, -900}, 180, 120);
+  Bind(RoundButton(p, "Menu Button", "menu", kTop, {270, -900}, 120), bm, &ButtonManager::ShowMenu);
 
   // The screen drops in from above and settles while the world is already still.
   constexpr float kEnter = 0.7f;

@@ -185,6 +185,8 @@ void BuildGame(engine::Scene& scene) {
   BuildFrontendCanvas(ui);
   BuildNextRunCanvas(ui);
   BuildGameOverCanvas(ui);
+  BuildMenuCanvases(ui);
+  BuildPopupCanvases(ui);
   BuildLoadingFrameCanvas(ui);
 }
 

@@ -231,6 +231,8 @@ void BuildFrontendCanvas(GameUi& ui) {
   }
 
   AddSettingsToggles(t, g, bm, kBottomLeft, {40, 40}, 130, 110);
+  Bind(RoundButton(t, "Menu Button", "menu", kTopRight, {-36, -36}, 110), bm,
+       &ButtonManager::ShowMenu);
   g.appNumber = &Label(t, "App Number", "", kBottomRight, {-24, 18}, {320, 40},
                        {.size = 26,
                         .color = {1, 1, 1, 0.6f},
@@ -247,7 +249,7 @@ void BuildTutorialCanvas(GameUi& ui) {
 
   Cover(t, "Dim", {0.02f, 0.02f, 0.08f, 0.3f});
   engine::ui::Image& panel =
-      Panel(t, "Tutorial Panel", "ui/panel_light.svg", kBottom, {0, 240}, {880, 640});
+      Panel(t, "Tutorial Panel", "ui/panel_light.svg", kBottom, {0, 240}, {900, 700});
   engine::Transform& p = panel.transform();
   engine::ui::Image& rings = Picture(p, "Tutorial Rings", Art("ui/hint_tap.svg", {128, 128}), kTop,
                                      {-18, -160}, {128, 128});
@@ -255,8 +257,9 @@ void BuildTutorialCanvas(GameUi& ui) {
   g.tutorialImage = &Picture(p, "Tutorial Image", Art("ui/hint_hand.svg", {200, 200}), kTop,
                              {0, -40}, {200, 200});
   g.tutorialSprites = {Art("ui/hint_hand.svg", {200, 200}), Art("ui/health_icon.svg", {200, 200})};
-  g.tutorialText = &Label(p, "Tutorial Text", "", kCentre, {0, -30}, {800, 150},
-                          {.size = 50, .color = kPanelInk, .outline = false});
+  // Room for both pages' two lines at any window size, clear of the button below.
+  g.tutorialText = &Label(p, "Tutorial Text", "", kCentre, {0, -10}, {840, 150},
+                          {.size = 46, .color = kPanelInk, .outline = false});
   g.gotItButton =
       &PillButton(p, "Got It Button", "Got it", ButtonKind::Primary, kBottom, {0, 44}, {460, 154});
 

@@ -204,9 +204,10 @@ engine::ui::Slider& Bar(engine::Transform& parent, const std::string& name, cons
     }
     if (c.name == "Slider Fill Area") {
       c.name = fillAreaName;
+      // The fill is drawn whole and cut off at the value, so its rounded end never squashes
+      // and a nearly empty bar shows a sliver, not a blob.
       auto* fill = c.GetComponentInChildren<engine::ui::Image>(true);
-      fill->type = engine::ui::ImageType::Sliced;
-      fill->border = slice;
+      fill->type = engine::ui::ImageType::Filled;
       fill->color = fillColor;
       fill->raycastTarget = false;
     }
