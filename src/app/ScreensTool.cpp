@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/Tools.h"
@@ -36,10 +37,9 @@ constexpr int kSeaStrip = 884;
 
 class Screens {
  public:
-  explicit Screens(std::filesystem::path out, int width = 1080, int height = 1920)
-      : out_(std::move(out)), width_(width), height_(height) {
+  Screens(std::filesystem::path out, int width = 1080, int height = 1920) : out_(std::move(out)) {
     engine_.AddService(std::make_unique<engine::PhysicsWorld>());
-    renderer_ = &engine_.AddService(std::make_unique<engine::Renderer>(Settings(width_, height_)));
+    renderer_ = &engine_.AddService(std::make_unique<engine::Renderer>(Settings(width, height)));
     engine_.AddService(std::make_unique<engine::Input>());
     content::AddGameServices(engine_, {.sounds = false, .soundDevice = false});
     content::RegisterScenes(engine_.scenes());
@@ -76,7 +76,10 @@ class Screens {
     Frames(2);
     ok &= Shot("run-comic-first.png");
     auto* comic = engine_.Find("ComicCanvas")->GetComponent<ComicManager>();
-    for (int i = 0; i < 4; ++i) comic->ShowNextComic();
+    comic->ShowNextComic();
+    Frames(2);
+    ok &= Shot("run-comic-2.png");
+    for (int i = 0; i < 3; ++i) comic->ShowNextComic();
     Frames(2);
     ok &= Shot("run-comic-last.png");
 
@@ -155,13 +158,71 @@ class Screens {
     return ok;
   }
 
+  /// Every page a player can open, each named menu-<page><suffix>.png.
+  bool RunPages(const std::string& suffix) {
+    bool ok = true;
+    auto shot = [&](const std::string& page) { ok &= Shot("menu-" + page + suffix + ".png"); };
+    engine::PlayerPrefs::SetFloat("Distance", 420);
+    engine::PlayerPrefs::SetFloat("TotalDistance", 12345.5f);
+    engine::PlayerPrefs::SetInt("squidsSaved", 3);
+    engine::PlayerPrefs::SetInt("Coins", 1250);
+    engine::PlayerPrefs::SetInt("SeenTutorial", 1);
+    engine::PlayerPrefs::SetInt("SeenComic", 1);
+    engine_.scenes().LoadImmediately("Game");
+    Frames(60);
+    Game* game = engine_.Find("GamePrefab")->GetComponent<Game>();
+    shot("frontend");
+
+    // The menu as the keys leave it: the second entry selected, its outline showing.
+    game->ShowMenuCanvas(true);
+    engine::Input::InjectNavigation(engine::NavigationKey::Down);
+    Frames(1);
+    engine::Input::InjectNavigation(engine::NavigationKey::Down);
+    Frames(40);
+    shot("menu");
+    game->ShowSettings();
+    Frames(10);
+    shot("settings");
+    game->canvasGoBack();
+    game->ShowStats();
+    Frames(10);
+    shot("stats");
+    game->canvasGoBack();
+    game->ShowCredits();
+    Frames(10);
+    shot("credits");
+    game->canvasGoBack();
+    game->ShowErrorPopup();
+    Frames(10);
+    shot("error");
+    game->canvasGoBack();
+    game->canvasGoBack();
+
+    // A first run: the tutorial's two pages, then the pause page over play.
+    engine::PlayerPrefs::SetInt("SeenTutorial", 0);
+    game = StartRun();
+    Frames(90);
+    shot("tutorial-1");
+    game->TutorialTwo();
+    Frames(90);
+    shot("tutorial-2");
+    game->HideTutorial();
+    Frames(30);
+    game->PauseGame();
+    Frames(10);
+    shot("pause");
+    game->ResumeGame();
+    for (int i = 0; i < 12; ++i) game->DecreaseTimeRemaining(0);
+    Frames(200);
+    shot("gameover");
+    return ok;
+  }
+
  private:
   double now_ = 0;
   engine::Engine engine_{[this] { return now_ += kFrame; }};
   engine::Renderer* renderer_ = nullptr;  // owned by the engine
   std::filesystem::path out_;
-  int width_;
-  int height_;
 
   static engine::RendererSettings Settings(int width, int height) {
     engine::RendererSettings s;
@@ -233,12 +294,11 @@ int RunScreensTool(const CommandLine& cl) {
   {
     Screens screens(*out);
     ok = screens.Run();
-    ok &= screens.ShopShots("");
   }
-  {
-    // The shop again on a small phone's screen, where text must still fit its boxes.
-    Screens small(*out, 540, 960);
-    ok &= small.ShopShots("-540");
+  for (auto [width, height, suffix] : {std::tuple{1080, 1920, ""}, std::tuple{540, 960, "-540"}}) {
+    Screens pages(*out, width, height);
+    ok &= pages.RunPages(suffix);
+    ok &= pages.ShopShots(suffix);
   }
   engine::PlayerPrefs::Close();
   Analytics::Close();

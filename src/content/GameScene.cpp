@@ -188,6 +188,8 @@ void BuildGame(engine::Scene& scene) {
   BuildUpgradesCanvas(ui);
   BuildSkinsCanvas(ui);
   BuildIapCanvas(ui);
+  BuildMenuCanvases(ui);
+  BuildPopupCanvases(ui);
   BuildLoadingFrameCanvas(ui);
 }
 

@@ -27,14 +27,6 @@ constexpr const char* kSkinNames[] = {"Classic", "Sunny",      "Night glow", "Mi
                                       "Pearl",   "Sweetheart", "Deep sea",   "Robo"};
 static_assert(std::size(kSkinNames) == upgrade_catalogue::kSkins.size());
 
-engine::ui::Canvas& MakeCanvas(GameUi& ui, const char* name, int order) {
-  engine::GameObject& o = ui.scene.CreateObject(name);
-  o.AddComponent<engine::ui::RectTransform>().Stretch();
-  auto& canvas = o.AddComponent<engine::ui::Canvas>();
-  canvas.sortingOrder = order;
-  return canvas;
-}
-
 // A point given from the screen's top edge, as a position from its centre (for controls and
 // frames that must share a pivot).
 Vector2 FromTop(float x, float yFromTop) {
@@ -67,9 +59,9 @@ void ShopHeader(GameUi& ui, engine::Transform& t, bool upgrades) {
   engine::ui::Button& back = RoundButton(t, upgrades ? "Upgrades Back Button" : "Skins Back Button",
                                          "back", kTopLeft, {36, -40}, 120);
   if (upgrades)
-    back.onClick.AddListener([&bm] { bm.HideUpgradesPanel(); });
+    Bind(back, bm, &ButtonManager::HideUpgradesPanel);
   else
-    back.onClick.AddListener([&bm] { bm.HideSquidSkins(); });
+    Bind(back, bm, &ButtonManager::HideSquidSkins);
 
   Well(t, "Balance", kTopRight, {-36, -52}, {420, 100});
   Picture(t, "Balance Coin", Art("ui/coin.svg", {72, 72}), kTopRight, {-368, -66}, {72, 72});
@@ -79,13 +71,13 @@ void ShopHeader(GameUi& ui, engine::Transform& t, bool upgrades) {
   engine::ui::Button& more =
       RoundButton(t, upgrades ? "Upgrades Coins Button" : "Skins Coins Button", "plus", kTopRight,
                   {-44, -60}, 84);
-  more.onClick.AddListener([&bm] { bm.ShowIAP(); });
+  Bind(more, bm, &ButtonManager::ShowIAP);
 
   if (upgrades) {
     CurrentTab(t, "Upgrades", {-240, -196});
     engine::ui::Button& skins = PillButton(t, "Skins Tab Button", "Skins", ButtonKind::Secondary,
                                            kTop, {240, -196}, {460, 130});
-    skins.onClick.AddListener([&bm] { bm.ShowSquidSkins(); });
+    Bind(skins, bm, &ButtonManager::ShowSquidSkins);
     engine::ui::Image& badge =
         Picture(skins.transform(), "New Skin Badge", Art("ui/badge_new.svg", {72, 72}), kTopRight,
                 {10, 22}, {72, 72});
@@ -93,7 +85,7 @@ void ShopHeader(GameUi& ui, engine::Transform& t, bool upgrades) {
   } else {
     engine::ui::Button& tab = PillButton(t, "Upgrades Tab Button", "Upgrades",
                                          ButtonKind::Secondary, kTop, {-240, -196}, {460, 130});
-    tab.onClick.AddListener([&bm] { bm.ShowUpgradesTab(); });
+    Bind(tab, bm, &ButtonManager::ShowUpgradesTab);
     CurrentTab(t, "Skins", {240, -196});
   }
 }
@@ -144,7 +136,7 @@ engine::ui::Button& TryAgain(GameUi& ui, engine::Transform& t, const char* name)
   ButtonManager& bm = ui.buttons;
   engine::ui::Button& b =
       PillButton(t, name, "Play again", ButtonKind::Primary, kBottom, {0, 110}, {560, 187});
-  b.onClick.AddListener([&bm] { bm.RestartGame(); });
+  Bind(b, bm, &ButtonManager::RestartGame);
   return b;
 }
 
@@ -185,7 +177,7 @@ void BuildUpgradesCanvas(GameUi& ui) {
     const float y = i < 5 ? 470 : 714;
     engine::ui::Button& b = Entry(t, "Upgrade Button " + std::to_string(i),
                                   icons[static_cast<std::size_t>(i)], FromTop(x, y), kCell, 120);
-    b.onClick.AddListener([&bm, i] { bm.SelectUpgrade(i); });
+    Bind(b, bm, &ButtonManager::SelectUpgrade, i);
     g.upgradeButtons.push_back(&b);
   }
 
@@ -229,7 +221,7 @@ void BuildSkinsCanvas(GameUi& ui) {
     engine::ui::Button& b =
         Entry(t, "Skin Button " + std::to_string(i), icons[i], FromTop(x, y), kCell, kSkinIconSize);
     const int skin = static_cast<int>(i);
-    b.onClick.AddListener([&bm, skin] { bm.SelectSkin(skin); });
+    Bind(b, bm, &ButtonManager::SelectSkin, skin);
     g.skinButtons.push_back(&b);
   }
   if (g.upgradeData) g.upgradeData->skinNames.assign(std::begin(kSkinNames), std::end(kSkinNames));
@@ -261,7 +253,7 @@ void BuildIapCanvas(GameUi& ui) {
         {.size = 40, .color = kPanelInk, .bold = false, .outline = false});
   engine::ui::Button& ok =
       PillButton(p, "IAP Back Button", "OK", ButtonKind::Primary, kBottom, {0, 40}, {420, 140});
-  ok.onClick.AddListener([&bm] { bm.HideIAP(); });
+  Bind(ok, bm, &ButtonManager::HideIAP);
 }
 
 }  // namespace content

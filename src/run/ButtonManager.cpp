@@ -15,6 +15,16 @@ void ButtonManager::Start() {
   game_ = gamePrefab ? gamePrefab->GetComponent<Game>() : nullptr;
 }
 
+bool ButtonManager::PlaysClick(Relay relay) {
+  for (Relay silent : {&ButtonManager::RateApp, &ButtonManager::ForceGameOver,
+                       &ButtonManager::HideTutorialButton, &ButtonManager::ShowTutorialButton,
+                       &ButtonManager::HideTutorial, &ButtonManager::HideAllMenus,
+                       &ButtonManager::CheatCodePellam, &ButtonManager::CheatCodeVok}) {
+    if (relay == silent) return false;
+  }
+  return true;
+}
+
 void ButtonManager::Click() {
   if (click_) click_->Play();
 }
@@ -80,6 +90,11 @@ void ButtonManager::RateApp() {
 
 void ButtonManager::Frontend() {
   Click();
+  // From a paused run or game over the clock is stopped; the title's loading waits on it.
+  engine::Time::SetTimeScale(1);
+  // The "Frontend" scene loads the game scene again, which then opens on the same title screen
+  // as at start.
+  if (GameManager::instance) GameManager::instance->frontendSeen = false;
   gameObject().engine().scenes().LoadScene("Frontend");
 }
 
@@ -192,6 +207,11 @@ void ButtonManager::ShowIAP() {
 void ButtonManager::HideIAP() {
   Click();
   if (game_) game_->HideIAP("");
+}
+
+void ButtonManager::ResumeGame() {
+  Click();
+  if (game_) game_->ResumeGame();
 }
 
 void ButtonManager::CheatCode(std::string_view input) {

@@ -126,6 +126,8 @@ class Game : public engine::Behaviour {
   engine::ui::Text* myStats = nullptr;
   /// Carries the ButtonManager and its click sound.
   engine::GameObject* buttonManager = nullptr;
+  /// The pause page over a run: Resume, Settings, Home.
+  engine::ui::Canvas* pauseCanvas = nullptr;
 
   // ---- game over and next run ----
   /// Its animator has the trigger "PlayAnimation".
@@ -251,6 +253,16 @@ class Game : public engine::Behaviour {
   void CheatCode();
   /// The canvas stack, bottom first.
   const std::vector<std::string>& canvasStack() const { return canvasStack_; }
+  /// The back key (Escape, a gamepad's B, the phone's key): closes the error popup, else
+  /// pauses a run in play, else goes back a page.
+  void BackKey();
+  /// Whether a run is in play with no page over it (so it can pause).
+  bool CanPause() const;
+  /// Stops the run's clock under the pause page ("pause" on the stack), the music ducked.
+  void PauseGame();
+  /// Leaves the pause page: the clock and the music as they were.
+  void ResumeGame();
+  bool paused() const { return paused_; }
   /// Where the shop was opened from: "gameover" or "frontend".
   const std::string& shopSource() const { return shopSource_; }
 
@@ -342,7 +354,11 @@ class Game : public engine::Behaviour {
   int tutorialPage_ = 0;
   int selectedUpgrade_ = 0;
   int selectedSkin_ = 0;
+  bool paused_ = false;
+  float timeScaleBeforePause_ = 1;
 
+  /// The mixers at the settings' levels, the music lower while paused.
+  void ApplyAudioLevels();
   /// Deactivates the squid, its legs anchor and its tentacles.
   void HideSquid();
   void ScreenShakeStep();

@@ -57,7 +57,7 @@ void Game::Start() {
   }
   for (engine::ui::Canvas* c :
        {gameCanvas, creditsCanvas, settingsCanvas, skinsCanvas, tutorialCanvas, gameOverCanvas,
-        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup, iapCanvas})
+        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup, iapCanvas, pauseCanvas})
     Hide(c);
   for (engine::ui::Text* t : {juicyText, invincibleText, locationText, checkpointText, healthText,
                               shakedownText, escapeText})
@@ -185,9 +185,10 @@ void Game::Update() {
   }
   if (canChangeScreenColor_) UpdateLightColours();
 
-  if (engine::Application::platform() == engine::RuntimePlatform::Android &&
-      engine::Input::BackPressedThisFrame())
-    canvasGoBack();
+  // Escape and a gamepad's B are the desktop's back key. Switching away from the window pauses
+  // a run, so the squid is where the player left it.
+  if (engine::Input::BackPressedThisFrame()) BackKey();
+  if (engine::Input::FocusLostThisFrame()) PauseGame();
 
   if (RunRecord* r = Report(); r && tileManager_ && tileManager_->GetThresholdNumber() > 0) {
     const int sector = tileManager_->GetPlayerLocation() / tileManager_->GetThresholdNumber() + 1;

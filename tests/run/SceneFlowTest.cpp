@@ -178,7 +178,7 @@ TEST_F(SceneFlow, TheComicPagesThroughFivePanelsAndLeavesForTheLoadingScene) {
 
 TEST_F(SceneFlow, TheFrameTimeOverlayReadsTheSmoothedFrameTime) {
   f.step = 0.02;
-  f.engine.scenes().LoadImmediately("Frontend");
+  f.engine.scenes().LoadImmediately("Comic");  // a scene that waits for the player
   auto* fps = f.engine.Find("Loader")->GetComponent<FPSDisplay>();
   EXPECT_EQ(fps->deltaTime(), 0);
   EXPECT_EQ(fps->OverlayText().substr(0, 16), "0.0 ms (\u221E fps)");
@@ -193,13 +193,28 @@ TEST_F(SceneFlow, TheFrameTimeOverlayReadsTheSmoothedFrameTime) {
   EXPECT_FALSE(fps->visible());
 }
 
-TEST_F(SceneFlow, TheFrontendSceneShowsThePlayersName) {
-  f.engine.scenes().LoadImmediately("Frontend");
+TEST_F(SceneFlow, HomeShowsThePlayersNameAndReturnsToTheTitleTheGameStartsOn) {
+  Start();
+  game->ForceGameOverSequence();
+  f.Frames(60);  // the screen has dropped in
+  Tap(ButtonNamed(f.engine, "Home Button"));
+  ASSERT_TRUE(RunUntilScene("Frontend", 5));
   GameManager::instance->userName = "Inky";
   f.Frames(1);
   EXPECT_EQ(f.engine.Find("Player Name")->GetComponent<engine::ui::Text>()->text, "Inky");
-  Tap(ButtonNamed(f.engine, "Play Button"));
-  EXPECT_EQ(SceneName(), "Loading");
+  ASSERT_TRUE(RunUntilScene("Game"));
+  f.Frames(2);
+  Refresh();
+  // The same title as at start: its canvas, both audio toggles, no squid, and play waits.
+  EXPECT_TRUE(game->frontendCanvas->enabled());
+  EXPECT_EQ(game->canvasStack(), std::vector<std::string>{"frontend"});
+  for (const char* name : {"Play Button", "Music Toggle", "Sound Toggle"})
+    EXPECT_EQ(engine::ui::Canvas::Of(ButtonNamed(f.engine, name).gameObject()),
+              game->frontendCanvas)
+        << name;
+  EXPECT_FALSE(game->player->activeSelf());
+  EXPECT_FALSE(game->gamePlaying);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
 using Tutorial = GameFixture;
