@@ -234,7 +234,8 @@ int RunGame(const CommandLine& cl) {
       if (reportClock) engine.RemoveSystem(*reportClock);
     }
   }
-  engine::PlayerPrefs::Close();
+  // Whoever started the game learns that this session's changes did not reach the disk.
+  if (!engine::PlayerPrefs::Close()) exitCode = 1;
   Analytics::Close();
   return exitCode;
 }

@@ -74,9 +74,9 @@ std::unique_ptr<SdlDevice> SdlDevice::OpenWindow(const RendererSettings& setting
   // nobody can see would run for ever, so that is no window at all unless it was asked for.
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 ||
-                                    SDL_strcmp(driver, "dummy") == 0 ||
-                                    SDL_strcmp(driver, "evdev") == 0);
+  const bool invisible =
+      driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                 SDL_strcmp(driver, "evdev") == 0);
   if (invisible && !(asked && SDL_strcmp(asked, driver) == 0)) {
     Log::Warning("RENDER", std::string("no display answered (SDL chose its '") + driver +
                                "' driver, which shows nothing)");
