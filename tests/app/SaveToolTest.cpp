@@ -261,3 +261,22 @@ TEST_F(SaveToolTest, AFileSizeLimitFailsTheWriteWithAMessageNotASignal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveToolTest, ASecondGameOnTheProfileWritesNothingAtAll) {
+  const std::string profile = Profile("a");
+  ASSERT_EQ(Squid("--headless --frames 300 " + profile).code, 0);  // to the front end
+  const fs::path analytics = dir_ / "a" / "analytics.jsonl";
+  const std::string before = programtest::ReadFile(analytics);
+  ASSERT_FALSE(before.empty());
+  const int lock = ::open((dir_ / "a" / "prefs.lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);  // the first game is still running
+  const ProgramRun second = Squid("--headless --frames 30 " + profile);
+  ::close(lock);
+  EXPECT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(programtest::ReadFile(analytics), before) << "the owner's events only";
+}
+
+}  // namespace
