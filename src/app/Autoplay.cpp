@@ -65,20 +65,26 @@ void Autoplay::Hold(bool hold) {
     engine::Input::InjectFingerUp(kBotFinger);
 }
 
-bool Autoplay::PressOfferedButton(engine::Engine& engine) {
+std::optional<engine::Vector2> Autoplay::OfferedButton(engine::Engine& engine, const char* name) {
   const engine::ui::EventSystem* events = engine::ui::EventSystem::Of(engine);
-  if (!events) return false;
+  if (!events) return std::nullopt;
+  for (const auto& o : engine.objects()) {
+    if (o->isDestroyed() || o->name != name || !o->activeInHierarchy()) continue;
+    auto* button = o->GetComponent<engine::ui::Button>();
+    auto* rect = o->GetComponent<engine::ui::RectTransform>();
+    if (!button || !rect) continue;
+    // Only what a finger there would really press: shown, on top and interactable.
+    const engine::Rect r = rect->screenRect();
+    const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    if (events->ControlAt(centre) == button) return centre;
+  }
+  return std::nullopt;
+}
+
+bool Autoplay::PressOfferedButton(engine::Engine& engine) {
   for (const char* name : kButtons) {
-    for (const auto& o : engine.objects()) {
-      if (o->isDestroyed() || o->name != name || !o->activeInHierarchy()) continue;
-      auto* button = o->GetComponent<engine::ui::Button>();
-      auto* rect = o->GetComponent<engine::ui::RectTransform>();
-      if (!button || !rect) continue;
-      // Only what a finger there would really press: shown, on top and interactable.
-      const engine::Rect r = rect->screenRect();
-      const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
-      if (events->ControlAt(centre) != button) continue;
-      engine::Input::InjectFingerDown(centre, kBotFinger);
+    if (const auto centre = OfferedButton(engine, name)) {
+      engine::Input::InjectFingerDown(*centre, kBotFinger);
       return true;
     }
   }
@@ -97,7 +103,9 @@ void Autoplay::ProcessInput() {
   engine::GameObject* prefab = e->Find("GamePrefab");
   Game* game = prefab ? prefab->GetComponent<Game>() : nullptr;
   engine::GameObject* squid = e->Find("PlayerBall");
-  if (game && game->gamePlaying && squid) {
+  // The pause after the sea still counts as playing, but what it waits for is Continue.
+  const bool paused = OfferedButton(*e, "Continue Button").has_value();
+  if (game && game->gamePlaying && squid && !paused) {
     if (mode_ == Mode::Hold) {
       Hold(true);
       return;

@@ -4,6 +4,8 @@
 // It uses no game randomness, so a seeded headless run plays the same game every time.
 #pragma once
 
+#include <optional>
+
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -32,6 +34,8 @@ class Autoplay : public engine::System {
   float stoodSince_ = -1;
 
   bool PressOfferedButton(engine::Engine& engine);
+  /// Where a finger would press the button of that name, if the screen offers it now.
+  static std::optional<engine::Vector2> OfferedButton(engine::Engine& engine, const char* name);
   void Hold(bool hold);
 };
 
