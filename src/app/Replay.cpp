@@ -198,8 +198,14 @@ bool Replay::Load(const std::string& path, Replay& out, std::string& error) {
     }
   }
   ::close(fd);
+  return Parse(text, path, out, error);
+}
+
+bool Replay::Parse(std::string_view text, const std::string& name, Replay& out,
+                   std::string& error) {
+  const std::string& path = name;
   out.events.clear();
-  std::istringstream lines(text);
+  std::istringstream lines{std::string(text)};
   std::string line;
   for (int n = 1; std::getline(lines, line); ++n) {
     std::string why;
@@ -220,7 +226,7 @@ bool Replay::Load(const std::string& path, Replay& out, std::string& error) {
 }
 
 ReplayRecorder::ReplayRecorder(const std::string& path) : out_(path, std::ios::trunc) {
-  if (out_) out_ << "# squid input: <frame> dt|down|move|up|key ...\n";
+  if (out_) out_ << "# squid input: <frame> dt|down|move|up|hold|release|nav|hover|key ...\n";
 }
 
 void ReplayRecorder::Write(const ReplayEvent& e) {

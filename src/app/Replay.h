@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -51,6 +52,9 @@ struct Replay {
   /// Reads a regular file of at most kMaxBytes; false with a message naming the file and line
   /// when it cannot be used.
   static bool Load(const std::string& path, Replay& out, std::string& error);
+  /// Reads a replay's text; messages name it as `name`.
+  static bool Parse(std::string_view text, const std::string& name, Replay& out,
+                    std::string& error);
 };
 
 /// Writes the input a game receives (`--record FILE`): each frame's delta time from the clock it
