@@ -19,6 +19,9 @@
 namespace app {
 namespace {
 
+// Not a key: the window losing focus, which pauses a run.
+constexpr const char* kFocusLost = "FocusLost";
+
 bool ParseNumber(const std::string& s, double& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
@@ -284,6 +287,10 @@ void ReplayRecorder::Listen(engine::Input& input) {
       case Kind::Hover:
         e.type = ReplayEvent::Type::Hover;
         break;
+      case Kind::FocusLost:
+        e.type = ReplayEvent::Type::Key;
+        e.key = kFocusLost;
+        break;
     }
     Write(e);
   });
@@ -330,17 +337,23 @@ void ReplayPlayer::ProcessInput() {
             e.type == ReplayEvent::Type::Hold);
         break;
       case ReplayEvent::Type::Nav:
-        engine::Input::InjectNavigate(e.nav);
+        engine::Input::InjectNavigation(e.nav);
         break;
       case ReplayEvent::Type::Hover:
         engine::Input::InjectHover(e.position);
         break;
-      case ReplayEvent::Type::Key:
+      case ReplayEvent::Type::Key: {
+        engine::NavigationKey navigation{};
         if (e.key == "Escape")
           engine::Input::InjectBack();
+        else if (e.key == kFocusLost)
+          engine::Input::InjectFocusLost();
+        else if (engine::Input::NavigationFromName(e.key, navigation))  // older recordings
+          engine::Input::InjectNavigation(navigation);
         else
           engine::Input::InjectKey(e.key);
         break;
+      }
       case ReplayEvent::Type::Dt:
         break;
     }

@@ -7,7 +7,8 @@
 //   <frame> release key|pad     and comes up
 //   <frame> nav up|down|left|right|submit   a menu navigation key (arrows, Enter, d-pad)
 //   <frame> hover <x> <y>       the pointer moves with no button down
-//   <frame> key <SDL key name>  a key that is not a finger (Escape, F3, "Left Shift")
+//   <frame> key <SDL key name>  a key that is not a finger (Escape, F3, "Left Shift"), or
+//                               FocusLost: the window lost focus or was minimized
 // Points are reference pixels on the 1080 x 1920 screen. Lines starting with '#' and blank
 // lines are ignored.
 #pragma once

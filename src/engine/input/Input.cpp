@@ -161,6 +161,9 @@ void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
     case SDL_WINDOWEVENT:
       // A release outside the window would never arrive; let go of everything.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        Push({Raw::Type::FocusLost, Source::Key, 0, {}});
       break;
     case SDL_QUIT:
       if (Engine* running = engine()) running->Quit();
@@ -221,9 +224,13 @@ void Input::Tell(const Raw& r) {
     case Raw::Type::Navigate:
       rec.kind = Record::Kind::Navigate;
       rec.navigation = r.key;
+      rec.key = NavigationName(r.key);
       break;
     case Raw::Type::Hover:
       rec.kind = Record::Kind::Hover;
+      break;
+    case Raw::Type::FocusLost:
+      rec.kind = Record::Kind::FocusLost;
       break;
   }
   recorder_(rec);
@@ -231,6 +238,7 @@ void Input::Tell(const Raw& r) {
 
 void Input::ProcessInput() {
   back_ = false;
+  focusLost_ = false;
   keys_.clear();
   const float now = engine() ? static_cast<float>(engine()->time().unscaledTime) : 0.0f;
   std::vector<Raw> events;
@@ -249,6 +257,9 @@ void Input::ProcessInput() {
         break;
       case Raw::Type::Key:
         keys_.push_back(r.keyName);
+        break;
+      case Raw::Type::FocusLost:
+        focusLost_ = true;
         break;
       case Raw::Type::Hover:
         if (ui_) ui_->PointerMoved(r.position);
@@ -319,6 +330,48 @@ bool Input::BackPressedThisFrame() {
   return in && in->back_;
 }
 
+bool Input::FocusLostThisFrame() {
+  const Input* in = CurrentInput();
+  return in && in->focusLost_;
+}
+
+const char* Input::NavigationName(NavigationKey key) {
+  switch (key) {
+    case NavigationKey::Up:
+      return "Up";
+    case NavigationKey::Down:
+      return "Down";
+    case NavigationKey::Left:
+      return "Left";
+    case NavigationKey::Right:
+      return "Right";
+    case NavigationKey::Submit:
+      return "Return";
+  }
+  return "Return";
+}
+
+bool Input::NavigationFromName(std::string_view name, NavigationKey& key) {
+  for (NavigationKey k : {NavigationKey::Up, NavigationKey::Down, NavigationKey::Left,
+                          NavigationKey::Right, NavigationKey::Submit}) {
+    if (name == NavigationName(k)) {
+      key = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Input::InjectNavigation(NavigationKey key) {
+  if (Input* in = RequireInput("injected navigation key"))
+    in->Push({Raw::Type::Navigate, Source::Injected, 0, {}, key});
+}
+
+void Input::InjectFocusLost() {
+  if (Input* in = RequireInput("injected focus loss"))
+    in->Push({Raw::Type::FocusLost, Source::Injected, 0, {}});
+}
+
 std::vector<Finger> Input::Fingers() {
   std::vector<Finger> out;
   if (const Input* in = CurrentInput()) {
@@ -362,11 +415,6 @@ void Input::InjectStandIn(FingerOrigin origin, bool down) {
     const Source source = origin == FingerOrigin::Pad ? Source::Pad : Source::Key;
     in->Push({down ? Raw::Type::Down : Raw::Type::Up, source, kInjectedStandInId, kScreenCentre});
   }
-}
-
-void Input::InjectNavigate(NavigationKey key) {
-  if (Input* in = RequireInput("injected navigation"))
-    in->Push({Raw::Type::Navigate, Source::Injected, 0, {}, key});
 }
 
 void Input::InjectHover(Vector2 screen) {
