@@ -29,7 +29,7 @@ class ServiceHttpClient final : public ServiceApi {
                                       ConflictStrategy strategy) override;
   Result<SavedGameData> ReadSavedGame(const Token& token, const std::string& name) override;
   Result<SavedGameMeta> CommitSavedGame(const Token& token, const CommitRequest& request) override;
-  Result<std::vector<SavedGameMeta>> ListSavedGames(const Token& token);
+  Result<std::vector<SavedGameMeta>> ListSavedGames(const Token& token) override;
   Result<bool> DeleteSavedGame(const Token& token, const std::string& name) override;
   Result<ScoreSubmitResult> SubmitScore(const Token& token, Board board, double score) override;
   Result<std::vector<BoardEntry>> TopScores(const Token& token, Board board, int count) override;
