@@ -474,6 +474,8 @@ engine::Routine Frog::Lazer() {
   }
   paused_ = true;
   if (rb2D_) rb2D_->SetVelocity({0, 0});
+  // Stopped dead as by a lift: limbs left swimming on would stretch far past the squid.
+  StillTentacles();
   co_await engine::WaitForSeconds(kLazerSeconds);
   engine::Destroy(area.Get());
   paused_ = false;
