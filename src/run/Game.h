@@ -229,6 +229,9 @@ class Game : public engine::Behaviour {
   void ForceGameOverSequence();
   /// The pause after the sea, offering the next run.
   void ShowNextRunCanvas();
+  /// Adds to the stored total what this run swam since it was last counted (between the pause
+  /// opening and the world freezing); the continue calls it before the distance carries over.
+  void CountRestOfRun() { SaveTotalDistance(); }
   engine::Routine DeathSequence();
 
   // ---- power-ups ----

@@ -215,10 +215,8 @@ void Game::UpdateDangerState() {
 }
 
 float Game::MarkerY() const {
-  const GameManager* gm = GameManager::instance;
-  if (!gm) return lastFurthestDistance_;
-  return lastFurthestDistance_ - gm->runDistance * static_cast<float>(gm->sequentialGame) +
-         gm->playerHeight + static_cast<float>(gm->offset);
+  // Where the counter reads the best: this run started at the distance carried into it.
+  return startPoint_.y + lastFurthestDistance_ - distanceModifier_;
 }
 
 void Game::UpdateMarker() {
@@ -226,7 +224,7 @@ void Game::UpdateMarker() {
   if (!gm || !distanceMarker || !distanceMarker->activeInHierarchy()) return;
   const float markerY = MarkerY();
   const float r = gm->GetRunDistance();
-  if (r > 0 && markerY > r + static_cast<float>(gm->offset)) {
+  if (r > 0 && markerY - startPoint_.y > r) {
     // The best distance lies beyond the end of this run.
     distanceMarker->SetActive(false);
     if (highScoreLabel_inGame) highScoreLabel_inGame->SetActive(false);
