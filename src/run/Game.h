@@ -299,6 +299,8 @@ class Game : public engine::Behaviour {
   void SaveTotalDistance();
   void PlayClick();
   float MarkerY() const;
+  /// The game's distance so far, unrounded.
+  double Travelled() const;
 
   // The run report, when the engine has one.
   RunRecord* Report() const;

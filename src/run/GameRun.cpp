@@ -157,8 +157,7 @@ void Game::Start() {
 void Game::Update() {
   ScreenShakeStep();
 
-  const float squidY = player ? player->transform().position().y : startPoint_.y;
-  const float d = squidY - startPoint_.y + distanceModifier_;
+  const double d = Travelled();
   if (distanceText) distanceText->text = std::to_string(static_cast<long long>(std::trunc(d)));
   if (sectorDistanceSlider) sectorDistanceSlider->SetNormalizedValue(SectorProgress());
 
@@ -249,8 +248,18 @@ float Game::SectorProgress() const {
 }
 
 float Game::GetDistance() const {
-  const float squidY = player ? player->transform().position().y : startPoint_.y;
-  return std::floor(squidY - startPoint_.y + distanceModifier_);
+  return static_cast<float>(std::floor(Travelled()));
+}
+
+double Game::Travelled() const {
+  // The squid's own account of its height: the body's float position drifts off whole units.
+  double y = startPoint_.y;
+  if (frog_) {
+    y = frog_->height();
+  } else if (player) {
+    y = player->transform().position().y;
+  }
+  return y - startPoint_.y + distanceModifier_;
 }
 
 void Game::IncreaseTimeRemaining(const std::string& caller) {

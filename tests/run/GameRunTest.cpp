@@ -329,6 +329,20 @@ TEST_F(Distance, TheCounterTruncatesWhileGetDistanceRoundsDown) {
   }
 }
 
+TEST_F(Distance, HoldingClimbsFifteenUnitsASecondWithoutLosingAUnitOnTheCounter) {
+  Start();
+  engine::Input::InjectFingerDown({540, 1300}, 1);
+  f.Frames(1);  // the squid sets off at the end of this frame
+  const double from = f.engine.time().fixedTime;
+  for (int frame = 1; frame <= 240; ++frame) {  // four seconds
+    f.Frames(1);
+    const long steps = std::lround((f.engine.time().fixedTime - from) / 0.02);
+    const long whole = 3 * steps / 10;  // 0.3 units a step
+    ASSERT_EQ(game->distanceText->text, std::to_string(whole)) << "frame " << frame;
+    ASSERT_EQ(game->GetDistance(), static_cast<float>(whole)) << "frame " << frame;
+  }
+}
+
 TEST_F(Distance, TheSectorBarFollowsTheSquidsRow) {
   Start();
   game->gamePlaying = false;
