@@ -241,7 +241,7 @@ void Frog::FixedUpdate() {
   if (static_cast<engine::Vector2>(at) != rb2D_->position()) columnX_ = at.x;
   // Only the finger moves the squid, and only up: nothing carries it sideways, or at all while
   // it waits, and a hit shoves it no further than the contact itself.
-  const bool driven = go_ && !paused_ && game_ && game_->gamePlaying;
+  const bool driven = go_ && !paused_;
   const double y = height();
   const engine::Vector2 place{columnX_, static_cast<float>(y)};
   if (rb2D_->position() != place) rb2D_->SetPosition(place);
