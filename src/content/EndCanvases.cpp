@@ -74,7 +74,7 @@ void BuildGameOverCanvas(GameUi& ui) {
 
   Picture(c, "Ink", Art("squid/particles/ink_1.svg", {340, 340}), kCentre, {250, -620}, {340, 340})
       .color = {1, 1, 1, 0.9f};
-  engine::ui::Image& panel = Panel(c, "Panel", "ui/panel.svg", kTop, {0, -420}, {900, 1060});
+  engine::ui::Image& panel = Panel(c, "Panel", "ui/panel.svg", kTop, {0, -420}, {900, 1260});
   engine::Transform& p = panel.transform();
   Picture(c, "Header", Art("ui/gameover_header.svg", {1000, 312}), kTop, {0, -250}, {1000, 312});
   Label(c, "Title", "Game over", kTop, {0, -345}, {900, 118}, {.size = 86});
@@ -118,8 +118,9 @@ void BuildGameOverCanvas(GameUi& ui) {
         &Picture(bar.transform(), "Sector Badge", badges.badges[0], kCentre, {-304, 0}, {88, 88});
     badges.next = &Picture(bar.transform(), "Next Sector Badge", badges.badges[1], kCentre,
                            {304, 0}, {88, 88});
+    // Clear of the end badges, as on the in-run bar.
     engine::ui::RectTransform& slide = engine::ui::MakeRect(bar.transform(), "Handle Slide Area");
-    slide.Stretch(8, 0, 8, 0);
+    slide.Stretch(kSkinIconInset, 0, kSkinIconInset, 0);
     g.gameOverSectorDistanceIcon =
         &Picture(slide.transform(), "Skin Icon", SkinIcons().front(), kCentre, {}, {68, 68});
     g.gameOverSectorDistanceIcon->GetComponent<engine::ui::RectTransform>()->sizeDelta = {68, 20};
@@ -129,10 +130,18 @@ void BuildGameOverCanvas(GameUi& ui) {
   engine::ui::Button& again = PillButton(p, "Restart Button", "Play again", ButtonKind::Primary,
                                          kTop, {0, -680}, {560, 187});
   Bind(again, bm, &ButtonManager::RestartGame);
-  engine::ui::Button& home = RoundButton(p, "Home Button", "home", kTop, {-270, -900}, 120);
+  engine::ui::Button& shop =
+      PillButton(p, "Shop Button", "Shop", ButtonKind::Secondary, kTop, {0, -890}, {420, 140});
+  Bind(shop, bm, &ButtonManager::ShowUpgradesPanel);
+  Picture(shop.transform(), "Shop Icon", Art("ui/buttons/round_shop.svg", {96, 96}), {0, 0.5f},
+          {22, 8}, {96, 96});
+  g.rewardMessage =
+      &Label(p, "Reward Message", "", kTop, {0, -1040}, {760, 50}, {.size = 36, .outline = false});
+  engine::ui::Button& home = RoundButton(p, "Home Button", "home", kTop, {-270, -1100}, 120);
   Bind(home, bm, &ButtonManager::Frontend);
-  AddSettingsToggles(p, g, bm, kTop, {-90, -900}, 180, 120);
-  Bind(RoundButton(p, "Menu Button", "menu", kTop, {270, -900}, 120), bm, &ButtonManager::ShowMenu);
+  AddSettingsToggles(p, g, bm, kTop, {-90, -1100}, 180, 120);
+  Bind(RoundButton(p, "Menu Button", "menu", kTop, {270, -1100}, 120), bm,
+       &ButtonManager::ShowMenu);
 
   // The screen drops in from above and settles while the world is already still.
   constexpr float kEnter = 0.7f;

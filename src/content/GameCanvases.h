@@ -38,9 +38,15 @@ inline constexpr int kFrontendCanvasOrder = 30;
 inline constexpr int kNextRunCanvasOrder = 40;
 inline constexpr int kGameOverCanvasOrder = 50;
 inline constexpr int kPauseCanvasOrder = 55;
-inline constexpr int kMenuCanvasOrder = 60;
-inline constexpr int kErrorPopupOrder = 70;
+inline constexpr int kShopCanvasOrder = 60;
+inline constexpr int kMenuCanvasOrder = 64;
+inline constexpr int kIapCanvasOrder = 70;
+inline constexpr int kErrorPopupOrder = 80;
 inline constexpr int kLoadingFrameCanvasOrder = 100;
+
+/// From each end of a sector bar to the skin icon's centre at 0 and 1: half the icon and a
+/// little more, so it stays clear of the badges at the ends.
+inline constexpr float kSkinIconInset = 44;
 
 /// A screen-wide canvas object at the root of the scene, hidden or shown by the run controller.
 engine::ui::Canvas& MakeCanvas(GameUi& ui, const char* name, int order);
@@ -76,7 +82,20 @@ void BuildPopupCanvases(GameUi& ui);
 void AddSettingsToggles(engine::Transform& parent, Game& game, ButtonManager& buttons,
                         engine::Vector2 anchor, engine::Vector2 first, float spacing, float size);
 
-/// The skin icons in catalogue order (their names hold the skin names).
-std::vector<engine::SpritePtr> SkinIcons();
+/// upgradesCanvas: the ten entries, the detail area, the buy and Play buttons, the skins tab
+/// with the new-skin badge.
+void BuildUpgradesCanvas(GameUi& ui);
+/// skinsCanvas: the nine skins, the detail area, Buy / Equip and Play.
+void BuildSkinsCanvas(GameUi& ui);
+/// iapCanvas: the purchase placeholder, which says that nothing is sold in this version.
+void BuildIapCanvas(GameUi& ui);
+
+/// The skin icons in catalogue order at `size` reference pixels (their names hold the skin
+/// names).
+std::vector<engine::SpritePtr> SkinIcons(float size = 68);
+/// The upgrade icons in shop order.
+std::vector<engine::SpritePtr> UpgradeIcons();
+/// The shop's art at the sizes it is drawn, for the scene's preload.
+std::vector<engine::SpritePtr> ShopArt();
 
 }  // namespace content

@@ -52,8 +52,9 @@ void AddSectorDecor(GameUi& ui, engine::ui::Slider& bar, engine::ui::Image*& ski
   badges.current = &Picture(t, "Sector Badge", badges.badges[0], kCentre, {-edge, 0}, {88, 88});
   badges.next = &Picture(t, "Next Sector Badge", badges.badges[1], kCentre, {edge, 0}, {88, 88});
 
+  // The icon rides between the badges at the bar's ends, never over them.
   engine::ui::RectTransform& slide = engine::ui::MakeRect(t, "Handle Slide Area");
-  slide.Stretch(8, 0, 8, 0);
+  slide.Stretch(kSkinIconInset, 0, kSkinIconInset, 0);
   skinIcon = &Picture(slide.transform(), "Skin Icon", SkinIcons().front(), kCentre, {}, {68, 68});
   // The slider stretches its handle over the slide area's height; this makes it 68 square.
   skinIcon->GetComponent<engine::ui::RectTransform>()->sizeDelta = {68, 68 - barSize.y};
@@ -103,10 +104,10 @@ std::shared_ptr<engine::AnimationClip> PressClip(const std::string& hand, const 
 
 }  // namespace
 
-std::vector<engine::SpritePtr> SkinIcons() {
+std::vector<engine::SpritePtr> SkinIcons(float size) {
   std::vector<engine::SpritePtr> out;
   for (const auto& skin : upgrade_catalogue::kSkins)
-    out.push_back(Art("ui/skins/icon_" + std::string(skin.id) + ".svg", {68, 68}));
+    out.push_back(Art("ui/skins/icon_" + std::string(skin.id) + ".svg", {size, size}));
   return out;
 }
 

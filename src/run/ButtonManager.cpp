@@ -169,6 +169,51 @@ void ButtonManager::ResumeGame() {
   if (game_) game_->ResumeGame();
 }
 
+void ButtonManager::ShowSquidSkins() {
+  Click();
+  if (game_) game_->ShowSkins();
+}
+
+void ButtonManager::HideSquidSkins() {
+  Click();
+  if (game_) game_->canvasGoBack();
+}
+
+void ButtonManager::SelectSkin(int skinNumber) {
+  Click();
+  if (game_) game_->SelectAndPopulateSkinsPanel(skinNumber);
+}
+
+void ButtonManager::ShowUpgradesPanel() {
+  Click();
+  if (game_) game_->ShowUpgradesPanel();
+}
+
+void ButtonManager::HideUpgradesPanel() {
+  Click();
+  if (game_) game_->canvasGoBack();
+}
+
+void ButtonManager::ShowUpgradesTab() {
+  Click();
+  if (game_) game_->ShowUpgradesTab();
+}
+
+void ButtonManager::SelectUpgrade(int buttonNumber) {
+  Click();
+  if (game_) game_->SelectAndPopulateUpgradesPanel(buttonNumber);
+}
+
+void ButtonManager::ShowIAP() {
+  Click();
+  if (game_) game_->ShowIAP();
+}
+
+void ButtonManager::HideIAP() {
+  Click();
+  if (game_) game_->HideIAP("");
+}
+
 void ButtonManager::CheatCode(std::string_view input) {
   static constexpr std::string_view kExpected[3] = {"Pellam", "Vok", "Pellam"};
   if (input != kExpected[phase_]) {

@@ -51,6 +51,16 @@ class ButtonManager : public engine::Behaviour {
   void HideStats();
   void HideAllMenus();  ///< silent
   void ShowSavesUI();
+  void ShowSquidSkins();
+  void HideSquidSkins();
+  void SelectSkin(int skinNumber);
+  void ShowUpgradesPanel();
+  void HideUpgradesPanel();
+  /// From the skins panel back to the upgrades panel it replaced.
+  void ShowUpgradesTab();
+  void SelectUpgrade(int buttonNumber);
+  void ShowIAP();
+  void HideIAP();
   /// The hidden coin code's two inputs; silent, and their controls too (they are hidden).
   void CheatCodePellam() { CheatCode("Pellam"); }
   void CheatCodeVok() { CheatCode("Vok"); }

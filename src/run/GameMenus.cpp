@@ -56,6 +56,8 @@ void Game::canvasGoBack() {
     return;
   const std::string left = canvasStack_.back();
   canvasStack_.pop_back();
+  // The purchase placeholder's page goes with its entry, whatever lies below.
+  if (left == "IAP") Hide(iapCanvas);
   if (left == "pause") {
     paused_ = false;
     Hide(pauseCanvas);
@@ -308,8 +310,8 @@ void Game::FrontendPlay() {
   } else {
     game_ui::Hide(frontendCanvas);
     shopSource_ = "frontend";
-    // The upgrades panel comes with the shop; its Play starts the run through "Loading".
-    scenes.LoadScene("Loading");
+    // The shop's Play starts the run, through "Loading".
+    ShowUpgradesPanel();
   }
 }
 

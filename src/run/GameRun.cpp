@@ -57,7 +57,7 @@ void Game::Start() {
   }
   for (engine::ui::Canvas* c :
        {gameCanvas, creditsCanvas, settingsCanvas, skinsCanvas, tutorialCanvas, gameOverCanvas,
-        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup, pauseCanvas})
+        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup, pauseCanvas, iapCanvas})
     Hide(c);
   for (engine::ui::Text* t : {juicyText, invincibleText, locationText, checkpointText, healthText,
                               shakedownText, escapeText})
@@ -288,8 +288,12 @@ void Game::IncreaseCoins(int coinAmount) {
 }
 
 void Game::UpdateCoinText() {
-  if (coinText && GameManager::instance)
-    coinText->text = std::to_string(GameManager::instance->LoadCoins());
+  if (!GameManager::instance) return;
+  const std::string coins = std::to_string(GameManager::instance->LoadCoins());
+  if (coinText) coinText->text = coins;
+  for (engine::ui::Text* text : shopCoinTexts) {
+    if (text) text->text = coins;
+  }
 }
 
 void Game::HideFrontend() {
@@ -330,7 +334,7 @@ engine::Vector3 Game::GetCameraPosition() const {
 
 void Game::SetDistanceBarSkin() {
   const std::string equipped =
-      GameManager::instance ? GameManager::instance->LoadEquippedSkin() : std::string();
+      GameManager::instance ? GameManager::instance->LoadWornSkin() : std::string();
   if (equipped.empty()) return;
   for (const auto& icon : squidSkinIcons) {
     if (!icon || icon->name().find(equipped) == std::string::npos) continue;

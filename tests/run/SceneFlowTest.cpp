@@ -49,7 +49,7 @@ TEST_F(SceneFlow, ThePlayButtonLeadsToTheComicOnceThenToTheRun) {
     const char* scene;
   };
   for (const Case c :
-       {Case{false, false, "Comic"}, Case{true, false, "Loading"}, Case{true, true, "Loading"}}) {
+       {Case{false, false, "Comic"}, Case{true, false, "Loading"}, Case{true, true, "Game"}}) {
     SCOPED_TRACE(c.scene + std::string(c.seenComic ? " after the comic" : " first"));
     Start({.seenTutorial = c.seenTutorial, .seenComic = c.seenComic}, true);
     Tap(ButtonNamed(f.engine, "Play Button"));
@@ -57,7 +57,10 @@ TEST_F(SceneFlow, ThePlayButtonLeadsToTheComicOnceThenToTheRun) {
     // The comic is marked seen before it loads, so leaving during it never shows it again.
     EXPECT_EQ(gm->LoadSeenComic(), 1);
     if (c.seenComic && c.seenTutorial) {
-      f.engine.scenes().LoadImmediately("Game");  // look at the front end's last state
+      // A seasoned player goes to the shop, whose Play starts the run.
+      EXPECT_TRUE(game->upgradesCanvas->enabled());
+      Tap(ButtonNamed(f.engine, "Upgrades Play Button"));
+      EXPECT_EQ(SceneName(), "Loading");
     }
   }
 }
@@ -67,8 +70,9 @@ TEST_F(SceneFlow, ThePlayOfASeasonedPlayerHidesTheFrontEndForTheShop) {
   game->FrontendPlay();
   EXPECT_FALSE(game->frontendCanvas->enabled());
   EXPECT_EQ(game->shopSource(), "frontend");
+  EXPECT_TRUE(game->upgradesCanvas->enabled());
   f.Frames(1);
-  EXPECT_EQ(SceneName(), "Loading");
+  EXPECT_EQ(SceneName(), "Game");
 }
 
 TEST_F(SceneFlow, TheLoadingBarFillsWithTheBackgroundLoadAndIsFullAtNinetyPercent) {

@@ -362,6 +362,8 @@ def glyph(s, kind, col, cy=58):
     elif kind == "close":
         s.path(f"M{c - 17} {cy - 17} L{c + 17} {cy + 17} M{c + 17} {cy - 17} L{c - 17} {cy + 17}", None, None, col, 10,
                L)
+    elif kind == "plus":
+        s.path(f"M{c} {cy - 22} V{cy + 22} M{c - 22} {cy} H{c + 22}", None, None, col, 12, L)
     elif kind == "settings":
         s.path(gear_d(c, cy, 27, 20, 8) + circle_d(c, cy, 8), col, extra='fill-rule="evenodd"')
     elif kind == "menu":
@@ -554,4 +556,5 @@ def files():
     # Pill: slice border 80 (the corner radius 68 plus the margin); ring: drawn whole.
     out["ui/selection_pill.svg"] = selection_outline("selection_pill", 256, 176, 76)
     out["ui/selection_ring.svg"] = selection_outline("selection_ring", 160, 160, 68)
+    out["ui/buttons/round_plus.svg"] = round_button("plus", "round_go")
     return out
