@@ -148,6 +148,23 @@ const std::vector<Path>& Paths() {
        },
        {"gameover"},
        {"gameover"}},
+      {"upgrades over game over",
+       false,
+       [](Game& g) {
+         g.ForceGameOverSequence();
+         g.ShowUpgradesPanel();
+       },
+       {"gameover"},
+       {"gameover"}},
+      {"skins over game over",
+       false,
+       [](Game& g) {
+         g.ForceGameOverSequence();
+         g.ShowUpgradesPanel();
+         g.ShowSkins();
+       },
+       {"gameover"},
+       {"gameover"}},
       {"stats over game over",
        false,
        [](Game& g) {
@@ -232,7 +249,7 @@ TEST_F(Menus, TheMenuOpensFromTheTitleAndGameOverAndItsPanelAnimatesInOnUnscaled
   EXPECT_FALSE(game->menuPanel->GetComponent<engine::Animator>()->GetBool("MenuEnter"));
 }
 
-TEST_F(Menus, EveryControlAPlayerSeesClicks) {
+TEST_F(Menus, EveryControlAPlayerSeesClicksAndShowsAnOutlineWhenSelected) {
   Start({}, true);
   auto* click = game->buttonManager->GetComponent<engine::AudioSource>();
   click->clip = engine::AudioClip::Silent("click", 1, 44100, 0.2);  // the tests make no sounds
@@ -243,7 +260,8 @@ TEST_F(Menus, EveryControlAPlayerSeesClicks) {
   for (auto* b : f.engine.FindObjectsOfType<engine::ui::Button>()) {
     const std::string name = b->gameObject().name;
     if (!b->navigable || name == "Got It Button") continue;  // hidden; the tutorial clicks itself
-    if (!b->IsInteractable()) continue;                      // nothing to press
+    if (!b->selectionHighlight) silent.insert(name + " (no outline)");
+    if (!b->IsInteractable()) continue;  // nothing to press
     click->Stop();
     b->Press();
     if (!click->isPlaying()) silent.insert(name);
