@@ -37,10 +37,9 @@ constexpr int kSeaStrip = 884;
 
 class Screens {
  public:
-  explicit Screens(std::filesystem::path out, int width = 1080, int height = 1920)
-      : out_(std::move(out)), width_(width), height_(height) {
+  Screens(std::filesystem::path out, int width = 1080, int height = 1920) : out_(std::move(out)) {
     engine_.AddService(std::make_unique<engine::PhysicsWorld>());
-    renderer_ = &engine_.AddService(std::make_unique<engine::Renderer>(Settings(width_, height_)));
+    renderer_ = &engine_.AddService(std::make_unique<engine::Renderer>(Settings(width, height)));
     engine_.AddService(std::make_unique<engine::Input>());
     content::AddGameServices(engine_, {.sounds = false, .soundDevice = false});
     content::RegisterScenes(engine_.scenes());
@@ -119,6 +118,46 @@ class Screens {
     return ok;
   }
 
+  /// The shop from game over, in each of the cases its entries can be in; names end in suffix.
+  bool ShopShots(const std::string& suffix) {
+    engine::PlayerPrefs::SetInt("SeenTutorial", 1);
+    engine::PlayerPrefs::SetInt("SeenComic", 1);
+    engine::PlayerPrefs::SetInt("Coins", 700);
+    engine::PlayerPrefs::SetInt("TimePowerup", 5);
+    engine::PlayerPrefs::SetInt("DefenseUpgrade", 2);
+    engine::PlayerPrefs::SetString("unlockedSkins", "topdownSquid,squidSkin1");
+    engine::PlayerPrefs::SetString("equippedSkin", "squidSkin1");
+    Game* game = StartRun();
+    Settle(20);
+    game->ForceGameOverSequence();
+    Settle(70);
+    bool ok = Shot("shop-gameover" + suffix + ".png");
+    game->ShowUpgradesPanel();
+    const struct {
+      int entry;
+      const char* name;
+    } upgrades[] = {{1, "affordable"}, {3, "unaffordable"}, {0, "complete"}};
+    for (const auto& u : upgrades) {
+      game->SelectAndPopulateUpgradesPanel(u.entry);
+      Settle(20);
+      ok &= Shot(std::string("shop-upgrades-") + u.name + suffix + ".png");
+    }
+    game->ShowSkins();
+    const struct {
+      int skin;
+      const char* name;
+    } skins[] = {{0, "owned"}, {1, "equipped"}, {4, "affordable"}, {5, "unaffordable"}};
+    for (const auto& k : skins) {
+      game->SelectAndPopulateSkinsPanel(k.skin);
+      Settle(20);
+      ok &= Shot(std::string("shop-skins-") + k.name + suffix + ".png");
+    }
+    game->ShowIAP();
+    Settle(10);
+    ok &= Shot("shop-iap" + suffix + ".png");
+    return ok;
+  }
+
   /// Every page a player can open, each named menu-<page><suffix>.png.
   bool RunPages(const std::string& suffix) {
     bool ok = true;
@@ -179,53 +218,11 @@ class Screens {
     return ok;
   }
 
-  /// The shop from game over, in each of the cases its entries can be in; names end in suffix.
-  bool ShopShots(const std::string& suffix) {
-    engine::PlayerPrefs::SetInt("SeenTutorial", 1);
-    engine::PlayerPrefs::SetInt("SeenComic", 1);
-    engine::PlayerPrefs::SetInt("Coins", 700);
-    engine::PlayerPrefs::SetInt("TimePowerup", 5);
-    engine::PlayerPrefs::SetInt("DefenseUpgrade", 2);
-    engine::PlayerPrefs::SetString("unlockedSkins", "topdownSquid,squidSkin1");
-    engine::PlayerPrefs::SetString("equippedSkin", "squidSkin1");
-    Game* game = StartRun();
-    Settle(20);
-    game->ForceGameOverSequence();
-    Settle(70);
-    bool ok = Shot("shop-gameover" + suffix + ".png");
-    game->ShowUpgradesPanel();
-    const struct {
-      int entry;
-      const char* name;
-    } upgrades[] = {{1, "affordable"}, {3, "unaffordable"}, {0, "complete"}};
-    for (const auto& u : upgrades) {
-      game->SelectAndPopulateUpgradesPanel(u.entry);
-      Settle(20);
-      ok &= Shot(std::string("shop-upgrades-") + u.name + suffix + ".png");
-    }
-    game->ShowSkins();
-    const struct {
-      int skin;
-      const char* name;
-    } skins[] = {{0, "owned"}, {1, "equipped"}, {4, "affordable"}, {5, "unaffordable"}};
-    for (const auto& k : skins) {
-      game->SelectAndPopulateSkinsPanel(k.skin);
-      Settle(20);
-      ok &= Shot(std::string("shop-skins-") + k.name + suffix + ".png");
-    }
-    game->ShowIAP();
-    Settle(10);
-    ok &= Shot("shop-iap" + suffix + ".png");
-    return ok;
-  }
-
  private:
   double now_ = 0;
   engine::Engine engine_{[this] { return now_ += kFrame; }};
   engine::Renderer* renderer_ = nullptr;  // owned by the engine
   std::filesystem::path out_;
-  int width_;
-  int height_;
 
   static engine::RendererSettings Settings(int width, int height) {
     engine::RendererSettings s;
@@ -297,16 +294,11 @@ int RunScreensTool(const CommandLine& cl) {
   {
     Screens screens(*out);
     ok = screens.Run();
-    ok &= screens.ShopShots("");
-  }
-  {
-    // The shop again on a small phone's screen, where text must still fit its boxes.
-    Screens small(*out, 540, 960);
-    ok &= small.ShopShots("-540");
   }
   for (auto [width, height, suffix] : {std::tuple{1080, 1920, ""}, std::tuple{540, 960, "-540"}}) {
     Screens pages(*out, width, height);
     ok &= pages.RunPages(suffix);
+    ok &= pages.ShopShots(suffix);
   }
   engine::PlayerPrefs::Close();
   Analytics::Close();

@@ -38,10 +38,10 @@ inline constexpr int kFrontendCanvasOrder = 30;
 inline constexpr int kNextRunCanvasOrder = 40;
 inline constexpr int kGameOverCanvasOrder = 50;
 inline constexpr int kPauseCanvasOrder = 55;
-inline constexpr int kShopCanvasOrder = 60;
-inline constexpr int kMenuCanvasOrder = 64;
-inline constexpr int kIapCanvasOrder = 70;
-inline constexpr int kErrorPopupOrder = 80;
+inline constexpr int kMenuCanvasOrder = 60;
+inline constexpr int kErrorPopupOrder = 70;
+inline constexpr int kShopCanvasOrder = 58;
+inline constexpr int kIapCanvasOrder = 72;
 inline constexpr int kLoadingFrameCanvasOrder = 100;
 
 /// From each end of a sector bar to the skin icon's centre at 0 and 1: half the icon and a

@@ -244,16 +244,14 @@ void BuildIapCanvas(GameUi& ui) {
   engine::Transform& t = canvas.transform();
   g.iapCanvas = &canvas;
   Cover(t, "Dim", {0.02f, 0.02f, 0.08f, 0.6f});
-  engine::ui::Image& panel = Panel(t, "IAP Panel", "ui/panel_light.svg", kCentre, {}, {860, 640});
+  engine::ui::Image& panel = Panel(t, "IAP Panel", "ui/panel_light.svg", kCentre, {}, {860, 700});
   engine::Transform& p = panel.transform();
   Picture(p, "IAP Coin", Art("ui/coin.svg", {150, 150}), kTop, {0, -60}, {150, 150});
-  Label(p, "IAP Title", "Coin packs", kTop, {0, -230}, {780, 80},
+  Label(p, "IAP Title", "Coin packs", kTop, {0, -220}, {780, 80},
         {.size = 60, .color = kPanelInk, .outline = false});
-  Label(p, "IAP Text",
-        "Purchases are not available in this version. Coins come from playing: checkpoints, "
-        "coin cars and the shakedown.",
-        kTop, {0, -320}, {760, 170},
-        {.size = 38, .color = kPanelInk, .bold = false, .outline = false});
+  Label(p, "IAP Text", "Purchases are not available in this version. Coins come from playing.",
+        kTop, {0, -310}, {760, 150},
+        {.size = 40, .color = kPanelInk, .bold = false, .outline = false});
   engine::ui::Button& ok =
       PillButton(p, "IAP Back Button", "OK", ButtonKind::Primary, kBottom, {0, 40}, {420, 140});
   Bind(ok, bm, &ButtonManager::HideIAP);

@@ -164,11 +164,6 @@ void ButtonManager::ShowSavesUI() {
   }
 }
 
-void ButtonManager::ResumeGame() {
-  Click();
-  if (game_) game_->ResumeGame();
-}
-
 void ButtonManager::ShowSquidSkins() {
   Click();
   if (game_) game_->ShowSkins();
@@ -212,6 +207,11 @@ void ButtonManager::ShowIAP() {
 void ButtonManager::HideIAP() {
   Click();
   if (game_) game_->HideIAP("");
+}
+
+void ButtonManager::ResumeGame() {
+  Click();
+  if (game_) game_->ResumeGame();
 }
 
 void ButtonManager::CheatCode(std::string_view input) {

@@ -352,10 +352,10 @@ class Game : public engine::Behaviour {
   std::string shopSource_ = "gameover";
   std::vector<std::string> canvasStack_;
   int tutorialPage_ = 0;
-  bool paused_ = false;
-  float timeScaleBeforePause_ = 1;
   int selectedUpgrade_ = 0;
   int selectedSkin_ = 0;
+  bool paused_ = false;
+  float timeScaleBeforePause_ = 1;
 
   /// The mixers at the settings' levels, the music lower while paused.
   void ApplyAudioLevels();

@@ -57,7 +57,7 @@ void Game::Start() {
   }
   for (engine::ui::Canvas* c :
        {gameCanvas, creditsCanvas, settingsCanvas, skinsCanvas, tutorialCanvas, gameOverCanvas,
-        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup, pauseCanvas, iapCanvas})
+        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup, iapCanvas, pauseCanvas})
     Hide(c);
   for (engine::ui::Text* t : {juicyText, invincibleText, locationText, checkpointText, healthText,
                               shakedownText, escapeText})

@@ -17,13 +17,14 @@ using programtest::ReadFile;
 // A replay of `frames` frames with an input every few of them, drawn from `seed`.
 std::string RandomReplay(unsigned seed, int frames) {
   std::mt19937 rng(seed);
-  const char* keys[] = {"Up",     "Down",      "Left", "Right", "Return",
-                        "Escape", "FocusLost", "Up",   "Down",  "Return"};
+  const char* keys[] = {"nav up", "nav down",   "nav left",   "nav right",  "nav submit",
+                        "nav up", "nav submit", "key Escape", "key Escape", "key FocusLost",
+                        "key F3", "hold key",   "release key"};
   std::ostringstream out;
   for (int frame = 1; frame < frames; frame += 2 + static_cast<int>(rng() % 12)) {
     const unsigned pick = rng() % 10;
     if (pick < 6) {
-      out << frame << " key " << keys[rng() % std::size(keys)] << "\n";
+      out << frame << " " << keys[rng() % std::size(keys)] << "\n";
     } else {
       // A tap anywhere, held for a moment (sometimes long enough to climb).
       out << frame << " down " << rng() % 1080 << " " << rng() % 1920 << "\n";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "app/Autoplay.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -240,6 +241,19 @@ TEST_F(NextRun, ThePauseFreezesTheWorldAndContinuingCarriesTheRunOver) {
   EXPECT_EQ(game->ui_DistanceText->text, "70");
   EXPECT_EQ(gm->LoadTotalDistance(), 70);
   EXPECT_EQ(game->coinsThisTurn, 7);
+}
+
+TEST_F(NextRun, TheCarefulBotPressesContinueAsAPlayerWould) {
+  Start();
+  app::Autoplay bot(app::Autoplay::Mode::Careful);
+  f.engine.AddSystem(bot);
+  MoveSquidTo(game->initialPlayerY + 30);
+  f.Frames(1);
+  game->ShowNextRunCanvas();
+  // The pause still counts as playing; holding on would keep the player there for ever.
+  for (int frame = 0; frame < 900 && gm->sequentialGame == 0; ++frame) f.Frames(1);
+  f.engine.RemoveSystem(bot);
+  EXPECT_EQ(gm->sequentialGame, 1) << "the bot never continued";
 }
 
 TEST_F(NextRun, ContinuingTwiceKeepsTheFirstRunsDistance) {

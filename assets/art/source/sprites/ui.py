@@ -552,9 +552,9 @@ def files():
                  "close", "settings"):
         out[f"ui/buttons/round_{kind}.svg"] = round_button(kind)
     out["ui/buttons/round_play.svg"] = round_button("play", "round_go")
+    out["ui/buttons/round_plus.svg"] = round_button("plus", "round_go")
     out["ui/buttons/round_menu.svg"] = round_button("menu")
     # Pill: slice border 80 (the corner radius 68 plus the margin); ring: drawn whole.
     out["ui/selection_pill.svg"] = selection_outline("selection_pill", 256, 176, 76)
     out["ui/selection_ring.svg"] = selection_outline("selection_ring", 160, 160, 68)
-    out["ui/buttons/round_plus.svg"] = round_button("plus", "round_go")
     return out
