@@ -1,4 +1,5 @@
 // The menu pages, the back key, the pause page and the keys' selection, in the real game scene.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -541,6 +542,36 @@ TEST_F(Menus, LongRandomPlaysNeverLeaveAPageWithoutAWayBack) {
   for (const char* page :
        {"frontend", "menu", "credits", "settings", "stats", "error", "pause", "gameover"})
     EXPECT_TRUE(visited.count(page)) << page << " never came up: the plays should reach it";
+}
+
+TEST_F(Menus, AGamepadAloneTakesAPlayerThroughThePausePage) {
+  Start();
+  auto& input = *f.engine.GetService<engine::Input>();
+  const auto mapping = engine::ViewportMapping::Fit(1080, 1920, 1080, 1920);
+  auto pad = [&](Uint8 button) {
+    for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.cbutton.which = 1;
+      e.cbutton.button = button;
+      input.HandleSdlEvent(e, mapping);
+      f.Frames(1);
+    }
+  };
+  pad(SDL_CONTROLLER_BUTTON_B);  // B is the back key: in play it pauses
+  ASSERT_TRUE(game->paused());
+  pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(Selected()->name, "Resume Button");
+  pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(Selected()->name, "Pause Settings Button");
+  pad(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(game->canvasStack(), (Strings{"pause", "settings"}));
+  pad(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(game->canvasStack(), Strings{"pause"});
+  EXPECT_EQ(Selected()->name, "Resume Button") << "the page below gets its first control";
+  pad(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_FALSE(game->paused());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
 }  // namespace
