@@ -134,12 +134,11 @@ engine::AudioSource& AddSource(engine::GameObject& o, const SquidSounds& sounds,
 // ---- the crash burst ----
 
 // Effects draw from their own generator so the game's random sequence stays the same.
-std::minstd_rand& EffectRandom() {
-  static std::minstd_rand rng{20240611u};
-  return rng;
+std::minstd_rand& EffectRandom(engine::GameObject& o) {
+  return o.engine().random().effects;
 }
-float Pick(float lo, float hi) {
-  return std::uniform_real_distribution<float>(lo, hi)(EffectRandom());
+float Pick(engine::GameObject& o, float lo, float hi) {
+  return std::uniform_real_distribution<float>(lo, hi)(EffectRandom(o));
 }
 
 constexpr float kBurstSeconds = 0.45f;
@@ -156,13 +155,13 @@ void AddFlungPiece(engine::GameObject& root, AnimationClip& clip, const std::str
                    const std::string& art, Vector2 size, bool alongMotion) {
   engine::GameObject& piece = root.engine().CreateObject(name, &root.transform(), root.sceneId());
   AddSprite(piece, art, size, 1).sortingLayer = engine::SortingLayer::Foreground;
-  const float angle = Pick(0, 360);
-  const float reach = Pick(0.6f, 1.4f);
+  const float angle = Pick(root, 0, 360);
+  const float reach = Pick(root, 0.6f, 1.4f);
   const Vector2 dir{std::cos(angle * engine::kDeg2Rad), std::sin(angle * engine::kDeg2Rad)};
-  const float life = Pick(0.28f, kBurstSeconds);
+  const float life = Pick(root, 0.28f, kBurstSeconds);
   clip.AddPosition(name, {{0.0f, dir * 0.15f}, {life, dir * reach}}, engine::Ease::OutCubic);
-  const float turn = alongMotion ? angle - 90 : Pick(0, 360);
-  const float spin = alongMotion ? 0 : Pick(-360, 360);
+  const float turn = alongMotion ? angle - 90 : Pick(root, 0, 360);
+  const float spin = alongMotion ? 0 : Pick(root, -360, 360);
   clip.AddRotation(name, {{0.0f, turn}, {life, turn + spin}});
   clip.AddAlpha(name, {{0.0f, 1.0f}, {life * 0.6f, 1.0f}, {life, 0.0f}});
 }
@@ -174,10 +173,10 @@ void BuildCrashBurst(engine::GameObject& root) {
       root.engine().CreateObject(star, &root.transform(), root.sceneId());
   AddSprite(starObject, "squid/particles/crash_star.svg", kStarSize, 2).sortingLayer =
       engine::SortingLayer::Foreground;
-  const float spin = Pick(-50, 50);
+  const float spin = Pick(root, -50, 50);
   clip->AddScale(star, {{0.0f, {0.4f, 0.4f}}, {0.12f, {1.15f, 1.15f}}, {0.3f, {0.7f, 0.7f}}},
                  engine::Ease::OutQuad);
-  clip->AddRotation(star, {{0.0f, Pick(0, 90)}, {0.3f, Pick(0, 90) + spin}});
+  clip->AddRotation(star, {{0.0f, Pick(root, 0, 90)}, {0.3f, Pick(root, 0, 90) + spin}});
   clip->AddAlpha(star, {{0.0f, 1.0f}, {0.14f, 1.0f}, {0.3f, 0.0f}});
   for (int i = 0; i < 5; ++i) {
     AddFlungPiece(root, *clip, "Crash Spark " + std::to_string(i),
@@ -250,7 +249,7 @@ void BuildBabySquid(engine::GameObject& root) {
   box.SetOffset({0, 0.1f});
   // The rescued family comes in every skin.
   const auto& skin = upgrade_catalogue::kSkins[std::uniform_int_distribution<std::size_t>(
-      0, upgrade_catalogue::kSkins.size() - 1)(EffectRandom())];
+      0, upgrade_catalogue::kSkins.size() - 1)(EffectRandom(root))];
   auto& sprite = root.AddComponent<engine::SpriteRenderer>();
   sprite.sprite =
       engine::MakeSprite("squid/full/" + std::string(skin.id) + ".svg", kBabySize, kBabyPivot);

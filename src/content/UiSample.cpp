@@ -190,7 +190,7 @@ std::shared_ptr<engine::AnimatorController> PulseController() {
 
 void BuildUiSample(engine::Scene& scene) {
   BusyBackground(scene);
-  engine::Engine& engine = engine::Engine::Current();
+  engine::Engine& engine = scene.engine();
 
   // A click for the buttons and the menu music, through the game's two mixers.
   engine::AudioSystem* audio = engine.GetService<engine::AudioSystem>();

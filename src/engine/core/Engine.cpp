@@ -37,6 +37,7 @@ Clock RealClock() {
 }
 
 Engine::Engine(Clock clock) : clock_(std::move(clock)), scenes_(*this) {
+  random_.generator = Random::StartingGenerator();
   LiveEngines().push_back(this);
   scenes_.Init();
 }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Executor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
@@ -110,6 +111,8 @@ class Engine {
 
   /// The clock state behind Time.
   TimeState& time() { return time_; }
+  /// This engine's random generators (Random's statics read them while it is current).
+  RandomState& random() { return random_; }
   SceneManager& scenes() { return scenes_; }
   /// Counts end-of-frame routine passes; routines use it to wait for the next one.
   unsigned long long endOfFramePass() const { return endOfFramePass_; }
@@ -164,6 +167,7 @@ class Engine {
   bool quit_ = false;
   bool inFrame_ = false;
   TimeState time_;
+  RandomState random_;
   SceneManager scenes_;
   std::unique_ptr<Executor> executor_;
   std::vector<System*> systems_;

@@ -1,21 +1,27 @@
 #include "engine/core/Random.h"
 
 #include <chrono>
-#include <random>
+
+#include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
 // Same seed, same numbers on every platform: the bounded mappings below avoid the
 // implementation-defined standard distributions.
-std::mt19937_64& Generator() {
+std::mt19937_64& ProcessGenerator() {
   static std::mt19937_64 gen(
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   return gen;
 }
+std::mt19937_64& Generator() {
+  Engine* e = Engine::TryCurrent();
+  return e ? e->random().generator : ProcessGenerator();
+}
 }  // namespace
 
 int Random::Range(int minInclusive, int maxExclusive) {
-  return MapRange([] { return Generator()(); }, minInclusive, maxExclusive);
+  std::mt19937_64& gen = Generator();
+  return MapRange([&gen] { return gen(); }, minInclusive, maxExclusive);
 }
 
 float Random::Value() {
@@ -30,6 +36,10 @@ float Random::Range(float minInclusive, float maxInclusive) {
 
 void Random::InitState(std::uint64_t seed) {
   Generator().seed(seed);
+}
+
+std::mt19937_64 Random::StartingGenerator() {
+  return ProcessGenerator();
 }
 
 }  // namespace engine

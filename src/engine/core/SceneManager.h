@@ -25,6 +25,8 @@ class Scene {
       : engine_(engine), id_(id), name_(std::move(sceneName)) {}
   int id() const { return id_; }
   const std::string& name() const { return name_; }
+  /// The engine this scene belongs to; builders reach its services and state through it.
+  Engine& engine() const { return engine_; }
   /// Creates an empty, active object in this scene. Main thread only.
   GameObject& CreateObject(std::string objectName, Transform* parent = nullptr);
 

@@ -6,10 +6,13 @@
 
 namespace engine {
 namespace {
+// Without an engine the clock reads its defaults and a setter's change lasts only for the call.
 TimeState& State() {
-  static TimeState none;
   Engine* e = Engine::TryCurrent();
-  return e ? e->time() : none;
+  if (e) return e->time();
+  static TimeState none;
+  none = TimeState{};
+  return none;
 }
 }  // namespace
 

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
-std::uint32_t ParticleSystem::NextSeed() {
-  static std::uint32_t next = 12345;
-  return next += 7919;
+void ParticleSystem::Awake() {
+  // Each system its own stream, the same in every run of this engine.
+  rng_.seed(gameObject().engine().random().NextParticleSeed());
 }
 
 float ParticleSystem::Pick(Vector2 range) {

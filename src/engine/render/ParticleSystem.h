@@ -57,6 +57,7 @@ class ParticleSystem : public RendererComponent {
   /// Playing or still showing particles.
   bool IsAlive() const { return playing_ || !particles_.empty(); }
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void Collect(DrawContext& context) override;
@@ -67,13 +68,12 @@ class ParticleSystem : public RendererComponent {
     float age, lifetime, size;
   };
   std::vector<Particle> particles_;
-  std::minstd_rand rng_{NextSeed()};
+  std::minstd_rand rng_;
   bool playing_ = false;
   float elapsed_ = 0, emitDebt_ = 0;
   std::vector<DrawVertex> vertices_;
   std::vector<int> indices_;
 
-  static std::uint32_t NextSeed();
   float Pick(Vector2 range);
 };
 

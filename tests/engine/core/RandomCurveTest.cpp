@@ -3,7 +3,9 @@
 #include <set>
 #include <vector>
 
+#include "EngineTestSupport.h"
 #include "engine/core/Curve.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 
 using namespace engine;
@@ -36,6 +38,47 @@ TEST(Random, TheSameSeedGivesTheSameSequence) {
   EXPECT_EQ(draw(), a);
   Random::InitState(8);
   EXPECT_NE(draw(), a);
+}
+
+// Draws through the static facade from inside its engine's frame.
+struct Drawer : Behaviour {
+  std::vector<int>* out = nullptr;
+  void Update() override { out->push_back(Random::Range(0, 1'000'000)); }
+};
+
+TEST(Random, TwoEnginesInOneProcessDrawIndependentSequences) {
+  constexpr int kFrames = 12;
+  std::vector<int> alone;
+  {
+    enginetest::FakeEngine e;
+    Random::InitState(3);
+    e.engine.CreateObject("drawer").AddComponent<Drawer>().out = &alone;
+    e.Frames(kFrames);
+  }
+  std::vector<int> first, second, busy;
+  enginetest::FakeEngine a;
+  Random::InitState(3);  // the newest engine is the current one
+  a.engine.CreateObject("drawer").AddComponent<Drawer>().out = &first;
+  enginetest::FakeEngine b;
+  Random::InitState(99);
+  b.engine.CreateObject("drawer").AddComponent<Drawer>().out = &second;
+  // b draws several times per frame of a, and the facade outside any frame reads b too.
+  b.engine.CreateObject("busy").AddComponent<Drawer>().out = &busy;
+  for (int i = 0; i < kFrames; ++i) {
+    a.Frames();
+    b.Frames(3);
+    Random::Value();
+  }
+  EXPECT_EQ(first, alone) << "another engine's draws moved this one's sequence";
+  EXPECT_NE(second, alone);
+  // The cosmetic streams are per engine too: b's draws leave a's where a fresh one starts.
+  for (int i = 0; i < 5; ++i) {
+    b.engine.random().NextParticleSeed();
+    b.engine.random().effects();
+  }
+  RandomState fresh;
+  EXPECT_EQ(a.engine.random().NextParticleSeed(), fresh.NextParticleSeed());
+  EXPECT_EQ(a.engine.random().effects(), fresh.effects());
 }
 
 TEST(Curve, ClampsOutsideAndInterpolatesInside) {
