@@ -23,6 +23,7 @@ class Autoplay : public engine::System {
   explicit Autoplay(Mode mode) : mode_(mode) {}
 
   /// Before Input delivers, so the bot's fingers join the frame they are made in.
+  engine::SystemPhase phase() const override { return engine::SystemPhase::InputSource; }
   void ProcessInput() override;
 
   /// The careful bot's decision for a squid at (x, y) climbing at `speed`, with a body of

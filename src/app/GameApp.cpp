@@ -30,6 +30,7 @@ namespace {
 // Writes the preference store at the end of every frame, after the frame's changes.
 class PrefsFlush : public engine::System {
  public:
+  engine::SystemPhase phase() const override { return engine::SystemPhase::Storage; }
   void EndOfFrame() override { engine::PlayerPrefs::EndOfFrame(); }
 };
 
@@ -39,6 +40,7 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 class ReportClock : public engine::System {
  public:
   explicit ReportClock(RunReport& report) : report_(report) {}
+  engine::SystemPhase phase() const override { return engine::SystemPhase::Tools; }
   void EndOfFrame() override {
     const double now = wall_();
     if (last_ > 0) {
@@ -186,8 +188,7 @@ int RunGame(const CommandLine& cl) {
     if (recorder) clock = recorder->Wrap(std::move(clock));
     engine::Engine engine(clock);
     // The engine owns the physics world, the renderer and input, and destroys them after every
-    // object. The pump must run before Input delivers, and the bot's fingers join the same
-    // frame, so the order of adding matters.
+    // object. Each system's phase puts the window's pump and the bot's fingers before Input.
     engine.AddService(std::make_unique<engine::PhysicsWorld>());
     engine::Renderer& view = engine.AddService(std::move(renderer));
     if (player) engine.AddSystem(*player);

@@ -84,6 +84,7 @@ class ReplayPlayer : public engine::System {
  public:
   explicit ReplayPlayer(Replay replay) : replay_(std::move(replay)) {}
   engine::Clock Clock();
+  engine::SystemPhase phase() const override { return engine::SystemPhase::InputSource; }
   void ProcessInput() override;
 
  private:

@@ -107,7 +107,7 @@ void AddLoader(engine::Scene& scene) {
 void BuildGame(engine::Scene& scene) {
   AddLoader(scene);
   engine::GameObject& prefab = scene.CreateObject("GamePrefab");
-  // Made before the squid, so its set-up runs first, as the run controller's must.
+  // Its execution order starts it before the squid, as the run controller's set-up must.
   Game& game = prefab.AddComponent<Game>();
   engine::Engine& engine = prefab.engine();
   Sounds* sounds = engine.GetService<Sounds>();

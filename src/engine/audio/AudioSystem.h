@@ -60,6 +60,7 @@ class AudioSystem : public System {
   /// Empty, with a log line, for other outputs.
   std::vector<float> RenderLoopback(int frames);
 
+  SystemPhase phase() const override { return SystemPhase::Audio; }
   void EndOfFrame() override;
 
  private:

@@ -86,7 +86,10 @@ void Engine::AddSystem(System& system) {
     return;
   if (system.engine_ == this) return;
   system.engine_ = this;
-  systems_.push_back(&system);
+  const auto after =
+      std::upper_bound(systems_.begin(), systems_.end(), system.phase(),
+                       [](SystemPhase p, const System* s) { return p < s->phase(); });
+  systems_.insert(after, &system);
 }
 
 void Engine::RemoveSystem(System& system) {
@@ -193,20 +196,15 @@ void Engine::Dispatch(unsigned hook, F&& call) {
 void Engine::RunStarts() {
   MergeAddedBehaviours();
   if (pendingStart_.empty()) return;
-  // Starts may create objects whose Starts also run in this pass.
-  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-    Behaviour* b = pendingStart_[i];
-    if (b->destroyed_ || b->gameObject().isDestroyed()) continue;
-    if (!ENGINE_ASSERT(!b->started_, "ENGINE", "a behaviour was queued to start twice")) continue;
-    if (!b->wasActive_) {
-      // Disabled before its first frame: it waits for its next enable, held callbacks dropped.
-      if (b->hasHeld_) std::erase_if(held_, [b](const Held& h) { return h.receiver == b; });
-      b->hasHeld_ = false;
-      continue;
-    }
-    b->started_ = true;
-    b->Start();
-    if (b->hasHeld_) ReplayHeld(*b);
+  // Starts follow the execution order like every other hook. Those queued by a Start run in
+  // this pass too, in a round of their own after the ones already waiting.
+  auto before = [](const Behaviour* x, const Behaviour* y) {
+    return Before(x, y, x->sequence_, y->sequence_);
+  };
+  for (std::size_t round = 0, i = 0; round < pendingStart_.size(); round = i) {
+    std::stable_sort(pendingStart_.begin() + static_cast<std::ptrdiff_t>(round),
+                     pendingStart_.end(), before);
+    for (const std::size_t end = pendingStart_.size(); i < end; ++i) RunStart(*pendingStart_[i]);
   }
   // Disabled-before-start behaviours are queued again by their next enable.
   std::erase_if(pendingStart_, [](Behaviour* b) {
@@ -215,6 +213,20 @@ void Engine::RunStarts() {
     if (done) b->queuedForStart_ = false;
     return done;
   });
+}
+
+void Engine::RunStart(Behaviour& b) {
+  if (b.destroyed_ || b.gameObject().isDestroyed()) return;
+  if (!ENGINE_ASSERT(!b.started_, "ENGINE", "a behaviour was queued to start twice")) return;
+  if (!b.wasActive_) {
+    // Disabled before its first frame: it waits for its next enable, held callbacks dropped.
+    if (b.hasHeld_) std::erase_if(held_, [&b](const Held& h) { return h.receiver == &b; });
+    b.hasHeld_ = false;
+    return;
+  }
+  b.started_ = true;
+  b.Start();
+  if (b.hasHeld_) ReplayHeld(b);
 }
 
 void Engine::Deliver(Behaviour& receiver, std::function<void(Behaviour&)> call) {

@@ -20,12 +20,28 @@ namespace engine {
 
 class Engine;
 
+/// Where a system runs among the others, first to last, in each of the frame's system calls
+/// (FixedStep, ProcessInput, Render, EndOfFrame); systems of one phase keep the order of adding.
+enum class SystemPhase {
+  Physics,      ///< the physics world
+  Platform,     ///< the window: device events into Input's queue, then drawing
+  InputSource,  ///< fingers the program makes (replays, bots), joining the devices' ones
+  Input,        ///< delivers the frame's finger events
+  Services,     ///< outside services' completions, after the frame's fingers (the default)
+  Interface,    ///< the interface's event system, reading what Input delivered
+  Storage,      ///< writes what the frame changed
+  Tools,        ///< the application's own bookkeeping (run reports)
+  Audio,        ///< mixing, after everything the frame did
+};
+
 /// A platform piece the frame loop calls at fixed points (physics, input, renderer, prefs).
 /// Usually an engine service (AddService), which the engine owns; AddSystem adds one that the
 /// caller owns and keeps alive until it is removed or the engine is gone.
 class System {
  public:
   virtual ~System() = default;
+  /// Where this system runs among the others.
+  virtual SystemPhase phase() const { return SystemPhase::Services; }
   /// After the FixedUpdates of one physics step: step the world, deliver contacts.
   virtual void FixedStep(float /*dt*/) {}
   /// Once a frame before Update: deliver input events.
@@ -54,9 +70,10 @@ Clock RealClock();
 ///     LateUpdate;
 ///  4. rendering (OnGUI inside it); end-of-frame routines; destruction (OnDisable, OnDestroy,
 ///     then deletion); the systems' EndOfFrame; a pending scene load.
-/// Starts run at every point where a behaviour made since the last one could be called next,
-/// so nothing reaches a behaviour before its Start: not FixedUpdate, Update, LateUpdate,
-/// OnGUI, finger events of its own TouchInput, nor contacts and triggers (see Deliver).
+/// Every hook, Start included, follows ExecutionOrder, then creation; the systems' calls follow
+/// their SystemPhase. Starts run at every point where a behaviour made since the last one could be
+/// called next, so nothing reaches a behaviour before its Start: not FixedUpdate, Update,
+/// LateUpdate, OnGUI, finger events of its own TouchInput, nor contacts and triggers (see Deliver).
 /// Awake and OnEnable come before Start by definition; OnDisable and OnDestroy pair with them
 /// and also run for a behaviour destroyed before its first frame. All calls are main-thread
 /// only.
@@ -78,13 +95,13 @@ class Engine {
   /// The same, or nullptr when no engine exists.
   static Engine* TryCurrent();
 
-  /// Adds a system the caller owns; systems are called in the order they were added.
+  /// Adds a system the caller owns; systems are called by phase, then in the order of adding.
   void AddSystem(System& system);
   void RemoveSystem(System& system);
 
   /// Engine-owned services (renderer, input, physics, audio, the interface's event system):
   /// at most one per type, destroyed after every object, in reverse order of adding. A
-  /// service that is a System is also added to the frame loop, in order of adding.
+  /// service that is a System is also added to the frame loop, by its phase.
   template <class T>
   T& AddService(std::unique_ptr<T> service);
   /// The service of type T, or nullptr.
@@ -192,6 +209,7 @@ class Engine {
   template <class F>
   void Dispatch(unsigned hook, F&& call);
   void RunStarts();
+  void RunStart(Behaviour& b);
   void ReplayHeld(Behaviour& b);
   void RunRoutines(bool endOfFrame);
   void ProcessDestroyQueue();

@@ -59,6 +59,7 @@ class Input : public System {
   Input& operator=(const Input&) = delete;
 
   /// Delivers the events gathered since the last frame.
+  SystemPhase phase() const override { return SystemPhase::Input; }
   void ProcessInput() override;
   /// Turns one SDL event into finger, back or quit events; window points are mapped to
   /// reference pixels by mapping. Other events are ignored.

@@ -34,6 +34,7 @@ class PhysicsWorld : public System {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   /// Called by the frame loop for each fixed step of dt seconds; see the class comment.
+  SystemPhase phase() const override { return SystemPhase::Physics; }
   void FixedStep(float dt) override;
 
   /// World gravity in world units/s^2.

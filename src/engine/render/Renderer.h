@@ -51,9 +51,9 @@ struct RenderStats {
   int pendingTextures = 0;
 };
 
-/// The engine's renderer: an engine service (engine.AddService), added before Input so events
-/// pumped in its ProcessInput reach Input in the same frame. It draws the cameras, lights and
-/// renderer components of its own engine. Main thread only.
+/// The engine's renderer: an engine service (engine.AddService) whose phase runs it before
+/// Input, so events pumped in its ProcessInput reach Input in the same frame. It draws the cameras,
+/// lights and renderer components of its own engine. Main thread only.
 ///
 /// A frame: upload finished art; clear (bars black, viewport in the main camera's background);
 /// draw every renderer component sorted by sorting layer, sorting order and creation; the
@@ -72,6 +72,7 @@ class Renderer : public System {
   std::string driverName() const;
 
   /// Pumps window events (window backend) and hands each to the event sinks.
+  SystemPhase phase() const override { return SystemPhase::Platform; }
   void ProcessInput() override;
   void Render() override;
 

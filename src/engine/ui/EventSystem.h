@@ -57,6 +57,7 @@ class EventSystem : public UiInputHandler, public System {
   bool Navigate(NavigationKey key) override;
 
   /// After Input: selects the first control of a page that opened while the keys are in use.
+  SystemPhase phase() const override { return SystemPhase::Interface; }
   void ProcessInput() override;
   /// Whether the keys or the gamepad, not a pointer, moved the selection last.
   bool keyboardMode() const { return keyboardMode_; }

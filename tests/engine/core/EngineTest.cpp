@@ -86,14 +86,18 @@ TEST_F(EngineTest, ExecutionOrderBreaksTiesThenCreationOrder) {
   f.engine.CreateObject("b").AddComponent<Recorder>("first", -5);
   f.engine.CreateObject("c").AddComponent<Recorder>("mid1");
   f.engine.CreateObject("d").AddComponent<Recorder>("mid2");
+  auto only = [this](std::string_view hook) {
+    std::vector<std::string> out;
+    for (auto& s : trace)
+      if (s.ends_with(hook)) out.push_back(s.substr(0, s.size() - hook.size()));
+    return out;
+  };
+  const std::vector<std::string> order{"first", "mid1", "mid2", "late"};
   f.Frames(1);
+  EXPECT_EQ(only(".Start"), order) << "Start follows the execution order too";
   trace.clear();
   f.Frames(1);
-  std::vector<std::string> updates;
-  for (auto& s : trace)
-    if (s.ends_with(".Update")) updates.push_back(s);
-  EXPECT_EQ(updates, (std::vector<std::string>{"first.Update", "mid1.Update", "mid2.Update",
-                                               "late.Update"}));
+  EXPECT_EQ(only(".Update"), order);
 }
 
 class Spawner : public Behaviour {
@@ -243,6 +247,7 @@ struct CountingService : engine::System {
   int* alive;
   CountingService(int* f, int* a) : frames(f), alive(a) { ++*alive; }
   ~CountingService() override { --*alive; }
+  engine::SystemPhase phase() const override { return engine::SystemPhase::Tools; }
   void EndOfFrame() override { ++*frames; }
 };
 struct Registered : engine::Behaviour {};

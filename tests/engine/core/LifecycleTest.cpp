@@ -237,4 +237,136 @@ TEST(Lifecycle, DeliverHoldsForStartAndDropsForReceiversThatGoAway) {
   }
 }
 
+// ---- one whole frame, in order ----
+
+std::vector<std::string>* gFrame = nullptr;
+void Note(std::string s) {
+  if (gFrame) gFrame->push_back(std::move(s));
+}
+
+class Tracer : public Behaviour {
+ public:
+  Tracer(std::string tag, int order, bool routines = true)
+      : tag_(std::move(tag)), order_(order), routines_(routines) {}
+  int ExecutionOrder() const override { return order_; }
+  void Awake() override { Note(tag_ + ".Awake"); }
+  void Start() override {
+    Note(tag_ + ".Start");
+    if (!routines_) return;
+    StartCoroutine(EachFrame());
+    StartCoroutine(EachEndOfFrame());
+  }
+  void FixedUpdate() override { Note(tag_ + ".FixedUpdate"); }
+  void Update() override { Note(tag_ + ".Update"); }
+  void LateUpdate() override { Note(tag_ + ".LateUpdate"); }
+  void OnGUI() override { Note(tag_ + ".OnGUI"); }
+  void OnDestroy() override { Note(tag_ + ".OnDestroy"); }
+
+ private:
+  std::string tag_;
+  int order_;
+  bool routines_;
+  Routine EachFrame() {
+    for (;;) {
+      co_await WaitForNextFrame();
+      Note(tag_ + ".routine");
+    }
+  }
+  Routine EachEndOfFrame() {
+    for (;;) {
+      co_await WaitForEndOfFrame();
+      Note(tag_ + ".endOfFrame");
+    }
+  }
+};
+
+// A system of one phase that notes the calls it is for, as the real one of its phase would
+// work in them; the platform one also draws the interface, as the renderer does, and the input
+// source makes an object mid-frame.
+class TracingSystem : public System {
+ public:
+  TracingSystem(std::string tag, SystemPhase phase) : tag_(std::move(tag)), phase_(phase) {}
+  SystemPhase phase() const override { return phase_; }
+  void FixedStep(float) override {
+    if (phase_ == SystemPhase::Physics) Note(tag_ + ".FixedStep");
+  }
+  void ProcessInput() override {
+    if (phase_ == SystemPhase::Physics || phase_ > SystemPhase::Input) return;
+    Note(tag_ + ".ProcessInput");
+    if (phase_ == SystemPhase::InputSource && !madeNewcomer) {
+      madeNewcomer = true;
+      engine()->CreateObject("Newcomer").AddComponent<Tracer>("Newcomer", 5);
+    }
+  }
+  void Render() override {
+    if (phase_ != SystemPhase::Platform) return;
+    Note(tag_ + ".Render");
+    engine()->DispatchOnGUI();
+  }
+  void EndOfFrame() override {
+    if (phase_ >= SystemPhase::Storage) Note(tag_ + ".EndOfFrame");
+  }
+  bool madeNewcomer = true;
+
+ private:
+  std::string tag_;
+  SystemPhase phase_;
+};
+
+TEST(Lifecycle, AWholeFrameRunsInItsNamedOrder) {
+  std::vector<std::string> frame;
+  gFrame = &frame;
+  enginetest::FakeEngine f;
+  f.step = 0.02;  // one fixed step a frame after the first
+  // Added out of order on purpose: the phases, not the order of adding, decide.
+  std::vector<std::unique_ptr<TracingSystem>> systems;
+  for (auto [tag, phase] : std::initializer_list<std::pair<const char*, SystemPhase>>{
+           {"audio", SystemPhase::Audio},
+           {"storage", SystemPhase::Storage},
+           {"input", SystemPhase::Input},
+           {"physics", SystemPhase::Physics},
+           {"bot", SystemPhase::InputSource},
+           {"platform", SystemPhase::Platform}}) {
+    systems.push_back(std::make_unique<TracingSystem>(tag, phase));
+    f.engine.AddSystem(*systems.back());
+  }
+  f.engine.scenes().Register("Run", [](Scene& scene) {
+    // Frog is added before Game, yet Game's order puts it first in every hook, Start too.
+    scene.CreateObject("Frog").AddComponent<Tracer>("Frog", 0);
+    scene.CreateObject("Game").AddComponent<Tracer>("Game", -10);
+    scene.CreateObject("Doomed").AddComponent<Tracer>("Doomed", 20, false);
+  });
+  f.engine.scenes().Register(
+      "Next", [](Scene& scene) { scene.CreateObject("Next").AddComponent<Tracer>("Next", 0); });
+  f.engine.scenes().LoadImmediately("Run");
+  f.Frames(1);  // no elapsed time yet: no fixed step, and every routine has started
+  EXPECT_EQ(std::vector<std::string>(frame.begin(), frame.begin() + 6),
+            (std::vector<std::string>{"Frog.Awake", "Game.Awake", "Doomed.Awake", "Game.Start",
+                                      "Frog.Start", "Doomed.Start"}));
+
+  frame.clear();
+  systems[4]->madeNewcomer = false;
+  Destroy(GameObject::Find("Doomed"));
+  f.engine.scenes().LoadScene("Next");
+  f.Frames(1);
+  EXPECT_EQ(frame, (std::vector<std::string>{
+                       // fixed step
+                       "Game.FixedUpdate", "Frog.FixedUpdate", "physics.FixedStep",
+                       // input: the window's events, made fingers (an object made here
+                       // wakes at once), delivery; then it starts, before the updates
+                       "platform.ProcessInput", "bot.ProcessInput", "Newcomer.Awake",
+                       "input.ProcessInput", "Newcomer.Start",
+                       // updates, routines, late updates
+                       "Game.Update", "Frog.Update", "Newcomer.Update", "Game.routine",
+                       "Frog.routine", "Game.LateUpdate", "Frog.LateUpdate", "Newcomer.LateUpdate",
+                       // rendering with the interface inside it
+                       "platform.Render", "Game.OnGUI", "Frog.OnGUI", "Newcomer.OnGUI",
+                       // end of frame, destruction, the systems' flush
+                       "Game.endOfFrame", "Frog.endOfFrame", "Newcomer.endOfFrame",
+                       "Doomed.OnDestroy", "storage.EndOfFrame", "audio.EndOfFrame",
+                       // the scene load: the old scene goes, the new one wakes
+                       "Frog.OnDestroy", "Game.OnDestroy", "Newcomer.OnDestroy", "Next.Awake"}));
+  gFrame = nullptr;
+}
+
 }  // namespace
