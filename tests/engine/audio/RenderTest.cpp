@@ -1,8 +1,15 @@
 // The three clip makers and the signal pieces they share, checked on their samples.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "AudioTestSupport.h"
 #include "engine/audio/Dsp.h"
@@ -134,6 +141,51 @@ TEST(Speech, SpeaksALineAtTheMixRateAndSaysWhenItsDataIsMissing) {
   const auto again = engine::RenderSpeech(line, {"", kRate}, error);
   ASSERT_TRUE(again) << error;
   EXPECT_NEAR(again->length(), clip->length(), 0.05 * clip->length());
+}
+
+TEST(Speech, SpeakingReachesForNoSoundServer) {
+  // A sound server of our own that counts who calls and hangs up on them.
+  const std::string socketPath = testing::TempDir() + "/pulse-" + std::to_string(getpid());
+  std::filesystem::remove(socketPath);
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(server, 8), 0);
+  std::atomic<int> calls{0};
+  std::atomic<bool> stop{false};
+  std::thread answering([&] {
+    while (!stop) {
+      pollfd p{server, POLLIN, 0};
+      if (poll(&p, 1, 10) <= 0) continue;
+      if (const int c = accept(server, nullptr, nullptr); c >= 0) {
+        ++calls;
+        close(c);
+      }
+    }
+  });
+  setenv("PULSE_SERVER", ("unix:" + socketPath).c_str(), 1);
+
+  engine::VoiceLine line;
+  line.name = "time";
+  line.text = "Time!";
+  std::string error;
+  // A data folder that fails makes eSpeak start again from nothing on the next line, whatever
+  // this process spoke before.
+  const std::string broken = testing::TempDir() + "/broken-espeak";
+  std::filesystem::create_directories(broken + "/espeak-ng-data");
+  EXPECT_FALSE(engine::RenderSpeech(line, {broken, kRate}, error));
+  EXPECT_TRUE(engine::RenderSpeech(line, {"", kRate}, error)) << error;
+
+  unsetenv("PULSE_SERVER");
+  stop = true;
+  answering.join();
+  close(server);
+  std::filesystem::remove(socketPath);
+  EXPECT_EQ(calls, 0);
 }
 
 TEST(Dsp, ResamplingKeepsTheToneAndLimitingKeepsThePeaks) {
