@@ -186,8 +186,8 @@ std::optional<std::vector<VoiceLine>> ParseVoices(std::string_view text, const s
   return lines;
 }
 
-AudioClipPtr RenderSpeech(const VoiceLine& line, const SpeechSettings& settings,
-                          std::string& error) {
+std::shared_ptr<AudioClip> RenderSpeech(const VoiceLine& line, const SpeechSettings& settings,
+                                        std::string& error) {
   std::vector<short> pcm;
   int speechRate = 0;
   {
@@ -243,7 +243,7 @@ AudioClipPtr RenderSpeech(const VoiceLine& line, const SpeechSettings& settings,
   }
   dsp::NormalizePeak(voice, line.level);
   dsp::FadeEdges(voice, 1, rate, 0.003, 0.03);
-  return std::make_shared<AudioClip>(line.name, 1, rate, std::move(voice));
+  return std::make_shared<AudioClip>(line.name, 1, rate, voice);
 }
 
 }  // namespace engine

@@ -36,7 +36,8 @@ std::vector<float> Left(const engine::AudioClip& clip, double from, double to) {
   const auto a = static_cast<std::size_t>(from * clip.frequency());
   const auto b = std::min(static_cast<std::size_t>(to * clip.frequency()),
                           static_cast<std::size_t>(clip.samples()));
-  for (std::size_t i = a; i < b; ++i) out.push_back(clip.data()[i * clip.channels()]);
+  const std::vector<float> samples = clip.ToFloat();
+  for (std::size_t i = a; i < b; ++i) out.push_back(samples[i * clip.channels()]);
   return out;
 }
 
@@ -50,8 +51,8 @@ TEST(MusicRenderer, PlaysTheSongForItsLengthAtItsLoudness) {
   EXPECT_EQ(clip->channels(), 2);
   EXPECT_EQ(clip->frequency(), kRate);
   EXPECT_NEAR(clip->length(), 4 + 1, 1e-4);
-  EXPECT_NEAR(dsp::ToDecibels(dsp::Rms(clip->data())), -18, 1.0);
-  EXPECT_LE(dsp::ToDecibels(dsp::Peak(clip->data())), -0.99);
+  EXPECT_NEAR(dsp::ToDecibels(dsp::Rms(clip->ToFloat())), -18, 1.0);
+  EXPECT_LE(dsp::ToDecibels(dsp::Peak(clip->ToFloat())), -0.99);
   // Sound where the notes are, fading to nothing by the end of the tail.
   EXPECT_GT(audiotest::Rms(Left(*clip, 0, 0.5)), 0.01);
   EXPECT_LT(audiotest::Rms(Left(*clip, 4.95, 5)), audiotest::Rms(Left(*clip, 0, 0.5)) / 30);
@@ -99,9 +100,10 @@ TEST(Synth, RendersExactlyItsLengthAtItsLevelAndTheSameEachTime) {
   const auto tone = engine::RenderEffect((*effects)[0], kRate);
   EXPECT_EQ(tone->samples(), static_cast<int>(0.3 * kRate));
   EXPECT_EQ(tone->channels(), 1);
-  EXPECT_NEAR(dsp::ToDecibels(dsp::Peak(tone->data())), -6, 0.01);
+  const std::vector<float> samples = tone->ToFloat();
+  EXPECT_NEAR(dsp::ToDecibels(dsp::Peak(samples)), -6, 0.01);
   // The sustained middle is a 1 kHz tone.
-  std::vector<float> middle(tone->data().begin() + kRate / 10, tone->data().begin() + kRate / 5);
+  std::vector<float> middle(samples.begin() + kRate / 10, samples.begin() + kRate / 5);
   std::vector<float> stereo;
   for (float v : middle) stereo.insert(stereo.end(), {v, v});
   EXPECT_GT(audiotest::ToneLevel(stereo, 1000), 0.9 * dsp::Peak(middle));
@@ -110,8 +112,8 @@ TEST(Synth, RendersExactlyItsLengthAtItsLevelAndTheSameEachTime) {
   const auto a = engine::RenderEffect((*effects)[1], kRate, 7);
   const auto b = engine::RenderEffect((*effects)[1], kRate, 7);
   const auto c = engine::RenderEffect((*effects)[1], kRate, 8);
-  EXPECT_EQ(a->data(), b->data());
-  EXPECT_NE(a->data(), c->data());
+  EXPECT_EQ(a->pcm(), b->pcm());
+  EXPECT_NE(a->pcm(), c->pcm());
 }
 
 TEST(Speech, SpeaksALineAtTheMixRateAndSaysWhenItsDataIsMissing) {
@@ -126,8 +128,8 @@ TEST(Speech, SpeaksALineAtTheMixRateAndSaysWhenItsDataIsMissing) {
   EXPECT_EQ(clip->frequency(), kRate);
   EXPECT_GT(clip->length(), 0.3);
   EXPECT_LT(clip->length(), 1.5);
-  EXPECT_NEAR(dsp::ToDecibels(dsp::Peak(clip->data())), -1, 0.01);
-  EXPECT_GT(dsp::ToDecibels(dsp::Rms(clip->data())), -30);
+  EXPECT_NEAR(dsp::ToDecibels(dsp::Peak(clip->ToFloat())), -1, 0.01);
+  EXPECT_GT(dsp::ToDecibels(dsp::Rms(clip->ToFloat())), -30);
 
   // An empty data folder: an error naming it, and speech works again with the real data.
   const std::string empty = testing::TempDir() + "/no-espeak";
@@ -223,10 +225,7 @@ TEST(Wav, WritesAndReadsSixteenBitSamples) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->channels(), 2);
   EXPECT_EQ(back->frequency(), 22050);
-  ASSERT_EQ(back->data().size(), stereo.size());
-  for (std::size_t i = 0; i < stereo.size(); ++i) {
-    EXPECT_NEAR(back->data()[i], std::clamp(stereo[i], -1.0f, 1.0f), 1.0 / 16000);
-  }
+  EXPECT_EQ(back->pcm(), clip.pcm());
   { std::ofstream(path, std::ios::trunc) << "RIFF...."; }
   EXPECT_FALSE(engine::ReadWav(path));
 }
