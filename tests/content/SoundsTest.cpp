@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "../engine/audio/AudioTestSupport.h"
@@ -146,6 +147,22 @@ TEST(Sounds, MusicComesBackFromTheCacheUntilItsRecipeChanges) {
   EXPECT_TRUE(b->streamed());
   EXPECT_EQ(b->bytes(), 0u);
   EXPECT_EQ(a->ToFloat(), b->ToFloat());
+
+  // Files rewritten to another rate are not played at it: one line each, made and stored again.
+  for (const auto& e : fs::directory_iterator(settings.cacheFolder)) {
+    std::fstream f(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+    const std::uint32_t rate = 8000;
+    f.seekp(12);
+    f.write(reinterpret_cast<const char*>(&rate), sizeof rate);
+  }
+  {
+    engine::LogCapture log;
+    content::Sounds remade(settings);
+    remade.RenderAll();
+    EXPECT_EQ(remade.clipsFromCache(), 0);
+    EXPECT_EQ(log.Count("damaged"), 6) << log.Text();
+    EXPECT_EQ(remade.Get(Sound::gameMusic1)->ToFloat(), a->ToFloat());
+  }
 
   soundstest::WriteFile(settings.directory + "/music/menu.notes",
                         "tempo 200\nloop\ninstrument k program 3\npattern p k\n  g4/1 |\nend\n"

@@ -86,8 +86,7 @@ struct OpenAlDevice::Impl {
   };
   std::unordered_map<std::uint64_t, Buffer> buffers;
   std::vector<AudioClipPtr> playing;  // per voice, keeps the clip alive while attached
-  // Per voice: the queue of a streamed clip. Buffers are made on the voice's first stream and
-  // kept for the next.
+  // Per voice: the queue of a streamed clip, made when it starts and freed when it stops.
   struct Stream {
     std::vector<ALuint> buffers;
     std::size_t next = 0;                   // the next frame to queue
@@ -296,7 +295,13 @@ void OpenAlDevice::Stop(int voice) {
   alSourceStop(s);
   alSourcei(s, AL_BUFFER, 0);
   impl_->playing[v].reset();
-  impl_->streams[v].queuedFrames.clear();
+  // Whichever voice streams next makes its own; this keeps idle voices from holding queues.
+  Impl::Stream& st = impl_->streams[v];
+  st.queuedFrames.clear();
+  if (!st.buffers.empty()) {
+    alDeleteBuffers(static_cast<ALsizei>(st.buffers.size()), st.buffers.data());
+    st.buffers.clear();
+  }
 }
 
 bool OpenAlDevice::IsPlaying(int voice) {
