@@ -21,6 +21,7 @@ namespace {
 constexpr char kMagic[4] = {'S', 'Q', 'C', 'L'};
 constexpr std::uint32_t kFormat = 2;
 constexpr const char* kSuffix = ".clip";
+constexpr const char* kOtherVersion = "made by another version";
 constexpr std::size_t kChunkBytes = 1 << 16;  // a multiple of 8, as Checksum needs
 
 struct Header {
@@ -55,7 +56,8 @@ std::uint64_t HeaderChecksum(const Header& h) {
 // Everything the header can be checked for without the samples; empty when it is fine.
 std::string HeaderProblem(const Header& h, std::uint64_t fileSize, std::uint64_t key,
                           const ClipShape& expected) {
-  if (std::memcmp(h.magic, kMagic, 4) || h.format != kFormat) return "not a clip of this version";
+  if (std::memcmp(h.magic, kMagic, 4)) return "not a clip";
+  if (h.format != kFormat) return kOtherVersion;
   if (h.key != key) return "it holds another clip";
   if (h.channels != static_cast<std::uint32_t>(expected.channels) ||
       h.rate != static_cast<std::uint32_t>(expected.rate) || h.frames != expected.frames) {
@@ -192,8 +194,14 @@ std::shared_ptr<AudioClip> ClipCache::Load(std::uint64_t key, const std::string&
   }();
   if (!problem.empty()) {
     if (fd >= 0) ::close(fd);
-    Log::Warning("AUDIO", "the cached clip " + path + " is damaged (" + problem + "); making " +
-                              name + " again");
+    // Files of an older version are expected once after an update; anything else is damage.
+    if (problem == kOtherVersion) {
+      Log::Info("AUDIO",
+                "the cached clip " + path + " is from another version; making " + name + " again");
+    } else {
+      Log::Warning("AUDIO", "the cached clip " + path + " is damaged (" + problem + "); making " +
+                                name + " again");
+    }
     return nullptr;
   }
   ::fcntl(fd, F_SETFL, 0);  // a regular file: back to plain reads

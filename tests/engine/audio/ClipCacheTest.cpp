@@ -108,6 +108,8 @@ TEST(ClipCache, AnEntryThatIsNotWhatItsKeyAndRecipePromiseIsRemadeWithOneLogLine
     change(bytes);
     cases.push_back({what, bytes, kShape});
   };
+  changed("the old format",
+          [](std::string& b) { Poke<std::uint32_t>(b, 4, 1); });  // logged as such, below
   changed("one sample changed", [](std::string& b) { b[50] ^= 1; });
   changed("the rate rewritten", [](std::string& b) { Poke<std::uint32_t>(b, 12, 8000); });
   changed("the frames claimed 2^28",
@@ -124,7 +126,9 @@ TEST(ClipCache, AnEntryThatIsNotWhatItsKeyAndRecipePromiseIsRemadeWithOneLogLine
     {
       engine::LogCapture log;
       EXPECT_FALSE(cache.Load(7, "tune", c.expected, loudness));
-      EXPECT_EQ(log.Count("damaged"), 1) << log.Text();
+      EXPECT_EQ(log.Count(c.what == std::string("the old format") ? "another version" : "damaged"),
+                1)
+          << log.Text();
     }
     // The game then makes the clip again and stores it over the bad entry.
     const engine::AudioClip remade("tune", c.expected.channels, c.expected.rate,
