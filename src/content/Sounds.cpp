@@ -70,8 +70,10 @@ struct RoleTarget {
   std::string_view name;
   double loudness;
 };
-// Set by ear against the music: a warning stands well clear of it, the announcer and news a
-// little less, and what plays every few seconds sits under it.
+// Placed against the music: a warning stands well clear of it (the crash plays at 0.3 to 1 of
+// its volume, and still mostly over it), the announcer and news a little less, and what plays
+// every few seconds sits under it. The music is low enough that the quietest warning reaches
+// its place within kMaxGainDb.
 constexpr std::array<RoleTarget, 5> kRoleTargets = {{
     {SoundRole::Music, "music", -24},
     {SoundRole::Warning, "warning", -15},
@@ -85,7 +87,8 @@ static_assert([] {
   }
   return true;
 }());
-// Turning a quiet clip up past this would push its peaks far over full scale.
+// Every clip peaks near full scale, so a clip turned up leans on the output's limiter: only
+// this far.
 constexpr double kMaxGainDb = 6;
 constexpr double kSilentLoudness = -200;
 
