@@ -15,7 +15,8 @@
 // device: headless runs and tests reached for a sound card they never use. The game only takes
 // eSpeak's samples, so this definition, which the dynamic linker finds before pcaudiolib's,
 // leaves eSpeak without a playback object; it speaks into the callback as before.
-extern "C" struct audio_object* create_audio_device_object(const char*, const char*, const char*) {
+extern "C" __attribute__((visibility("default"))) struct audio_object* create_audio_device_object(
+    const char*, const char*, const char*) {
   return nullptr;
 }
 
