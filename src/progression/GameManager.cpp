@@ -158,6 +158,8 @@ int GameManager::LoadPowerupLevel(PowerupType powerupName) const {
 void GameManager::IncreasePowerupLevel(PowerupType powerupName) {
   const std::string_view key = PowerupTypeName(powerupName);
   if (key.empty()) return;
+  // A damaged negative level counts as the base one, so a purchase always lands on level 1.
+  if (PlayerPrefs::GetInt(key) < 0) PlayerPrefs::SetInt(key, 0);
   IncrementInt(key);
 }
 
@@ -259,6 +261,17 @@ std::string GameManager::LoadEquippedSkin() const {
   return PlayerPrefs::GetString("equippedSkin");
 }
 
+std::string GameManager::LoadWornSkin() const {
+  std::string skin = LoadEquippedSkin();
+  if (upgrade_catalogue::IsSkinId(skin)) return skin;
+  if (loggedUnknownSkin_ != skin) {
+    loggedUnknownSkin_ = skin;
+    engine::Log::Warning(kArea, "equipped skin \"" + skin.substr(0, 48) +
+                                    "\" is not a skin of the game; showing the starting skin");
+  }
+  return std::string(upgrade_catalogue::kStartingSkin);
+}
+
 void GameManager::SetEquippedSkin(std::string_view skin) {
   if (KnownSkinOrEmpty(skin, "SetEquippedSkin") != skin) return;
   PlayerPrefs::SetString("equippedSkin", skin);
@@ -298,11 +311,12 @@ void GameManager::StartNextRun() {
     engine::Log::Error(kArea, "StartNextRun without a \"GamePrefab\" in the scene; staying put");
     return;
   }
-  const Game* game = prefab->GetComponent<Game>();
+  Game* game = prefab->GetComponent<Game>();
   if (!game) {
     engine::Log::Error(kArea, "StartNextRun: \"GamePrefab\" has no run controller; staying put");
     return;
   }
+  game->CountRestOfRun();
   const Frog* frog = game->player ? game->player->GetComponent<Frog>() : nullptr;
   CarryOverRun(game->coinsThisTurn, game->GetDistance(), frog ? frog->getShakedownMultipler() : 0);
 }

@@ -57,7 +57,7 @@ void Game::Start() {
   }
   for (engine::ui::Canvas* c :
        {gameCanvas, creditsCanvas, settingsCanvas, skinsCanvas, tutorialCanvas, gameOverCanvas,
-        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup})
+        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup, iapCanvas, pauseCanvas})
     Hide(c);
   for (engine::ui::Text* t : {juicyText, invincibleText, locationText, checkpointText, healthText,
                               shakedownText, escapeText})
@@ -157,8 +157,7 @@ void Game::Start() {
 void Game::Update() {
   ScreenShakeStep();
 
-  const float squidY = player ? player->transform().position().y : startPoint_.y;
-  const float d = squidY - startPoint_.y + distanceModifier_;
+  const double d = Travelled();
   if (distanceText) distanceText->text = std::to_string(static_cast<long long>(std::trunc(d)));
   if (sectorDistanceSlider) sectorDistanceSlider->SetNormalizedValue(SectorProgress());
 
@@ -185,9 +184,10 @@ void Game::Update() {
   }
   if (canChangeScreenColor_) UpdateLightColours();
 
-  if (engine::Application::platform() == engine::RuntimePlatform::Android &&
-      engine::Input::BackPressedThisFrame())
-    canvasGoBack();
+  // Escape and a gamepad's B are the desktop's back key. Switching away from the window pauses
+  // a run, so the squid is where the player left it.
+  if (engine::Input::BackPressedThisFrame()) BackKey();
+  if (engine::Input::FocusLostThisFrame()) PauseGame();
 
   if (RunRecord* r = Report(); r && tileManager_ && tileManager_->GetThresholdNumber() > 0) {
     const int sector = tileManager_->GetPlayerLocation() / tileManager_->GetThresholdNumber() + 1;
@@ -215,10 +215,8 @@ void Game::UpdateDangerState() {
 }
 
 float Game::MarkerY() const {
-  const GameManager* gm = GameManager::instance;
-  if (!gm) return lastFurthestDistance_;
-  return lastFurthestDistance_ - gm->runDistance * static_cast<float>(gm->sequentialGame) +
-         gm->playerHeight + static_cast<float>(gm->offset);
+  // Where the counter reads the best: this run started at the distance carried into it.
+  return startPoint_.y + lastFurthestDistance_ - distanceModifier_;
 }
 
 void Game::UpdateMarker() {
@@ -226,7 +224,7 @@ void Game::UpdateMarker() {
   if (!gm || !distanceMarker || !distanceMarker->activeInHierarchy()) return;
   const float markerY = MarkerY();
   const float r = gm->GetRunDistance();
-  if (r > 0 && markerY > r + static_cast<float>(gm->offset)) {
+  if (r > 0 && markerY - startPoint_.y > r) {
     // The best distance lies beyond the end of this run.
     distanceMarker->SetActive(false);
     if (highScoreLabel_inGame) highScoreLabel_inGame->SetActive(false);
@@ -251,8 +249,18 @@ float Game::SectorProgress() const {
 }
 
 float Game::GetDistance() const {
-  const float squidY = player ? player->transform().position().y : startPoint_.y;
-  return std::floor(squidY - startPoint_.y + distanceModifier_);
+  return static_cast<float>(std::floor(Travelled()));
+}
+
+double Game::Travelled() const {
+  // The squid's own account of its height: the body's float position drifts off whole units.
+  double y = startPoint_.y;
+  if (frog_) {
+    y = frog_->height();
+  } else if (player) {
+    y = player->transform().position().y;
+  }
+  return y - startPoint_.y + distanceModifier_;
 }
 
 void Game::IncreaseTimeRemaining(const std::string& caller) {
@@ -287,8 +295,12 @@ void Game::IncreaseCoins(int coinAmount) {
 }
 
 void Game::UpdateCoinText() {
-  if (coinText && GameManager::instance)
-    coinText->text = std::to_string(GameManager::instance->LoadCoins());
+  if (!GameManager::instance) return;
+  const std::string coins = std::to_string(GameManager::instance->LoadCoins());
+  if (coinText) coinText->text = coins;
+  for (engine::ui::Text* text : shopCoinTexts) {
+    if (text) text->text = coins;
+  }
 }
 
 void Game::HideFrontend() {
@@ -329,7 +341,7 @@ engine::Vector3 Game::GetCameraPosition() const {
 
 void Game::SetDistanceBarSkin() {
   const std::string equipped =
-      GameManager::instance ? GameManager::instance->LoadEquippedSkin() : std::string();
+      GameManager::instance ? GameManager::instance->LoadWornSkin() : std::string();
   if (equipped.empty()) return;
   for (const auto& icon : squidSkinIcons) {
     if (!icon || icon->name().find(equipped) == std::string::npos) continue;
