@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/AssetFolder.h"
+
 namespace engine {
 
 std::string RecipeError::Text() const {
@@ -103,17 +105,7 @@ std::optional<std::pair<std::string, std::string>> SplitKeyValue(const std::stri
 }
 
 const std::string& AudioDirectory() {
-  static const std::string dir = [] {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("SQUID_ASSETS")) return std::string(env) + "/audio";
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    for (fs::path p = exe.parent_path(); !ec && !p.empty() && p != p.root_path();
-         p = p.parent_path()) {
-      if (fs::is_directory(p / "assets" / "audio")) return (p / "assets" / "audio").string();
-    }
-    return std::string(SQUID_SOURCE_DIR) + "/assets/audio";
-  }();
+  static const std::string dir = FindAssetFolder("audio", SQUID_SOURCE_DIR "/assets");
   return dir;
 }
 

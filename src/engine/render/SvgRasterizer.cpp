@@ -6,22 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 const std::string& ArtDirectory() {
-  static const std::string dir = [] {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("SQUID_ASSETS")) return std::string(env) + "/art";
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    for (fs::path p = exe.parent_path(); !ec && !p.empty() && p != p.root_path();
-         p = p.parent_path()) {
-      if (fs::is_directory(p / "assets" / "art")) return (p / "assets" / "art").string();
-    }
-    return std::string(SQUID_SOURCE_DIR) + "/assets/art";
-  }();
+  static const std::string dir = FindAssetFolder("art", SQUID_SOURCE_DIR "/assets");
   return dir;
 }
 
