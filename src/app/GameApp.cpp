@@ -110,38 +110,52 @@ const char* BackendName(engine::RenderBackend b) {
   }
 }
 
-}  // namespace
+void LogRenderer(const engine::Renderer& renderer) {
+  const engine::ViewportMapping& m = renderer.mapping();
+  engine::Log::Info("APP", std::string("renderer: ") + BackendName(renderer.backend()) + ", " +
+                               renderer.driverName() + ", viewport " +
+                               std::to_string(m.viewportWidth) + "x" +
+                               std::to_string(m.viewportHeight) + " px");
+}
 
-int RunGame(const CommandLine& cl) {
-  std::string firstScene = content::FirstScene();
-  if (!cl.sample.empty()) {
-    firstScene = content::SampleScene(cl.sample);
-    if (firstScene.empty()) {
-      engine::Log::Error("APP",
-                         "no sample named '" + cl.sample + "'; samples: " + content::SampleNames());
-      return 2;
-    }
+// The scene the run opens with: the game's first, or the asked sample's; empty when there is
+// no sample of that name (said in the log).
+std::string ChooseFirstScene(const CommandLine& cl) {
+  if (cl.sample.empty()) return content::FirstScene();
+  std::string scene = content::SampleScene(cl.sample);
+  if (scene.empty()) {
+    engine::Log::Error("APP",
+                       "no sample named '" + cl.sample + "'; samples: " + content::SampleNames());
   }
+  return scene;
+}
+
+// The renderer the command line asks for, falling back to drawing in memory when only a
+// screenshot is wanted; nullptr (said in the log) when nothing could show the run.
+std::unique_ptr<engine::Renderer> OpenRenderer(const CommandLine& cl) {
   if (!cl.headless && cl.screenshot.empty() && !HasDisplay()) {
     engine::Log::Error("APP",
                        "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); use "
                        "--headless to run without a window or --screenshot FILE to draw offscreen");
-    return 1;
+    return nullptr;
   }
-  // Made before the profile is opened, so a missing window costs nothing; the engine owns it.
   auto renderer = std::make_unique<engine::Renderer>(ChooseRenderer(cl));
   if (!cl.headless && renderer->backend() == engine::RenderBackend::Null) {
     if (cl.screenshot.empty()) {
       // Without a window nothing would ever end the run, and nobody would see it.
       engine::Log::Error("APP", "no window could be opened; use --headless to run without one");
-      return 1;
+      return nullptr;
     }
     // The window would not open; draw the screenshot in memory instead.
     renderer.reset();
     renderer = std::make_unique<engine::Renderer>(Offscreen(cl));
   }
-  // Replays bring their own clock and fingers; a bad file stops here, before the profile opens.
-  std::unique_ptr<ReplayPlayer> player;
+  return renderer;
+}
+
+// The replay to play and the record to write, as asked; an exit code when one cannot be used.
+int OpenReplays(const CommandLine& cl, std::unique_ptr<ReplayPlayer>& player,
+                std::unique_ptr<ReplayRecorder>& recorder) {
   if (!cl.replay.empty()) {
     Replay replay;
     std::string error;
@@ -151,7 +165,6 @@ int RunGame(const CommandLine& cl) {
     }
     player = std::make_unique<ReplayPlayer>(std::move(replay));
   }
-  std::unique_ptr<ReplayRecorder> recorder;
   if (!cl.record.empty()) {
     recorder = std::make_unique<ReplayRecorder>(cl.record);
     if (!recorder->ok()) {
@@ -159,6 +172,56 @@ int RunGame(const CommandLine& cl) {
       return 1;
     }
   }
+  return 0;
+}
+
+// Without a window nobody watches the clock: every frame is one 60th of a second, so headless
+// runs are quick and the same seed plays the same game. Replays bring their own clock.
+engine::Clock ChooseClock(const engine::Renderer& renderer, double& simulated, ReplayPlayer* player,
+                          ReplayRecorder* recorder) {
+  engine::Clock clock = engine::RealClock();
+  if (renderer.backend() != engine::RenderBackend::Window) {
+    clock = [&simulated] { return simulated += kHeadlessFrame; };
+  }
+  if (player) clock = player->Clock();
+  if (recorder) clock = recorder->Wrap(std::move(clock));
+  return clock;
+}
+
+// What the run leaves behind once its frames are over: the screenshot and the report. False
+// when one could not be written.
+bool WriteRunOutputs(const CommandLine& cl, engine::Engine& engine, engine::Renderer& view,
+                     RunReport* report) {
+  bool ok = true;
+  if (!cl.screenshot.empty()) {
+    view.RenderComplete();
+    if (!view.SaveScreenshot(cl.screenshot)) ok = false;
+  }
+  if (report) {
+    // A run still going when the program ends is reported as it stands.
+    if (RunRecord* open = report->current()) {
+      engine::GameObject* prefab = engine.Find("GamePrefab");
+      const Game* game = prefab ? prefab->GetComponent<Game>() : nullptr;
+      report->EndRun("quit", game ? game->GetDistance() : open->distance,
+                     game ? game->timeRemaining() : open->healthAtEnd);
+    }
+    if (!report->Write(cl.report)) ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& cl) {
+  const std::string firstScene = ChooseFirstScene(cl);
+  if (firstScene.empty()) return 2;
+  // Made before the profile is opened, so a missing window costs nothing; the engine owns it.
+  std::unique_ptr<engine::Renderer> renderer = OpenRenderer(cl);
+  if (!renderer) return 1;
+  // Replays bring their own clock and fingers; a bad file stops here, before the profile opens.
+  std::unique_ptr<ReplayPlayer> player;
+  std::unique_ptr<ReplayRecorder> recorder;
+  if (const int failed = OpenReplays(cl, player, recorder)) return failed;
   if (cl.seed) engine::Random::InitState(*cl.seed);
   const std::string profile = engine::ResolveProfileDirectory(cl.profile);
   engine::PlayerPrefs::Open(profile);
@@ -168,25 +231,13 @@ int RunGame(const CommandLine& cl) {
   int exitCode = 0;
   {
     engine::Application::SetHeadless(renderer->backend() != engine::RenderBackend::Window);
-    const engine::ViewportMapping& m = renderer->mapping();
-    engine::Log::Info("APP", std::string("renderer: ") + BackendName(renderer->backend()) + ", " +
-                                 renderer->driverName() + ", viewport " +
-                                 std::to_string(m.viewportWidth) + "x" +
-                                 std::to_string(m.viewportHeight) + " px");
+    LogRenderer(*renderer);
     // These outlive the engine, so objects destroyed with it can still reach them.
     Autoplay bot(cl.autoplayHold ? Autoplay::Mode::Hold : Autoplay::Mode::Careful);
     PrefsFlush prefs;
     RunReport* report = nullptr;
-    // Without a window nobody watches the clock: every frame is one 60th of a second, so
-    // headless runs are quick and the same seed plays the same game.
     double simulated = 0;
-    engine::Clock clock = engine::RealClock();
-    if (renderer->backend() != engine::RenderBackend::Window) {
-      clock = [&simulated] { return simulated += kHeadlessFrame; };
-    }
-    if (player) clock = player->Clock();
-    if (recorder) clock = recorder->Wrap(std::move(clock));
-    engine::Engine engine(clock);
+    engine::Engine engine(ChooseClock(*renderer, simulated, player.get(), recorder.get()));
     // The engine owns the physics world, the renderer and input, and destroys them after every
     // object. Each system's phase puts the window's pump and the bot's fingers before Input.
     engine.AddService(std::make_unique<engine::PhysicsWorld>());
@@ -221,21 +272,8 @@ int RunGame(const CommandLine& cl) {
     engine.scenes().LoadImmediately(firstScene);
     engine.Run(cl.frames);
 
-    if (!cl.screenshot.empty()) {
-      view.RenderComplete();
-      if (!view.SaveScreenshot(cl.screenshot)) exitCode = 1;
-    }
-    if (report) {
-      // A run still going when the program ends is reported as it stands.
-      if (RunRecord* open = report->current()) {
-        engine::GameObject* prefab = engine.Find("GamePrefab");
-        const Game* game = prefab ? prefab->GetComponent<Game>() : nullptr;
-        report->EndRun("quit", game ? game->GetDistance() : open->distance,
-                       game ? game->timeRemaining() : open->healthAtEnd);
-      }
-      if (!report->Write(cl.report)) exitCode = 1;
-      if (reportClock) engine.RemoveSystem(*reportClock);
-    }
+    if (!WriteRunOutputs(cl, engine, view, report)) exitCode = 1;
+    if (reportClock) engine.RemoveSystem(*reportClock);
   }
   // Whoever started the game learns that this session's changes did not reach the disk.
   // (A store that never wrote, as a second game on the profile, said so when it opened.)

@@ -186,34 +186,30 @@ std::shared_ptr<engine::AnimatorController> PulseController() {
   return c;
 }
 
-}  // namespace
-
-void BuildUiSample(engine::Scene& scene) {
-  BusyBackground(scene);
-  engine::Engine& engine = scene.engine();
-
-  // A click for the buttons and the menu music, through the game's two mixers.
-  engine::AudioSystem* audio = engine.GetService<engine::AudioSystem>();
-  Sounds* sounds = engine.GetService<Sounds>();
+struct SampleSpeakers {
   engine::AudioSource* click = nullptr;
-  engine::AudioSource* musicSource = nullptr;
+  engine::AudioSource* music = nullptr;
+};
+
+SampleSpeakers AddSampleSounds(engine::Scene& scene, engine::AudioSystem* audio, Sounds* sounds) {
+  SampleSpeakers out;
   if (audio && sounds) {
     auto& speaker = scene.CreateObject("Sample Sound");
-    click = &speaker.AddComponent<engine::AudioSource>();
-    click->clip = sounds->Get(Sound::click);
-    click->outputAudioMixerGroup = &SoundEffectsMixer(*audio).master();
-    musicSource = &speaker.AddComponent<engine::AudioSource>();
-    musicSource->clip = sounds->Get(Sound::menuMusic);
-    musicSource->loop = true;
-    musicSource->outputAudioMixerGroup = &MusicMixer(*audio).master();
+    out.click = &speaker.AddComponent<engine::AudioSource>();
+    out.click->clip = sounds->Get(Sound::click);
+    out.click->outputAudioMixerGroup = &SoundEffectsMixer(*audio).master();
+    out.music = &speaker.AddComponent<engine::AudioSource>();
+    out.music->clip = sounds->Get(Sound::menuMusic);
+    out.music->loop = true;
+    out.music->outputAudioMixerGroup = &MusicMixer(*audio).master();
   } else {
     engine::Log::Info("SAMPLE", "no audio system or clip catalogue: the sample is silent");
   }
-  ui::Canvas& canvas = ui::MakeCanvas(engine, "SampleCanvas", 0);
-  engine::Transform& root = canvas.transform();
-  engine::SpritePtr coin = Art("coin", {96, 96});
+  return out;
+}
 
-  // Texts straight over the world, kept readable by an outline or a shadow.
+// Texts straight over the world, kept readable by an outline or a shadow.
+void AddSampleTexts(engine::Transform& root, const engine::SpritePtr& coin) {
   ui::Text& title = Label(root, "Title", "Interface", 88, {0, 780}, {1000, 110});
   title.fontStyle = ui::FontStyle::Bold;
   title.effect = ui::TextEffect::Outline;
@@ -229,16 +225,17 @@ void BuildUiSample(engine::Scene& scene) {
   sector.effect = ui::TextEffect::Shadow;
   sector.effectDistance = 4;
   sector.color = kLime;
+}
 
-  // A sliced panel holding the controls.
-  ui::Image& panel = ui::MakeImage(root, "Panel", Art("panel", {192, 192}));
-  panel.type = ui::ImageType::Sliced;
-  panel.border = kPanelBorder;
-  panel.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {0, -70}, {980, 1180});
-  engine::Transform& p = panel.transform();
-  ui::Text& status = Label(p, "Status", "tap a button", 34, {0, 530}, {900, 50});
-  status.color = kCyan;
+struct SampleButtons {
+  ui::Button* highlighted = nullptr;
+  ui::Button* pressed = nullptr;
+  engine::Animator* playPulse = nullptr;
+};
 
+// One button in each look, and a pulsing Play with a coin on it.
+SampleButtons AddSampleButtons(engine::Transform& p, ui::Text& status, engine::AudioSource* click,
+                               const engine::SpritePtr& coin) {
   SampleButton(p, "Normal", false, {-220, 420}, &status, click);
   ui::Button& hover = SampleButton(p, "Highlighted", false, {220, 420}, &status, click);
   ui::Button& press = SampleButton(p, "Pressed", false, {-220, 275}, &status, click);
@@ -251,9 +248,12 @@ void BuildUiSample(engine::Scene& scene) {
   playCoin.GetComponent<ui::RectTransform>()->Anchor({0.15f, 0.5f}, {0, 0}, {76, 76});
   auto& pulse = play.gameObject().AddComponent<engine::Animator>();
   pulse.controller = PulseController();
+  return {&hover, &press, &pulse};
+}
 
-  // Images: a bar filling from the left, one filling upwards, a round timer and a stretched
-  // sliced tooltip.
+// Images: a bar filling from the left, one filling upwards, a round timer and a stretched
+// sliced tooltip.
+void AddSampleImages(engine::Transform& p, const engine::SpritePtr& coin) {
   ui::Image& barTrack = ui::MakeImage(p, "Horizontal Track", Art("loading_track", {640, 48}));
   barTrack.type = ui::ImageType::Sliced;
   barTrack.border = kBarBorder;
@@ -284,8 +284,10 @@ void BuildUiSample(engine::Scene& scene) {
   ui::Text& tipText =
       Label(tip.transform(), "Text", "A sliced image keeps its corners", 30, {0, 0}, {580, 80});
   tipText.color = {0.17f, 0.1f, 0.35f, 1};
+}
 
-  // Sliders: a health bar and the music volume in decibels.
+// Sliders: a health bar and the music volume in decibels.
+void AddSampleSliders(engine::Transform& p, engine::AudioSystem* audio) {
   Label(p, "Health Caption", "Health", 34, {-300, -215}, {300, 50}, ui::TextAnchor::MiddleLeft);
   ui::Image& frame = ui::MakeImage(p, "Health Frame", Art("health_frame", {272, 64}));
   frame.type = ui::ImageType::Sliced;
@@ -314,8 +316,10 @@ void BuildUiSample(engine::Scene& scene) {
     if (musicMixer) musicMixer->SetFloat("MusicVolume", db);
   });
   music.SetValue(-12);
+}
 
-  // A banner that slides in and out on unscaled time, calling the controller at each end.
+// A banner that slides in and out on unscaled time, calling the controller at each end.
+engine::Animator& AddSampleBanner(engine::Transform& root) {
   ui::Image& banner = ui::MakeImage(root, "Banner", Art("button_secondary", {384, 128}));
   banner.type = ui::ImageType::Sliced;
   banner.border = kButtonBorder;
@@ -329,16 +333,46 @@ void BuildUiSample(engine::Scene& scene) {
   auto& bannerAnim = banner.gameObject().AddComponent<engine::Animator>();
   bannerAnim.controller = BannerController();
   bannerAnim.updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+  return bannerAnim;
+}
+
+}  // namespace
+
+void BuildUiSample(engine::Scene& scene) {
+  BusyBackground(scene);
+  engine::Engine& engine = scene.engine();
+
+  // A click for the buttons and the menu music, through the game's two mixers.
+  engine::AudioSystem* audio = engine.GetService<engine::AudioSystem>();
+  const SampleSpeakers speakers = AddSampleSounds(scene, audio, engine.GetService<Sounds>());
+  ui::Canvas& canvas = ui::MakeCanvas(engine, "SampleCanvas", 0);
+  engine::Transform& root = canvas.transform();
+  engine::SpritePtr coin = Art("coin", {96, 96});
+  AddSampleTexts(root, coin);
+
+  // A sliced panel holding the controls.
+  ui::Image& panel = ui::MakeImage(root, "Panel", Art("panel", {192, 192}));
+  panel.type = ui::ImageType::Sliced;
+  panel.border = kPanelBorder;
+  panel.GetComponent<ui::RectTransform>()->Anchor({0.5f, 0.5f}, {0, -70}, {980, 1180});
+  engine::Transform& p = panel.transform();
+  ui::Text& status = Label(p, "Status", "tap a button", 34, {0, 530}, {900, 50});
+  status.color = kCyan;
+
+  const SampleButtons buttons = AddSampleButtons(p, status, speakers.click, coin);
+  AddSampleImages(p, coin);
+  AddSampleSliders(p, audio);
+  engine::Animator& bannerAnim = AddSampleBanner(root);
   ui::Text& events = Label(p, "Events", "", 32, {0, -520}, {900, 50});
   events.color = kCyan;
 
   auto& controller = canvas.gameObject().AddComponent<UiSampleController>();
   controller.banner = &bannerAnim;
-  controller.playPulse = &pulse;
-  controller.highlighted = &hover;
-  controller.pressed = &press;
+  controller.playPulse = buttons.playPulse;
+  controller.highlighted = buttons.highlighted;
+  controller.pressed = buttons.pressed;
   controller.status = &events;
-  controller.music = musicSource;
+  controller.music = speakers.music;
 }
 
 }  // namespace content

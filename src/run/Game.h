@@ -32,6 +32,7 @@ class Text;
 }  // namespace engine
 
 class Frog;
+class GameManager;
 class RunReport;
 class TileManager;
 struct RunRecord;
@@ -325,6 +326,11 @@ class Game : public engine::Behaviour {
   void Update() override;
 
  private:
+  // The steps of Start.
+  void HideAllScreens();
+  void PlaceBestDistanceMarker(GameManager& gm);
+  void OpenFrontendOrPlay(GameManager& gm);
+
   Frog* frog_ = nullptr;
   engine::Camera* myCamera_ = nullptr;
   engine::Vector2 startPoint_{};

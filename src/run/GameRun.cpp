@@ -49,19 +49,12 @@ void Game::Awake() {
 }
 
 void Game::Start() {
-  using game_ui::Hide;
   GameManager* gm = GameManager::instance;
   if (!gm) {
     engine::Log::Error("GAME", "the game scene started without a GameManager; nothing to run");
     return;
   }
-  for (engine::ui::Canvas* c :
-       {gameCanvas, creditsCanvas, settingsCanvas, skinsCanvas, tutorialCanvas, gameOverCanvas,
-        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup, iapCanvas, pauseCanvas})
-    Hide(c);
-  for (engine::ui::Text* t : {juicyText, invincibleText, locationText, checkpointText, healthText,
-                              shakedownText, escapeText})
-    Hide(t);
+  HideAllScreens();
   StartCoroutine(HideLoadingFrameCanvas());
 
   coinsThisTurn = 0;
@@ -89,55 +82,14 @@ void Game::Start() {
   if (frog_ && upgradeData) frog_->UpdateSpeed(*upgradeData);
   UpdateCoinText();
   SetDistanceBarSkin();
-
-  float screenWidth = engine::Camera::pixelWidth / 100.0f;
-  if (myCamera_) {
-    const engine::Vector3 left = myCamera_->ScreenToWorldPoint({0, 0, 0});
-    const engine::Vector3 right = myCamera_->ScreenToWorldPoint({engine::Camera::pixelWidth, 0, 0});
-    screenWidth = std::hypot(right.x - left.x, right.y - left.y);
-  }
-  lastFurthestDistance_ = gm->LoadDistance();
-  if (distanceMarker) {
-    distanceMarker->transform().SetPosition({0, lastFurthestDistance_, 0});
-    distanceMarker->transform().SetLocalScale({screenWidth, kMarkerThickness, 1});
-    if (lastFurthestDistance_ == 0) {
-      distanceMarker->SetActive(false);
-      if (highScoreLabel_inGame) highScoreLabel_inGame->SetActive(false);
-    }
-  }
-  if (highScoreLabel_inGame) {
-    if (auto* label = highScoreLabel_inGame->GetComponentInChildren<engine::ui::Text>(true))
-      label->text = "Best " + std::to_string(static_cast<long long>(lastHighScore_));
-  }
+  PlaceBestDistanceMarker(*gm);
 
   if (gm->LoadMusic() == 0) musicOn_ = false;
   if (gm->LoadSoundEffects() == 0) soundEffectsOn_ = false;
 
   // The front end is a screen, not a run: the report counts runs from their first play.
   const bool startsPlay = gm->frontendSeen;
-  if (gm->frontendSeen) {
-    if (!musicClips.empty() && gameMusicAudioSource) {
-      const int count = static_cast<int>(musicClips.size());
-      gameMusicAudioSource->clip = musicClips[static_cast<std::size_t>(gm->musicTrack % count)];
-      gameMusicAudioSource->Play();
-      gm->musicTrack = gm->musicTrack >= count - 1 ? 0 : gm->musicTrack + 1;
-    }
-    HideFrontend();
-    if (gm->LoadSeenTutorial() != 0) {
-      StartCoroutine(EscapeText());
-    } else {
-      ShowTutorial();
-    }
-    Analytics::GameStart();
-  } else {
-    gm->musicTrack = kFirstTrackAfterFrontend;
-    StartCoroutine(UpdateFrontendFields());
-    gm->frontendSeen = true;
-    if (menuMusicAudioSource) menuMusicAudioSource->Play();
-    Analytics::ScreenVisit("frontendScreen");
-    HideSquid();
-    canvasStack_.push_back("frontend");
-  }
+  OpenFrontendOrPlay(*gm);
 
   InitAudioSettings();
 
@@ -152,6 +104,67 @@ void Game::Start() {
 
   if (auto* report = gameObject().engine().GetService<RunReport>(); report && startsPlay)
     report->BeginRun();
+}
+
+void Game::HideAllScreens() {
+  using game_ui::Hide;
+  for (engine::ui::Canvas* c :
+       {gameCanvas, creditsCanvas, settingsCanvas, skinsCanvas, tutorialCanvas, gameOverCanvas,
+        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup, iapCanvas, pauseCanvas})
+    Hide(c);
+  for (engine::ui::Text* t : {juicyText, invincibleText, locationText, checkpointText, healthText,
+                              shakedownText, escapeText})
+    Hide(t);
+}
+
+// The line across the view at the best distance so far, labelled with it; none before a first run.
+void Game::PlaceBestDistanceMarker(GameManager& gm) {
+  float screenWidth = engine::Camera::pixelWidth / 100.0f;
+  if (myCamera_) {
+    const engine::Vector3 left = myCamera_->ScreenToWorldPoint({0, 0, 0});
+    const engine::Vector3 right = myCamera_->ScreenToWorldPoint({engine::Camera::pixelWidth, 0, 0});
+    screenWidth = std::hypot(right.x - left.x, right.y - left.y);
+  }
+  lastFurthestDistance_ = gm.LoadDistance();
+  if (distanceMarker) {
+    distanceMarker->transform().SetPosition({0, lastFurthestDistance_, 0});
+    distanceMarker->transform().SetLocalScale({screenWidth, kMarkerThickness, 1});
+    if (lastFurthestDistance_ == 0) {
+      distanceMarker->SetActive(false);
+      if (highScoreLabel_inGame) highScoreLabel_inGame->SetActive(false);
+    }
+  }
+  if (highScoreLabel_inGame) {
+    if (auto* label = highScoreLabel_inGame->GetComponentInChildren<engine::ui::Text>(true))
+      label->text = "Best " + std::to_string(static_cast<long long>(lastHighScore_));
+  }
+}
+
+// The first scene of a session is the front end; every later one starts playing at once.
+void Game::OpenFrontendOrPlay(GameManager& gm) {
+  if (gm.frontendSeen) {
+    if (!musicClips.empty() && gameMusicAudioSource) {
+      const int count = static_cast<int>(musicClips.size());
+      gameMusicAudioSource->clip = musicClips[static_cast<std::size_t>(gm.musicTrack % count)];
+      gameMusicAudioSource->Play();
+      gm.musicTrack = gm.musicTrack >= count - 1 ? 0 : gm.musicTrack + 1;
+    }
+    HideFrontend();
+    if (gm.LoadSeenTutorial() != 0) {
+      StartCoroutine(EscapeText());
+    } else {
+      ShowTutorial();
+    }
+    Analytics::GameStart();
+  } else {
+    gm.musicTrack = kFirstTrackAfterFrontend;
+    StartCoroutine(UpdateFrontendFields());
+    gm.frontendSeen = true;
+    if (menuMusicAudioSource) menuMusicAudioSource->Play();
+    Analytics::ScreenVisit("frontendScreen");
+    HideSquid();
+    canvasStack_.push_back("frontend");
+  }
 }
 
 void Game::Update() {
