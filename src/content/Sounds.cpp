@@ -106,6 +106,24 @@ Made Silence(std::string name, int channels, int rate, double seconds) {
   return {engine::AudioClip::Silent(std::move(name), channels, rate, seconds), kSilentLoudness};
 }
 
+// Reads one recipe file into `into`, once; a file that cannot be read or parsed leaves it
+// empty, so what it describes is silent, and says so once.
+template <class List, class Parse>
+void LoadRecipesOnce(std::once_flag& once, const std::string& path, List& into, const char* what,
+                     Parse parse) {
+  std::call_once(once, [&] {
+    engine::RecipeError error;
+    const auto text = engine::ReadTextFile(path);
+    auto parsed = text ? parse(*text, path, error) : std::nullopt;
+    if (!text) error = {path, 0, "cannot read the file"};
+    if (parsed) {
+      into = std::move(*parsed);
+    } else {
+      engine::Log::Error("AUDIO", error.Text() + "; " + what + " are silent");
+    }
+  });
+}
+
 }  // namespace
 
 struct Sounds::Bank {
@@ -129,32 +147,10 @@ struct Sounds::Bank {
   std::string Path(const char* file) const { return settings.directory + "/" + file; }
 
   void LoadEffects() {
-    std::call_once(effectsOnce, [this] {
-      engine::RecipeError error;
-      const std::string path = Path(kEffectsFile);
-      const auto text = engine::ReadTextFile(path);
-      auto parsed = text ? engine::ParseEffects(*text, path, error) : std::nullopt;
-      if (!text) error = {path, 0, "cannot read the file"};
-      if (parsed) {
-        effects = std::move(*parsed);
-      } else {
-        engine::Log::Error("AUDIO", error.Text() + "; the effects are silent");
-      }
-    });
+    LoadRecipesOnce(effectsOnce, Path(kEffectsFile), effects, "the effects", engine::ParseEffects);
   }
   void LoadVoices() {
-    std::call_once(voicesOnce, [this] {
-      engine::RecipeError error;
-      const std::string path = Path(kVoicesFile);
-      const auto text = engine::ReadTextFile(path);
-      auto parsed = text ? engine::ParseVoices(*text, path, error) : std::nullopt;
-      if (!text) error = {path, 0, "cannot read the file"};
-      if (parsed) {
-        voices = std::move(*parsed);
-      } else {
-        engine::Log::Error("AUDIO", error.Text() + "; the voices are silent");
-      }
-    });
+    LoadRecipesOnce(voicesOnce, Path(kVoicesFile), voices, "the voices", engine::ParseVoices);
   }
   // Once every track has been made, files left from older recipes go.
   void KeepOnly(std::uint64_t key) {

@@ -117,9 +117,9 @@ void GameManager::WriteFirstStartDefaults() {
         PlayerPrefs::SetInt(k.key, k.intDefault);
         break;
       case PlayerDataKind::Float:
-        if (k.key == "Distance") {
+        if (k.key == player_key::kDistance) {
           SaveDistance(0);
-        } else if (k.key == "TotalDistance") {
+        } else if (k.key == player_key::kTotalDistance) {
           SaveTotalDistance(0);
         } else {
           PlayerPrefs::SetFloat(k.key, 0.0f);
@@ -135,20 +135,20 @@ void GameManager::WriteFirstStartDefaults() {
 // ---- persistent data ----
 
 int GameManager::LoadCoins() const {
-  return PlayerPrefs::GetInt("Coins");
+  return PlayerPrefs::GetInt(player_key::kCoins);
 }
 
 void GameManager::IncreaseCoins(int amount) {
   const std::int64_t sum = std::int64_t{LoadCoins()} + amount;
-  PlayerPrefs::SetInt("Coins", sum > kMaxCoins ? kMaxCoins : ToInt32(sum));
+  PlayerPrefs::SetInt(player_key::kCoins, sum > kMaxCoins ? kMaxCoins : ToInt32(sum));
 }
 
 void GameManager::DecreaseCoins(int amount) {
-  PlayerPrefs::SetInt("Coins", ToInt32(std::int64_t{LoadCoins()} - amount));
+  PlayerPrefs::SetInt(player_key::kCoins, ToInt32(std::int64_t{LoadCoins()} - amount));
 }
 
 void GameManager::ResolveNegativeBalance() {
-  if (LoadCoins() < 0) PlayerPrefs::SetInt("Coins", 0);
+  if (LoadCoins() < 0) PlayerPrefs::SetInt(player_key::kCoins, 0);
 }
 
 int GameManager::LoadPowerupLevel(PowerupType powerupName) const {
@@ -164,72 +164,72 @@ void GameManager::IncreasePowerupLevel(PowerupType powerupName) {
 }
 
 float GameManager::LoadDistance() const {
-  return PlayerPrefs::GetFloat("Distance");
+  return PlayerPrefs::GetFloat(player_key::kDistance);
 }
 
 void GameManager::SaveDistance(float distance) {
-  PlayerPrefs::SetFloat("Distance", distance);
+  PlayerPrefs::SetFloat(player_key::kDistance, distance);
 }
 
 float GameManager::LoadTotalDistance() const {
-  return PlayerPrefs::GetFloat("TotalDistance");
+  return PlayerPrefs::GetFloat(player_key::kTotalDistance);
 }
 
 void GameManager::SaveTotalDistance(float distance) {
-  PlayerPrefs::SetFloat("TotalDistance", LoadTotalDistance() + distance);
+  PlayerPrefs::SetFloat(player_key::kTotalDistance, LoadTotalDistance() + distance);
 }
 
 float GameManager::GetRunDistance() const {
-  return PlayerPrefs::GetFloat("runDistance");
+  return PlayerPrefs::GetFloat(player_key::kRunDistance);
 }
 
 int GameManager::LoadSeenTutorial() const {
-  return PlayerPrefs::GetInt("SeenTutorial");
+  return PlayerPrefs::GetInt(player_key::kSeenTutorial);
 }
 
 void GameManager::SetSeenTutorial(bool value) {
-  PlayerPrefs::SetInt("SeenTutorial", value ? 1 : 0);
+  PlayerPrefs::SetInt(player_key::kSeenTutorial, value ? 1 : 0);
 }
 
 int GameManager::LoadSeenComic() const {
-  return PlayerPrefs::GetInt("SeenComic");
+  return PlayerPrefs::GetInt(player_key::kSeenComic);
 }
 
 void GameManager::SetSeenComic(bool value) {
-  PlayerPrefs::SetInt("SeenComic", value ? 1 : 0);
+  PlayerPrefs::SetInt(player_key::kSeenComic, value ? 1 : 0);
 }
 
 int GameManager::LoadMusic() const {
-  return PlayerPrefs::GetInt("musicAudio");
+  return PlayerPrefs::GetInt(player_key::kMusicAudio);
 }
 
 void GameManager::SetMusic(bool value) {
-  PlayerPrefs::SetInt("musicAudio", value ? 1 : 0);
+  PlayerPrefs::SetInt(player_key::kMusicAudio, value ? 1 : 0);
 }
 
 int GameManager::LoadSoundEffects() const {
-  return PlayerPrefs::GetInt("soundEffectsAudio");
+  return PlayerPrefs::GetInt(player_key::kSoundEffectsAudio);
 }
 
 void GameManager::SetSoundEffects(bool value) {
-  PlayerPrefs::SetInt("soundEffectsAudio", value ? 1 : 0);
+  PlayerPrefs::SetInt(player_key::kSoundEffectsAudio, value ? 1 : 0);
 }
 
 int GameManager::LoadGamesPlayed() const {
-  return PlayerPrefs::GetInt("gamesPlayed");
+  return PlayerPrefs::GetInt(player_key::kGamesPlayed);
 }
 
 void GameManager::IncreaseGamesPlayed() {
-  IncrementInt("gamesPlayed");
+  IncrementInt(player_key::kGamesPlayed);
   Analytics::CustomEvent("gamesPlayed", {{"gamesPlayed", LoadGamesPlayed()}});
 }
 
 int GameManager::LoadSquidsSaved() const {
-  return PlayerPrefs::GetInt("squidsSaved");
+  return PlayerPrefs::GetInt(player_key::kSquidsSaved);
 }
 
 void GameManager::IncreaseSquidsSaved() {
-  IncrementInt("squidsSaved");
+  IncrementInt(player_key::kSquidsSaved);
   AddSavedSquidSkin();
   engine::Log::Info(kArea, "squids saved: " + std::to_string(LoadSquidsSaved()));
 }
@@ -239,26 +239,26 @@ void GameManager::AddSavedSquidSkin() {
   const std::string equipped = LoadEquippedSkin();
   const std::string skins =
       GetSavedSquidSkins() + std::string(KnownSkinOrEmpty(equipped, "saved squid")) + ",";
-  PlayerPrefs::SetString("squidsSavedSkins", skins);
+  PlayerPrefs::SetString(player_key::kSquidsSavedSkins, skins);
   engine::Log::Info(kArea, "saved squid skins: " + skins);
 }
 
 std::string GameManager::GetSavedSquidSkins() const {
-  return PlayerPrefs::GetString("squidsSavedSkins");
+  return PlayerPrefs::GetString(player_key::kSquidsSavedSkins);
 }
 
 std::string GameManager::LoadSkins() const {
-  return PlayerPrefs::GetString("unlockedSkins");
+  return PlayerPrefs::GetString(player_key::kUnlockedSkins);
 }
 
 void GameManager::SetSkins(std::string_view skinToAdd) {
   // A name the game does not have would make the whole list unimportable elsewhere.
   if (KnownSkinOrEmpty(skinToAdd, "SetSkins") != skinToAdd) return;
-  PlayerPrefs::SetString("unlockedSkins", LoadSkins() + "," + std::string(skinToAdd));
+  PlayerPrefs::SetString(player_key::kUnlockedSkins, LoadSkins() + "," + std::string(skinToAdd));
 }
 
 std::string GameManager::LoadEquippedSkin() const {
-  return PlayerPrefs::GetString("equippedSkin");
+  return PlayerPrefs::GetString(player_key::kEquippedSkin);
 }
 
 std::string GameManager::LoadWornSkin() const {
@@ -274,11 +274,11 @@ std::string GameManager::LoadWornSkin() const {
 
 void GameManager::SetEquippedSkin(std::string_view skin) {
   if (KnownSkinOrEmpty(skin, "SetEquippedSkin") != skin) return;
-  PlayerPrefs::SetString("equippedSkin", skin);
+  PlayerPrefs::SetString(player_key::kEquippedSkin, skin);
 }
 
 std::string GameManager::LoadEquippedPowerups() const {
-  return PlayerPrefs::GetString("equippedPowerups");
+  return PlayerPrefs::GetString(player_key::kEquippedPowerups);
 }
 
 void GameManager::SetEquippedPowerups(std::string_view powerup1, std::string_view powerup2,
@@ -290,8 +290,9 @@ void GameManager::SetEquippedPowerups(std::string_view powerup1, std::string_vie
                                   "\" is not a power-up; nothing stored");
     return;
   }
-  PlayerPrefs::SetString("equippedPowerups", std::string(powerup1) + "," + std::string(powerup2) +
-                                                 "," + std::string(powerup3));
+  PlayerPrefs::SetString(
+      player_key::kEquippedPowerups,
+      std::string(powerup1) + "," + std::string(powerup2) + "," + std::string(powerup3));
 }
 
 void GameManager::DeleteSaves() {
@@ -326,7 +327,7 @@ void GameManager::CarryOverRun(int coinsThisTurn, float distance, int shakedownM
   engine::Log::Info(kArea, "earned coins this game: " + std::to_string(earnedCoins));
   if (sequentialGame == 0) {
     runDistance = distance;
-    PlayerPrefs::SetFloat("runDistance", runDistance);
+    PlayerPrefs::SetFloat(player_key::kRunDistance, runDistance);
   }
   savedState[0] = distance;
   savedState[1] = static_cast<float>(shakedownMultiplier);

@@ -21,14 +21,32 @@ struct PlayerDataKey {
   bool inSaveText = true;            ///< false for the device-only audio settings
 };
 
+/// The keys the game reads and writes by name; the table below lists them with the rest.
+namespace player_key {
+inline constexpr std::string_view kSeenTutorial = "SeenTutorial";
+inline constexpr std::string_view kSeenComic = "SeenComic";
+inline constexpr std::string_view kDistance = "Distance";
+inline constexpr std::string_view kTotalDistance = "TotalDistance";
+inline constexpr std::string_view kCoins = "Coins";
+inline constexpr std::string_view kMusicAudio = "musicAudio";
+inline constexpr std::string_view kSoundEffectsAudio = "soundEffectsAudio";
+inline constexpr std::string_view kUnlockedSkins = "unlockedSkins";
+inline constexpr std::string_view kEquippedSkin = "equippedSkin";
+inline constexpr std::string_view kEquippedPowerups = "equippedPowerups";
+inline constexpr std::string_view kGamesPlayed = "gamesPlayed";
+inline constexpr std::string_view kSquidsSaved = "squidsSaved";
+inline constexpr std::string_view kSquidsSavedSkins = "squidsSavedSkins";
+inline constexpr std::string_view kRunDistance = "runDistance";
+}  // namespace player_key
+
 /// Every persistent key, in the order in which the first-start defaults are written. The save
 /// text is derived from it (kSaveTextKeys).
 inline constexpr std::array<PlayerDataKey, 26> kPlayerDataKeys = {{
-    {"SeenTutorial", PlayerDataKind::Int},
-    {"SeenComic", PlayerDataKind::Int},
-    {"Distance", PlayerDataKind::Float},
-    {"TotalDistance", PlayerDataKind::Float},
-    {"Coins", PlayerDataKind::Int},
+    {player_key::kSeenTutorial, PlayerDataKind::Int},
+    {player_key::kSeenComic, PlayerDataKind::Int},
+    {player_key::kDistance, PlayerDataKind::Float},
+    {player_key::kTotalDistance, PlayerDataKind::Float},
+    {player_key::kCoins, PlayerDataKind::Int},
     {"CoinPowerup", PlayerDataKind::Int, 1},
     {"BoostPowerup", PlayerDataKind::Int},
     {"FrogsPowerup", PlayerDataKind::Int},
@@ -40,16 +58,16 @@ inline constexpr std::array<PlayerDataKey, 26> kPlayerDataKeys = {{
     {"DefenseUpgrade", PlayerDataKind::Int},
     {"PowerupMagnetUpgrade", PlayerDataKind::Int},
     {"CoinValueUpgrade", PlayerDataKind::Int},
-    {"musicAudio", PlayerDataKind::Int, 1, {}, false},
-    {"soundEffectsAudio", PlayerDataKind::Int, 1, {}, false},
-    {"unlockedSkins", PlayerDataKind::String, 0, upgrade_catalogue::kStartingSkin},
-    {"equippedSkin", PlayerDataKind::String, 0, upgrade_catalogue::kStartingSkin},
-    {"equippedPowerups", PlayerDataKind::String},
-    {"gamesPlayed", PlayerDataKind::Int},
+    {player_key::kMusicAudio, PlayerDataKind::Int, 1, {}, false},
+    {player_key::kSoundEffectsAudio, PlayerDataKind::Int, 1, {}, false},
+    {player_key::kUnlockedSkins, PlayerDataKind::String, 0, upgrade_catalogue::kStartingSkin},
+    {player_key::kEquippedSkin, PlayerDataKind::String, 0, upgrade_catalogue::kStartingSkin},
+    {player_key::kEquippedPowerups, PlayerDataKind::String},
+    {player_key::kGamesPlayed, PlayerDataKind::Int},
     {"noAds", PlayerDataKind::Int},
-    {"squidsSaved", PlayerDataKind::Int},
-    {"squidsSavedSkins", PlayerDataKind::String},
-    {"runDistance", PlayerDataKind::Float},
+    {player_key::kSquidsSaved, PlayerDataKind::Int},
+    {player_key::kSquidsSavedSkins, PlayerDataKind::String},
+    {player_key::kRunDistance, PlayerDataKind::Float},
 }};
 
 /// The key's row of kPlayerDataKeys, or nullptr for a key the store does not have.

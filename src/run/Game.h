@@ -330,6 +330,8 @@ class Game : public engine::Behaviour {
   void HideAllScreens();
   void PlaceBestDistanceMarker(GameManager& gm);
   void OpenFrontendOrPlay(GameManager& gm);
+  // One of the tutorial's pages, counted from 1.
+  void ShowTutorialPage(int page);
 
   Frog* frog_ = nullptr;
   engine::Camera* myCamera_ = nullptr;

@@ -1,5 +1,6 @@
 // Menus: the canvas stack, the menu pages, the audio settings, the two-page tutorial, the
 // animation-end relays, the scene's two set-up sequences and the front end's Play.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -18,6 +19,8 @@
 #include "player/Frog.h"
 #include "progression/GameManager.h"
 #include "run/Game.h"
+
+#include <array>
 #include "run/GameUi.h"
 #include "services/Analytics.h"
 
@@ -216,17 +219,7 @@ void Game::ToggleMusic() {
 
 void Game::ShowTutorial() {
   game_ui::Show(tutorialCanvas);
-  tutorialPage_ = 1;
-  if (gotItButton) {
-    gotItButton->interactable = false;
-    gotItButton->onClick.RemoveAllListeners();
-    gotItButton->onClick.AddListener([this] {
-      PlayClick();
-      TutorialTwo();
-    });
-  }
-  if (tutorialText) tutorialText->text = "Press to move,\nlet go to stop";
-  if (tutorialImage && !tutorialSprites.empty()) tutorialImage->sprite = tutorialSprites[0];
+  ShowTutorialPage(1);
   gamePlaying = false;
   if (frog_) frog_->isTutorial = true;
   StartCoroutine(KeepTutorialFlag());
@@ -240,20 +233,35 @@ engine::Routine Game::KeepTutorialFlag() {
 }
 
 void Game::TutorialTwo() {
-  tutorialPage_ = 2;
-  if (gotItButton) {
-    gotItButton->interactable = false;
-    gotItButton->onClick.RemoveAllListeners();
-    gotItButton->onClick.AddListener([this] {
-      PlayClick();
-      HideTutorial();
-    });
-  }
-  if (tutorialText) tutorialText->text = "Health goes down over time,\nmove quickly!";
-  if (tutorialImage && tutorialSprites.size() > 1) tutorialImage->sprite = tutorialSprites[1];
+  ShowTutorialPage(2);
   // The hint plays again from its start, and it is what lets the button be pressed.
   if (auto* animator = tutorialCanvas ? AnimatorOf(&tutorialCanvas->gameObject()) : nullptr)
     animator->Play("Hint", 0);
+}
+
+// Page 1 or 2: its text and picture, and a button (usable once the hint has pressed) that
+// turns to the next page or, on the last, ends the tutorial.
+void Game::ShowTutorialPage(int page) {
+  static constexpr std::array<const char*, 2> kTexts = {
+      "Press to move,\nlet go to stop", "Health goes down over time,\nmove quickly!"};
+  tutorialPage_ = page;
+  const bool last = page == static_cast<int>(kTexts.size());
+  if (gotItButton) {
+    gotItButton->interactable = false;
+    gotItButton->onClick.RemoveAllListeners();
+    gotItButton->onClick.AddListener([this, last] {
+      PlayClick();
+      if (last) {
+        HideTutorial();
+      } else {
+        TutorialTwo();
+      }
+    });
+  }
+  const auto index = static_cast<std::size_t>(page - 1);
+  if (tutorialText) tutorialText->text = kTexts[index];
+  if (tutorialImage && tutorialSprites.size() > index)
+    tutorialImage->sprite = tutorialSprites[index];
 }
 
 void Game::HideTutorial() {
