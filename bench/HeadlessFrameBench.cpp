@@ -1,8 +1,14 @@
 // One headless frame of the game scene with the finger held: the squid climbs, the streamer
 // draws and clears rows, the trigger and wall tilemaps follow, physics steps; nothing is drawn.
+// Side by side with its floor: the same bodies in a bare Box2D world, stepped alike.
+//
+//   build/release/squid_bench --benchmark_filter='HeadlessGame' --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include "AllocationCounter.h"
+#include "BareWorld.h"
 
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
@@ -41,18 +47,56 @@ struct HeadlessGame {
 void BM_HeadlessGameFrame(benchmark::State& state) {
   engine::Random::InitState(1);
   auto game = std::make_unique<HeadlessGame>();
+  bench::AllocationMeter allocations;
   for (auto _ : state) {
     if (game->frames == kFrames) {
       state.PauseTiming();
+      allocations.Pause();
       game.reset();
       game = std::make_unique<HeadlessGame>();
+      allocations.Resume();
       state.ResumeTiming();
     }
     game->Frame();
   }
+  allocations.Report(state);
   if (engine::GameObject* squid = engine::GameObject::Find("PlayerBall"))
     state.counters["rows"] = squid->transform().position().y / 3;
 }
 BENCHMARK(BM_HeadlessGameFrame)->Unit(benchmark::kMicrosecond);
+
+// The floor of the frame above: its bodies copied into a bare Box2D world every kCopyEvery
+// frames of the game (untimed), then stepped as many frames with nothing else to do.
+constexpr int kCopyEvery = 240;
+
+void BM_HeadlessGameFloor(benchmark::State& state) {
+  engine::Random::InitState(1);
+  auto game = std::make_unique<HeadlessGame>();
+  std::unique_ptr<bench::BareWorld> floor;
+  int left = 0;
+  int bodies = 0;
+  bench::AllocationMeter allocations;
+  for (auto _ : state) {
+    if (left == 0) {
+      state.PauseTiming();
+      allocations.Pause();
+      floor.reset();
+      for (int i = 0; i < kCopyEvery; ++i) {
+        if (game->frames == kFrames) game = std::make_unique<HeadlessGame>();
+        game->Frame();
+      }
+      floor = std::make_unique<bench::BareWorld>(*game->engine.GetService<engine::PhysicsWorld>());
+      bodies = floor->bodyCount();
+      left = kCopyEvery;
+      allocations.Resume();
+      state.ResumeTiming();
+    }
+    floor->Frame(1.0 / 60);
+    --left;
+  }
+  allocations.Report(state);
+  state.counters["bodies"] = bodies;
+}
+BENCHMARK(BM_HeadlessGameFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
