@@ -17,7 +17,8 @@ engine::Collider2D* OwnerOf(b2Fixture* f) {
 
 bool BareWorld::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   if (!b2ContactFilter::ShouldCollide(a, b)) return false;
-  int x = static_cast<int>(a->GetUserData().pointer), y = static_cast<int>(b->GetUserData().pointer);
+  int x = static_cast<int>(a->GetUserData().pointer),
+      y = static_cast<int>(b->GetUserData().pointer);
   if (x > y) std::swap(x, y);
   return !std::binary_search(ignored.begin(), ignored.end(), std::pair{x, y});
 }

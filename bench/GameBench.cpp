@@ -163,8 +163,8 @@ void BM_GameFramePlayingFloor(benchmark::State& state) {
       allocations.Pause();
       floor.reset();
       for (int i = 0; i < kCopyEvery; ++i) play.Frame();
-      floor = std::make_unique<bench::BareWorld>(
-          *play.game.engine->GetService<engine::PhysicsWorld>());
+      floor =
+          std::make_unique<bench::BareWorld>(*play.game.engine->GetService<engine::PhysicsWorld>());
       bodies = floor->bodyCount();
       left = kCopyEvery;
       allocations.Resume();

@@ -211,7 +211,8 @@ std::vector<Piece> StripPieces(int head, int side, int cap, int tail) {
     Piece q;
     q.count = 4;
     const int corners[4] = {left(k), left(k + 1), right(side - 2 - k), right(side - 1 - k)};
-    for (int c = 0; c < 4; ++c) q.index[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(corners[c]);
+    for (int c = 0; c < 4; ++c)
+      q.index[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(corners[c]);
     out.push_back(q);
   }
   std::vector<int> run{left(side - 1)};

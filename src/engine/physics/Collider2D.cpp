@@ -301,7 +301,8 @@ void Collider2D::Impl::ForEachFixture(const std::function<void(b2Fixture&)>& f) 
 
 int Collider2D::Impl::fixtureCount() const {
   if (custom) return custom->count();
-  return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), [](b2Fixture* f) { return f; }));
+  return static_cast<int>(
+      std::count_if(pieces.begin(), pieces.end(), [](b2Fixture* f) { return f; }));
 }
 
 void Collider2D::Impl::ForgetWorld() {

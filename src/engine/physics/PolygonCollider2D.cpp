@@ -96,8 +96,8 @@ bool PolygonCollider2D::MoveInPlace() {
     for (int k = 0; k < piece.count; ++k) pts[k] = m.bodyFrame.Apply(points_[piece.index[k]] + o);
     if (b2Fixture* f = m.pieces[p]) {
       // A piece that cannot be a polygon now keeps its last shape.
-      changed = FitPolygon(pts, piece.count, *static_cast<b2PolygonShape*>(f->GetShape())) ||
-                changed;
+      changed =
+          FitPolygon(pts, piece.count, *static_cast<b2PolygonShape*>(f->GetShape())) || changed;
       continue;
     }
     b2PolygonShape probe;
