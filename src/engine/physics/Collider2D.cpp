@@ -235,6 +235,7 @@ b2Fixture* Collider2D::Impl::MakeFixture(const LocalShape& shape, b2Body* on) {
   def.friction = friction;
   def.restitution = bounciness;
   def.isSensor = isTrigger;
+  def.filter.groupIndex = static_cast<int16>(-group);
   def.userData.pointer = reinterpret_cast<uintptr_t>(&self);
   if (shape.circle) {
     const float r = shape.radius * bodyFrame.RadiusScale();

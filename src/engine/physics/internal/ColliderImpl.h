@@ -53,7 +53,8 @@ struct Collider2D::Impl {
   bool active = false;
   bool retired = false;
   bool warnedDegenerate = false;
-  bool inIgnoreSet = false;     ///< set by Physics2D::IgnoreCollision
+  bool inIgnoreSet = false;     ///< set by Physics2D::IgnoreCollision and IgnoreCollisionsAmong
+  int group = 0;                ///< its fixtures' negative Box2D group index, negated; 0 for none
   bool removingBodies = false;  ///< while destroying Box2D bodies of its own
   unsigned long long syncedVersion = ~0ull;
 

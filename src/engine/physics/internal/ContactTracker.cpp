@@ -142,12 +142,43 @@ void ContactTracker::SetIgnored(const Collider2D& a, const Collider2D& b, bool i
 }
 
 bool ContactTracker::IsIgnored(const Collider2D& a, const Collider2D& b) const {
+  if (a.impl().group != 0 && a.impl().group == b.impl().group) return true;
   if (ignored_.empty()) return false;
   auto it = ignored_.find(&a);
   return it != ignored_.end() && it->second.count(&b) > 0;
 }
 
+int ContactTracker::MakeGroup(const std::vector<Collider2D*>& members) {
+  constexpr int kMaxGroup = 32767;  // Box2D's group index is 16 bits
+  if (nextGroup_ > kMaxGroup) return 0;
+  for (const Collider2D* c : members) {
+    if (c->impl().group != 0) return 0;
+  }
+  const int group = nextGroup_++;
+  for (Collider2D* c : members) c->impl().group = group;
+  groups_[group] = members;
+  return group;
+}
+
+std::vector<Collider2D*> ContactTracker::Dissolve(int group) {
+  auto it = groups_.find(group);
+  if (it == groups_.end()) return {};
+  std::vector<Collider2D*> members = std::move(it->second);
+  groups_.erase(it);
+  for (Collider2D* c : members) c->impl().group = 0;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    for (std::size_t k = i + 1; k < members.size(); ++k) SetIgnored(*members[i], *members[k], true);
+  }
+  return members;
+}
+
 void ContactTracker::ForgetIgnored(const Collider2D& c) {
+  if (const int group = c.impl().group) {
+    if (auto g = groups_.find(group); g != groups_.end()) {
+      std::erase(g->second, &c);
+      if (g->second.empty()) groups_.erase(g);
+    }
+  }
   auto it = ignored_.find(&c);
   if (it == ignored_.end()) return;
   for (const Collider2D* other : it->second) {
