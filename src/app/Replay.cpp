@@ -12,6 +12,8 @@
 namespace app {
 namespace {
 
+// Not a key: the window losing focus, which pauses a run.
+constexpr const char* kFocusLost = "FocusLost";
 // A replay is a few lines a frame; anything far larger is not one.
 constexpr std::streamoff kMaxReplayBytes = 256ll << 20;
 
@@ -167,8 +169,13 @@ void ReplayRecorder::Listen(engine::Input& input) {
         e.key = "Escape";
         break;
       case engine::Input::Record::Kind::Key:
+      case engine::Input::Record::Kind::Navigate:
         e.type = ReplayEvent::Type::Key;
         e.key = r.key;
+        break;
+      case engine::Input::Record::Kind::FocusLost:
+        e.type = ReplayEvent::Type::Key;
+        e.key = kFocusLost;
         break;
     }
     Write(e);
@@ -206,12 +213,18 @@ void ReplayPlayer::ProcessInput() {
       case ReplayEvent::Type::Up:
         engine::Input::InjectFingerUp(kReplayFinger);
         break;
-      case ReplayEvent::Type::Key:
+      case ReplayEvent::Type::Key: {
+        engine::NavigationKey navigation{};
         if (e.key == "Escape")
           engine::Input::InjectBack();
+        else if (e.key == kFocusLost)
+          engine::Input::InjectFocusLost();
+        else if (engine::Input::NavigationFromName(e.key, navigation))
+          engine::Input::InjectNavigation(navigation);
         else
           engine::Input::InjectKey(e.key);
         break;
+      }
       case ReplayEvent::Type::Dt:
         break;
     }

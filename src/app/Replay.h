@@ -3,7 +3,9 @@
 //   <frame> down <x> <y>        a finger goes down at a screen point (reference pixels)
 //   <frame> move <x> <y>        the finger moves
 //   <frame> up                  the finger is lifted
-//   <frame> key <SDL key name>  a key that is not a finger (Escape, F3, F11)
+//   <frame> key <SDL key name>  a key that is not a finger (Escape, F3, F11), an arrow or
+//                               Enter for the interface (Up, Down, Left, Right, Return), or
+//                               FocusLost: the window lost focus or was minimized
 // Lines starting with '#' and blank lines are ignored.
 #pragma once
 

@@ -159,12 +159,10 @@ TEST_F(GameOver, TheCanvasStackHoldsOnlyTheGameOverScreen) {
 
   game->MakeGameOver(false);
   EXPECT_EQ(game->canvasStack(), std::vector<std::string>{"gameover"});
-  // Going back from the only entry pops it and leaves the screen up; then nothing happens.
+  // The screen is the bottom of the stack: going back keeps it, so a page opened later still
+  // has it to return to.
   game->canvasGoBack();
-  EXPECT_TRUE(game->canvasStack().empty());
-  EXPECT_TRUE(Shown(game->gameOverCanvas));
-  game->canvasGoBack();
-  EXPECT_TRUE(game->canvasStack().empty());
+  EXPECT_EQ(game->canvasStack(), std::vector<std::string>{"gameover"});
   EXPECT_TRUE(Shown(game->gameOverCanvas));
 }
 

@@ -153,6 +153,9 @@ void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
     case SDL_WINDOWEVENT:
       // A release outside the window would never arrive; let go of everything.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        Push({Raw::Type::FocusLost, Source::Key, 0, {}});
       break;
     case SDL_QUIT:
       if (Engine* running = engine()) running->Quit();
@@ -203,13 +206,20 @@ void Input::Tell(const Raw& r) {
     case Raw::Type::Key:
       recorder_({Record::Kind::Key, {}, r.keyName});
       break;
+    case Raw::Type::Navigate:
+      recorder_({Record::Kind::Navigate, {}, NavigationName(r.key)});
+      break;
+    case Raw::Type::FocusLost:
+      recorder_({Record::Kind::FocusLost, {}, {}});
+      break;
     default:
-      break;  // hover and selection moves change nothing a replay needs
+      break;  // hover changes nothing a replay needs
   }
 }
 
 void Input::ProcessInput() {
   back_ = false;
+  focusLost_ = false;
   keys_.clear();
   const float now = engine() ? static_cast<float>(engine()->time().unscaledTime) : 0.0f;
   // The buffers are kept from frame to frame, so steady input allocates nothing.
@@ -234,6 +244,9 @@ void Input::ProcessInput() {
         break;
       case Raw::Type::Key:
         keys_.push_back(r.keyName);
+        break;
+      case Raw::Type::FocusLost:
+        focusLost_ = true;
         break;
       case Raw::Type::Hover:
         if (ui_) ui_->PointerMoved(r.position);
@@ -303,6 +316,48 @@ bool Input::IsFingerHeld() {
 bool Input::BackPressedThisFrame() {
   const Input* in = CurrentInput();
   return in && in->back_;
+}
+
+bool Input::FocusLostThisFrame() {
+  const Input* in = CurrentInput();
+  return in && in->focusLost_;
+}
+
+const char* Input::NavigationName(NavigationKey key) {
+  switch (key) {
+    case NavigationKey::Up:
+      return "Up";
+    case NavigationKey::Down:
+      return "Down";
+    case NavigationKey::Left:
+      return "Left";
+    case NavigationKey::Right:
+      return "Right";
+    case NavigationKey::Submit:
+      return "Return";
+  }
+  return "Return";
+}
+
+bool Input::NavigationFromName(std::string_view name, NavigationKey& key) {
+  for (NavigationKey k : {NavigationKey::Up, NavigationKey::Down, NavigationKey::Left,
+                          NavigationKey::Right, NavigationKey::Submit}) {
+    if (name == NavigationName(k)) {
+      key = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Input::InjectNavigation(NavigationKey key) {
+  if (Input* in = RequireInput("injected navigation key"))
+    in->Push({Raw::Type::Navigate, Source::Injected, 0, {}, key});
+}
+
+void Input::InjectFocusLost() {
+  if (Input* in = RequireInput("injected focus loss"))
+    in->Push({Raw::Type::FocusLost, Source::Injected, 0, {}});
 }
 
 std::vector<Finger> Input::Fingers() {

@@ -49,7 +49,8 @@ class UiInputHandler {
 /// Sources: the left mouse button (finger at the pointer); touches (each press once: the
 /// mouse events SDL makes from touches are ignored); the space bar and a gamepad's A button
 /// (a finger at the centre of the screen). Escape and the Android back key are the back key.
-/// A window close request asks the engine to quit. Losing focus lifts every finger. The arrows,
+/// A window close request asks the engine to quit. Losing focus lifts every finger and, like
+/// being minimized, is reported once (FocusLostThisFrame). The arrows,
 /// Enter and the d-pad go to the interface handler, which may also take fingers (see
 /// UiInputHandler).
 class Input : public System {
@@ -68,7 +69,9 @@ class Input : public System {
   /// One delivered event as a recording of the game's input sees it: fingers in reference
   /// pixels, the back key, and keys that are not fingers (by SDL key name).
   struct Record {
-    enum class Kind { Down, Move, Up, Back, Key } kind;
+    /// Navigate: key is "Up", "Down", "Left", "Right" or "Return"; FocusLost: the window
+    /// lost focus or was minimized.
+    enum class Kind { Down, Move, Up, Back, Key, Navigate, FocusLost } kind;
     Vector2 position{};
     std::string key{};
   };
@@ -90,6 +93,8 @@ class Input : public System {
   static bool IsFingerHeld();
   /// The back key was pressed since the previous frame's input stage.
   static bool BackPressedThisFrame();
+  /// The window lost focus or was minimized since the previous frame's input stage.
+  static bool FocusLostThisFrame();
   /// A key other than space, Escape, the arrows and Enter went down since the previous frame's
   /// input stage; named as SDL names keys ("F3", "A").
   static bool KeyPressedThisFrame(std::string_view keyName);
@@ -105,11 +110,18 @@ class Input : public System {
   static void InjectBack();
   /// Queue a key press by its SDL name, delivered at the next input stage.
   static void InjectKey(std::string_view keyName);
+  /// Queue a navigation key (an arrow, Enter) for the interface, as the keyboard sends it.
+  static void InjectNavigation(NavigationKey key);
+  /// Queue the window losing focus.
+  static void InjectFocusLost();
+  /// A navigation key's name in recordings ("Up", ..., "Return"), and back; false for others.
+  static const char* NavigationName(NavigationKey key);
+  static bool NavigationFromName(std::string_view name, NavigationKey& key);
 
  private:
   enum class Source { Mouse, Touch, Key, Pad, Injected };
   struct Raw {
-    enum class Type { Down, Move, Up, Back, Hover, Navigate, Key } type;
+    enum class Type { Down, Move, Up, Back, Hover, Navigate, Key, FocusLost } type;
     Source source = Source::Injected;
     std::int64_t id = 0;
     Vector2 position;
@@ -135,6 +147,7 @@ class Input : public System {
   bool devicesIgnored_ = false;
   UiInputHandler* ui_ = nullptr;
   bool back_ = false;
+  bool focusLost_ = false;
   std::vector<std::string> keys_;  // keys pressed this frame
   bool mouseDown_ = false;
 
