@@ -2,11 +2,14 @@
 // fixtures and joints, stepped as the game steps its own, with nothing of the engine around it.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "AllocationCounter.h"
 
 namespace engine {
 class PhysicsWorld;
@@ -36,5 +39,31 @@ class BareWorld {
   int velocityIterations_ = 8, positionIterations_ = 3;
   double accumulator_ = 0;
 };
+
+/// A floor benchmark: every `copyEvery` iterations, untimed, `advance()` plays that many
+/// frames of the game and returns its world, which is copied; each timed iteration steps the
+/// copy through one frame of `frameSeconds`. Reports allocations and the copy's body count.
+template <class Advance>
+void RunFloor(benchmark::State& state, int copyEvery, double frameSeconds, Advance advance) {
+  std::unique_ptr<BareWorld> floor;
+  int left = 0, bodies = 0;
+  AllocationMeter allocations;
+  for (auto _ : state) {
+    if (left == 0) {
+      state.PauseTiming();
+      allocations.Pause();
+      floor.reset();
+      floor = std::make_unique<BareWorld>(advance());
+      bodies = floor->bodyCount();
+      left = copyEvery;
+      allocations.Resume();
+      state.ResumeTiming();
+    }
+    floor->Frame(frameSeconds);
+    --left;
+  }
+  allocations.Report(state);
+  state.counters["bodies"] = bodies;
+}
 
 }  // namespace bench

@@ -154,27 +154,10 @@ BENCHMARK(BM_GameFramePlaying)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 void BM_GameFramePlayingFloor(benchmark::State& state) {
   constexpr int kCopyEvery = 250;
   Playing play;
-  std::unique_ptr<bench::BareWorld> floor;
-  int left = 0, bodies = 0;
-  bench::AllocationMeter allocations;
-  for (auto _ : state) {
-    if (left == 0) {
-      state.PauseTiming();
-      allocations.Pause();
-      floor.reset();
-      for (int i = 0; i < kCopyEvery; ++i) play.Frame();
-      floor =
-          std::make_unique<bench::BareWorld>(*play.game.engine->GetService<engine::PhysicsWorld>());
-      bodies = floor->bodyCount();
-      left = kCopyEvery;
-      allocations.Resume();
-      state.ResumeTiming();
-    }
-    floor->Frame(kFrame);
-    --left;
-  }
-  allocations.Report(state);
-  state.counters["bodies"] = bodies;
+  bench::RunFloor(state, kCopyEvery, kFrame, [&play]() -> const engine::PhysicsWorld& {
+    for (int i = 0; i < kCopyEvery; ++i) play.Frame();
+    return *play.game.engine->GetService<engine::PhysicsWorld>();
+  });
 }
 BENCHMARK(BM_GameFramePlayingFloor)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

@@ -72,30 +72,13 @@ constexpr int kCopyEvery = 240;
 void BM_HeadlessGameFloor(benchmark::State& state) {
   engine::Random::InitState(1);
   auto game = std::make_unique<HeadlessGame>();
-  std::unique_ptr<bench::BareWorld> floor;
-  int left = 0;
-  int bodies = 0;
-  bench::AllocationMeter allocations;
-  for (auto _ : state) {
-    if (left == 0) {
-      state.PauseTiming();
-      allocations.Pause();
-      floor.reset();
-      for (int i = 0; i < kCopyEvery; ++i) {
-        if (game->frames == kFrames) game = std::make_unique<HeadlessGame>();
-        game->Frame();
-      }
-      floor = std::make_unique<bench::BareWorld>(*game->engine.GetService<engine::PhysicsWorld>());
-      bodies = floor->bodyCount();
-      left = kCopyEvery;
-      allocations.Resume();
-      state.ResumeTiming();
+  bench::RunFloor(state, kCopyEvery, 1.0 / 60, [&game]() -> const engine::PhysicsWorld& {
+    for (int i = 0; i < kCopyEvery; ++i) {
+      if (game->frames == kFrames) game = std::make_unique<HeadlessGame>();
+      game->Frame();
     }
-    floor->Frame(1.0 / 60);
-    --left;
-  }
-  allocations.Report(state);
-  state.counters["bodies"] = bodies;
+    return *game->engine.GetService<engine::PhysicsWorld>();
+  });
 }
 BENCHMARK(BM_HeadlessGameFloor)->Unit(benchmark::kMicrosecond);
 
