@@ -98,7 +98,13 @@ class ContactTracker : public b2ContactListener,
   std::unordered_map<int, std::vector<Collider2D*>> groups_;
   int nextGroup_ = 1;
 
+  // Nodes of ended pairs, kept for the next pairs so steady play allocates nothing.
+  std::vector<std::unordered_map<Key, Pair, KeyHash>::node_type> sparePairs_;
+  std::vector<std::unordered_map<const Collider2D*, int>::node_type> spareCounts_;
+
   void Erase(std::unordered_map<Key, Pair, KeyHash>::iterator it);
+  std::unordered_map<Key, Pair, KeyHash>::iterator AddPair(const Key& key);
+  void CountPair(const Collider2D* c);
 };
 
 }  // namespace engine
