@@ -108,9 +108,15 @@ bool PolygonCollider2D::MoveInPlace() {
     changed = true;
   }
   if (!changed || !m.body) return true;
-  // Resetting the pose refreshes the broad-phase boxes now, as new fixtures would get them.
-  m.body->SetTransform(m.body->GetPosition(), m.body->GetAngle());
-  if (m.body->GetType() != b2_staticBody) m.body->SetAwake(true);
+  if (m.body->GetType() != b2_staticBody && m.body->IsAwake()) {
+    // The step refreshes a moving body's broad-phase boxes from the new shapes. Doing it here
+    // as well would shrink the boxes Box2D stretched ahead of the motion, only for the step to
+    // stretch them again: two tree updates and a pair search for every limb, every step.
+    m.body->SetAwake(true);
+  } else {
+    // A body at rest is not refreshed by the step: resetting its pose does it now.
+    m.body->SetTransform(m.body->GetPosition(), m.body->GetAngle());
+  }
   if (m.host) m.host->impl().ApplyMass();
   return true;
 }
