@@ -25,9 +25,9 @@ constexpr int kBotFinger = 99;
 // Where the bot's climbing finger rests: clear of the in-run buttons along the edges.
 constexpr engine::Vector2 kPlayFinger{engine::kReferenceWidth / 2, engine::kReferenceHeight * 0.4f};
 // The buttons a player presses to keep playing, most urgent first.
-constexpr const char* kButtons[] = {"Continue Button", "Shop Button", "Restart Button",
-                                    "Got It Button",   "Play Button", "Escape Button",
-                                    "Next Button"};
+constexpr const char* kButtons[] = {"Continue Button", "Resume Button", "Shop Button",
+                                    "Restart Button",  "Got It Button", "Play Button",
+                                    "Escape Button",   "Next Button"};
 constexpr int kFramesBetweenTaps = 30;
 constexpr float kRow = 3;
 // Lanes a vehicle body fills around its row's centre line, world units.
@@ -69,23 +69,39 @@ void Autoplay::Hold(bool hold) {
     engine::Input::InjectFingerUp(kBotFinger);
 }
 
-bool Autoplay::Press(engine::Engine& engine, const engine::ui::Button* button) {
+std::optional<engine::Vector2> Autoplay::PressPoint(engine::Engine& engine,
+                                                    const engine::ui::Button* button) {
   const engine::ui::EventSystem* events = engine::ui::EventSystem::Of(engine);
   auto* rect = button ? button->GetComponent<engine::ui::RectTransform>() : nullptr;
-  if (!events || !rect) return false;
+  if (!events || !rect) return std::nullopt;
   // Only what a finger there would really press: shown, on top and interactable.
   const engine::Rect r = rect->screenRect();
   const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
-  if (events->ControlAt(centre) != button) return false;
-  engine::Input::InjectFingerDown(centre, kBotFinger);
+  if (events->ControlAt(centre) != button) return std::nullopt;
+  return centre;
+}
+
+bool Autoplay::Press(engine::Engine& engine, const engine::ui::Button* button) {
+  const auto centre = PressPoint(engine, button);
+  if (!centre) return false;
+  engine::Input::InjectFingerDown(*centre, kBotFinger);
   return true;
+}
+
+std::optional<engine::Vector2> Autoplay::OfferedButton(engine::Engine& engine, const char* name) {
+  for (const auto& o : engine.objects()) {
+    if (o->isDestroyed() || o->name != name || !o->activeInHierarchy()) continue;
+    if (const auto centre = PressPoint(engine, o->GetComponent<engine::ui::Button>()))
+      return centre;
+  }
+  return std::nullopt;
 }
 
 bool Autoplay::PressOfferedButton(engine::Engine& engine) {
   for (const char* name : kButtons) {
-    for (const auto& o : engine.objects()) {
-      if (o->isDestroyed() || o->name != name || !o->activeInHierarchy()) continue;
-      if (Press(engine, o->GetComponent<engine::ui::Button>())) return true;
+    if (const auto centre = OfferedButton(engine, name)) {
+      engine::Input::InjectFingerDown(*centre, kBotFinger);
+      return true;
     }
   }
   return false;
@@ -135,7 +151,10 @@ void Autoplay::ProcessInput() {
   engine::GameObject* prefab = e->Find("GamePrefab");
   Game* game = prefab ? prefab->GetComponent<Game>() : nullptr;
   engine::GameObject* squid = e->Find("PlayerBall");
-  if (game && game->gamePlaying && squid) {
+  // The pause after the sea and the pause page still count as playing, but what they wait
+  // for is a press.
+  const bool paused = OfferedButton(*e, "Continue Button") || OfferedButton(*e, "Resume Button");
+  if (game && game->gamePlaying && squid && !paused) {
     boughtThisVisit_ = false;
     if (mode_ == Mode::Hold) {
       Hold(true);

@@ -5,6 +5,8 @@
 // It uses no game randomness, so a seeded headless run plays the same game every time.
 #pragma once
 
+#include <optional>
+
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -42,6 +44,11 @@ class Autoplay : public engine::System {
   bool ShopStep(engine::Engine& engine);
   /// A tap on `button` if a finger at its centre would press it.
   bool Press(engine::Engine& engine, const engine::ui::Button* button);
+  /// Where a finger would press the button of that name, if the screen offers it now.
+  static std::optional<engine::Vector2> OfferedButton(engine::Engine& engine, const char* name);
+  /// Where a finger would press `button`, if it is shown, on top and interactable.
+  static std::optional<engine::Vector2> PressPoint(engine::Engine& engine,
+                                                   const engine::ui::Button* button);
   void Hold(bool hold);
 };
 

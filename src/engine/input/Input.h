@@ -66,14 +66,21 @@ class Input : public System {
   /// reference pixels by mapping. Other events are ignored.
   void HandleSdlEvent(const SDL_Event& event, const ViewportMapping& mapping);
 
+  /// What stands behind a finger: a pointer (mouse, touch) at a point, or a key or gamepad
+  /// button held as a finger at the screen's centre (they never press controls by position).
+  enum class FingerOrigin { Pointer, Key, Pad };
   /// One delivered event as a recording of the game's input sees it: fingers in reference
-  /// pixels, the back key, and keys that are not fingers (by SDL key name).
+  /// pixels, the back key, navigation, pointer hover, and keys that are not fingers (by SDL
+  /// key name). Everything the game acts on is here, so a recording repeats a run exactly.
   struct Record {
-    /// Navigate: key is "Up", "Down", "Left", "Right" or "Return"; FocusLost: the window
-    /// lost focus or was minimized.
-    enum class Kind { Down, Move, Up, Back, Key, Navigate, FocusLost } kind;
+    /// Navigate: navigation says which (key holds its name, "Up" ... "Return"); FocusLost:
+    /// the window lost focus or was minimized.
+    enum class Kind { Down, Move, Up, Back, Key, Navigate, Hover, FocusLost } kind;
     Vector2 position{};
     std::string key{};
+    FingerOrigin origin = FingerOrigin::Pointer;
+    NavigationKey navigation = NavigationKey::Submit;
+    bool cancel = false;  // Up: let go because the window lost focus
   };
   /// Hears every finger, back and key event as ProcessInput delivers it (replay files).
   void SetRecorder(std::function<void(const Record&)> recorder) { recorder_ = std::move(recorder); }
@@ -107,6 +114,13 @@ class Input : public System {
   static void InjectFingerDown(Vector2 screen, int id = 0);
   static void InjectFingerMove(Vector2 screen, int id = 0);
   static void InjectFingerUp(int id = 0);
+  /// A pointer lifted at a point; `cancel` as when the window loses focus (no control is
+  /// pressed by it).
+  static void InjectFingerUp(int id, Vector2 screen, bool cancel);
+  /// A key or gamepad button held (down) or let go as a finger at the centre.
+  static void InjectStandIn(FingerOrigin origin, bool down);
+  /// A pointer moving with no button down (it moves the interface's hover).
+  static void InjectHover(Vector2 screen);
   static void InjectBack();
   /// Queue a key press by its SDL name, delivered at the next input stage.
   static void InjectKey(std::string_view keyName);
@@ -128,6 +142,7 @@ class Input : public System {
     NavigationKey key = NavigationKey::Submit;
     bool cancel = false;    // lifted because the window lost focus, not by the player
     std::string keyName{};  // Key
+    bool placed = true;     // Up from an injection: whether position says where it was lifted
   };
   struct Active {
     Source source;

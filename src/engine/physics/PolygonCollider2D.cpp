@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,15 @@
 #include "engine/physics/internal/SafePolygon.h"
 
 namespace engine {
+
+namespace {
+// Outlines rebuilt every step (eight curling limbs on every squid) may cross often: say it once.
+std::atomic<bool> warnedCrossing{false};
+}  // namespace
+
+void PolygonCollider2D::ResetWarningsForTests() {
+  warnedCrossing = false;
+}
 
 static_assert(std::tuple_size_v<decltype(PolygonCollider2D::Piece::index)> ==
               b2_maxPolygonVertices);
@@ -64,9 +74,7 @@ bool PolygonCollider2D::UsesLayout() const {
 
 void PolygonCollider2D::Split() {
   ConvexSplit split = SplitIntoConvex(points_, b2_maxPolygonVertices);
-  if (!split.simple && !warnedCrossing_) {
-    // Outlines rebuilt every step (a curling tentacle) may cross often: say it once.
-    warnedCrossing_ = true;
+  if (!split.simple && !warnedCrossing.exchange(true)) {
     Log::Warning("PHYSICS", "polygon collider on '" + gameObject().name +
                                 "' crosses itself; using its convex hull (said once)");
   }

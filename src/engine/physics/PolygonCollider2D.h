@@ -11,7 +11,8 @@ namespace engine {
 
 /// A closed outline in the object's local space (points in order, either winding), shifted by
 /// `offset` and scaled by the Transform. A concave outline is split into convex pieces of at
-/// most 8 points. A self-crossing outline falls back to its convex hull, logged the first time.
+/// most 8 points. A self-crossing outline falls back to its convex hull, logged the first time
+/// any collider of the process does it.
 /// Setting the same path again costs nothing. Main thread only, outside the physics step.
 ///
 /// An outline whose layout is known (a limb's strip of quads) can name its pieces once with
@@ -37,6 +38,8 @@ class PolygonCollider2D : public Collider2D {
   int pathCount() const { return points_.empty() ? 0 : 1; }
   /// Number of convex pieces the outline was split into (for tests and tools).
   int pieceCount() const;
+  /// Lets the next crossing outline be logged again.
+  static void ResetWarningsForTests();
 
   /// Fixes the pieces of every later outline that has a point for each index (a piece that
   /// bends out of convex takes its hull); other outlines are split as usual. An empty list
@@ -54,7 +57,6 @@ class PolygonCollider2D : public Collider2D {
   int layoutReach_ = 0;  // the highest index in layout_ + 1
   // The outline the shapes were last made from, while they follow layout_.
   std::vector<Vector2> shaped_;
-  bool warnedCrossing_ = false;
 
   bool UsesLayout() const;
   void Split();

@@ -70,6 +70,19 @@ std::unique_ptr<SdlDevice> SdlDevice::OpenWindow(const RendererSettings& setting
     Log::Warning("RENDER", std::string("no display (") + SDL_GetError() + ")");
     return nullptr;
   }
+  // When no display server answers, SDL falls back to a driver that shows nothing; a window
+  // nobody can see would run for ever, so that is no window at all unless it was asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool invisible =
+      driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                 SDL_strcmp(driver, "evdev") == 0);
+  if (invisible && !(asked && SDL_strcmp(asked, driver) == 0)) {
+    Log::Warning("RENDER", std::string("no display answered (SDL chose its '") + driver +
+                               "' driver, which shows nothing)");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    return nullptr;
+  }
   std::unique_ptr<SdlDevice> d(new SdlDevice());
   d->ownsVideo_ = true;
   int w = 0, h = 0;
@@ -359,12 +372,11 @@ void SdlDevice::DrawLight(Color tint, Color glow) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-Image SdlDevice::ReadViewport() {
-  const SDL_Rect vp{mapping_.viewportX, mapping_.viewportY, mapping_.viewportWidth,
-                    mapping_.viewportHeight};
-  Image img(vp.w, vp.h);
-  if (SDL_RenderReadPixels(renderer_, &vp, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), vp.w * 4) !=
-      0) {
+Image SdlDevice::ReadFrame() {
+  const SDL_Rect all{0, 0, mapping_.outputWidth, mapping_.outputHeight};
+  Image img(all.w, all.h);
+  if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(),
+                           all.w * 4) != 0) {
     Log::Error("RENDER", std::string("cannot read the frame back: ") + SDL_GetError());
     return {};
   }
@@ -380,7 +392,7 @@ void SdlDevice::WaitForGpu() {
 
 void SdlDevice::EndFrame(bool capture) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (capture) lastCapture_ = ReadViewport();
+  if (capture) lastCapture_ = ReadFrame();
   if (surface_) {
     SDL_RenderFlush(renderer_);
     return;
