@@ -23,6 +23,7 @@
 #include "run/Game.h"
 #include "run/RunReport.h"
 #include "services/Analytics.h"
+#include "services/OnlineService.h"
 
 namespace app {
 namespace {
@@ -34,6 +35,26 @@ class PrefsFlush : public engine::System {
 };
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+std::unique_ptr<services::OnlineService> MakeOnlineService(const CommandLine& cl,
+                                                           const std::string& profile) {
+  services::OnlineConfig config;
+  config.kind = cl.offline            ? services::OnlineConfig::Kind::Offline
+                : !cl.service.empty() ? services::OnlineConfig::Kind::Remote
+                                      : services::OnlineConfig::Kind::Embedded;
+  config.url = cl.service;
+  config.profileDir = engine::PlayerPrefs::FilePath().empty() ? "" : profile;
+  config.cloudDir = !cl.cloud.empty() ? cl.cloud : services::DefaultCloudDirectory(profile);
+  // Without a profile folder there is nowhere beside it for the embedded service.
+  if (config.kind == services::OnlineConfig::Kind::Embedded && cl.cloud.empty() &&
+      profile.empty()) {
+    config.kind = services::OnlineConfig::Kind::Offline;
+  }
+  config.latencyMs = cl.serviceLatencyMs;
+  config.failureRate = cl.serviceFailures;
+  config.failureSeed = cl.seed.value_or(1);
+  return services::OnlineService::Create(config);
+}
 
 // --report: each frame's wall-clock time and the strip the squid is on.
 class ReportClock : public engine::System {
@@ -163,6 +184,10 @@ int RunGame(const CommandLine& cl) {
   // A second game on this profile saves nothing (the store said so); its events are not the
   // owner's either.
   Analytics::Open(engine::PlayerPrefs::FilePath().empty() ? "" : profile);
+  // Outlives the engine: completions stop with the frames, the worker with this.
+  std::unique_ptr<services::OnlineService> online = MakeOnlineService(cl, profile);
+  services::OnlineService::SetCurrent(online.get());
+  services::OnlineServicePump onlinePump;
   int exitCode = 0;
   {
     engine::Application::SetHeadless(renderer->backend() != engine::RenderBackend::Window);
@@ -195,6 +220,7 @@ int RunGame(const CommandLine& cl) {
     engine::Input& input = engine.AddService(std::make_unique<engine::Input>());
     if (recorder) recorder->Listen(input);
     engine.AddSystem(prefs);
+    engine.AddSystem(onlinePump);
     // A replay's fingers come from its file; closing the window still ends it.
     input.SetDevicesIgnored(player != nullptr);
     view.AddEventSink([&input](const SDL_Event& e, const engine::ViewportMapping& map) {
@@ -240,6 +266,8 @@ int RunGame(const CommandLine& cl) {
   // (A store that never wrote, as a second game on the profile, said so when it opened.)
   const bool writes = !engine::PlayerPrefs::FilePath().empty();
   if (!engine::PlayerPrefs::Close() && writes) exitCode = 1;
+  services::OnlineService::SetCurrent(nullptr);
+  online.reset();
   Analytics::Close();
   return exitCode;
 }
