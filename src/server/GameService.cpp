@@ -88,11 +88,11 @@ bool GameService::IsValidSaveName(std::string_view name) {
 Result<SignInResult> GameService::SignIn(const SignInRequest& request) {
   if (!request.token.empty()) {
     return impl_->AsPlayer<SignInResult>(request.token, [](const Player& player) {
-      return Impl::Ok(SignInResult{player, {}});
+      return Succeeded(SignInResult{player, {}});
     });
   }
   if (!request.displayName.empty() && !IsValidDisplayName(request.displayName))
-    return Impl::Fail<SignInResult>(ServiceStatus::InvalidInput, "display name refused");
+    return Failed<SignInResult>(ServiceStatus::InvalidInput, "display name refused");
   try {
     Token token = NewToken();
     SqlRows rows = impl_->db->Run(
@@ -105,23 +105,23 @@ Result<SignInResult> GameService::SignIn(const SignInRequest& request) {
       impl_->db->Run("UPDATE players SET display_name = ?1 WHERE id = ?2",
                      {player.displayName, player.id});
     }
-    return Impl::Ok(SignInResult{player, token});
+    return Succeeded(SignInResult{player, token});
   } catch (const std::exception& e) {
-    return Impl::Fail<SignInResult>(ServiceStatus::Unavailable, e.what());
+    return Failed<SignInResult>(ServiceStatus::Unavailable, e.what());
   }
 }
 
 Result<Player> GameService::Authenticate(const Token& token) {
-  return impl_->AsPlayer<Player>(token, [](const Player& player) { return Impl::Ok(player); });
+  return impl_->AsPlayer<Player>(token, [](const Player& player) { return Succeeded(player); });
 }
 
 Result<Player> GameService::SetDisplayName(const Token& token, const std::string& displayName) {
   return impl_->AsPlayer<Player>(token, [&](Player player) {
     if (!IsValidDisplayName(displayName))
-      return Impl::Fail<Player>(ServiceStatus::InvalidInput, "display name refused");
+      return Failed<Player>(ServiceStatus::InvalidInput, "display name refused");
     impl_->db->Run("UPDATE players SET display_name = ?1 WHERE id = ?2", {displayName, player.id});
     player.displayName = displayName;
-    return Impl::Ok(player);
+    return Succeeded(player);
   });
 }
 

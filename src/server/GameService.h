@@ -41,6 +41,15 @@ struct Result {
   bool ok() const { return status == ServiceStatus::Success; }
 };
 
+template <typename T>
+Result<T> Succeeded(T value) {
+  return Result<T>{ServiceStatus::Success, std::move(value), {}};
+}
+template <typename T>
+Result<T> Failed(ServiceStatus status, std::string detail) {
+  return Result<T>{status, T{}, std::move(detail)};
+}
+
 /// What identifies a player on every call: 64 lowercase hexadecimal digits (256 random bits).
 /// The service keeps only its SHA-256 hash, so it can never give a token back.
 using Token = std::string;
@@ -125,8 +134,43 @@ struct ServiceOptions {
   std::function<std::int64_t()> clock;
 };
 
-/// Thread-safe: any number of threads may call at once.
-class GameService {
+/// The service's calls, answered in-process (GameService) or by a server (ServiceHttpClient).
+/// Every call blocks until it is answered; the game makes them off its frame thread.
+class ServiceApi {
+ public:
+  virtual ~ServiceApi() = default;
+  /// Without a token a new player and its token; with one, that token's player.
+  virtual Result<SignInResult> SignIn(const SignInRequest& request) = 0;
+  /// See GameService::IsValidDisplayName.
+  virtual Result<Player> SetDisplayName(const Token& token, const std::string& displayName) = 0;
+
+  /// Opens a saved game, making an empty version 0 when none has this name yet. With
+  /// LongestPlayedTime a refused commit that played longer than the newest version (see
+  /// CommitSavedGame) becomes the next version first.
+  virtual Result<SavedGameMeta> OpenSavedGame(const Token& token, const std::string& name,
+                                              ConflictStrategy strategy) = 0;
+  /// The newest version's bytes.
+  virtual Result<SavedGameData> ReadSavedGame(const Token& token, const std::string& name) = 0;
+  /// Writes a new version when baseVersion is still the newest; Conflict otherwise, and the
+  /// newest version stays: the refused bytes are only kept, for the next open to weigh, when
+  /// their played time is longer than the newest version's. The result is the new version.
+  virtual Result<SavedGameMeta> CommitSavedGame(const Token& token,
+                                                const CommitRequest& request) = 0;
+  /// At most GameService::kMaxListedSaves, most recently changed first.
+  virtual Result<std::vector<SavedGameMeta>> ListSavedGames(const Token& token) = 0;
+  virtual Result<bool> DeleteSavedGame(const Token& token, const std::string& name) = 0;
+
+  /// Keeps floor(score) when it beats the player's best. Negative, non-finite and scores above
+  /// GameService::kMaxScore are refused.
+  virtual Result<ScoreSubmitResult> SubmitScore(const Token& token, Board board, double score) = 0;
+  /// The best count (1 to GameService::kMaxTopEntries) entries.
+  virtual Result<std::vector<BoardEntry>> TopScores(const Token& token, Board board, int count) = 0;
+  /// The player's entry and up to radius (0 to GameService::kMaxAroundRadius) either side.
+  virtual Result<BoardNeighbourhood> ScoresAround(const Token& token, Board board, int radius) = 0;
+};
+
+/// The service itself over its database. Thread-safe: any number of threads may call at once.
+class GameService final : public ServiceApi {
  public:
   static constexpr std::size_t kMaxSaveBytes = 64 * 1024;
   static constexpr std::size_t kMaxSaveNameBytes = 100;
@@ -146,37 +190,23 @@ class GameService {
   GameService(const GameService&) = delete;
   GameService& operator=(const GameService&) = delete;
 
-  Result<SignInResult> SignIn(const SignInRequest& request);
+  Result<SignInResult> SignIn(const SignInRequest& request) override;
   /// Checks a token; the HTTP layer uses it before rate limiting by player.
   Result<Player> Authenticate(const Token& token);
+  Result<Player> SetDisplayName(const Token& token, const std::string& displayName) override;
   /// 1 to kMaxDisplayNameChars printable characters (UTF-8), no control codes, not blank.
-  Result<Player> SetDisplayName(const Token& token, const std::string& displayName);
   static bool IsValidDisplayName(std::string_view name);
   /// 1 to kMaxSaveNameBytes of letters, digits and "-._~".
   static bool IsValidSaveName(std::string_view name);
-
-  /// Opens a saved game, making an empty version 0 when none has this name yet. With
-  /// LongestPlayedTime a refused commit that played longer than the newest version (see
-  /// CommitSavedGame) becomes the next version first.
   Result<SavedGameMeta> OpenSavedGame(const Token& token, const std::string& name,
-                                      ConflictStrategy strategy);
-  /// The newest version's bytes.
-  Result<SavedGameData> ReadSavedGame(const Token& token, const std::string& name);
-  /// Writes a new version when baseVersion is still the newest; Conflict otherwise, and the
-  /// newest version stays: the refused bytes are only kept, for the next open to weigh, when
-  /// their played time is longer than the newest version's. The result is the new version.
-  Result<SavedGameMeta> CommitSavedGame(const Token& token, const CommitRequest& request);
-  /// At most kMaxListedSaves, most recently changed first.
-  Result<std::vector<SavedGameMeta>> ListSavedGames(const Token& token);
-  Result<bool> DeleteSavedGame(const Token& token, const std::string& name);
-
-  /// Keeps floor(score) when it beats the player's best. Negative, non-finite and scores above
-  /// kMaxScore are refused.
-  Result<ScoreSubmitResult> SubmitScore(const Token& token, Board board, double score);
-  /// The best count (1 to kMaxTopEntries) entries.
-  Result<std::vector<BoardEntry>> TopScores(const Token& token, Board board, int count);
-  /// The player's entry and up to radius (0 to kMaxAroundRadius) entries either side.
-  Result<BoardNeighbourhood> ScoresAround(const Token& token, Board board, int radius);
+                                      ConflictStrategy strategy) override;
+  Result<SavedGameData> ReadSavedGame(const Token& token, const std::string& name) override;
+  Result<SavedGameMeta> CommitSavedGame(const Token& token, const CommitRequest& request) override;
+  Result<std::vector<SavedGameMeta>> ListSavedGames(const Token& token) override;
+  Result<bool> DeleteSavedGame(const Token& token, const std::string& name) override;
+  Result<ScoreSubmitResult> SubmitScore(const Token& token, Board board, double score) override;
+  Result<std::vector<BoardEntry>> TopScores(const Token& token, Board board, int count) override;
+  Result<BoardNeighbourhood> ScoresAround(const Token& token, Board board, int radius) override;
 
  private:
   struct Impl;

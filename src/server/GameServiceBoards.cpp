@@ -25,7 +25,7 @@ std::vector<BoardEntry> EntriesOf(const SqlRows& rows, std::int64_t firstRank) {
 Result<ScoreSubmitResult> GameService::SubmitScore(const Token& token, Board board, double score) {
   return impl_->AsPlayer<ScoreSubmitResult>(token, [&](const Player& player) {
     if (!std::isfinite(score) || score < 0 || score >= static_cast<double>(kMaxScore) + 1)
-      return Impl::Fail<ScoreSubmitResult>(ServiceStatus::InvalidInput, "score out of reach");
+      return Failed<ScoreSubmitResult>(ServiceStatus::InvalidInput, "score out of reach");
     const auto value = static_cast<std::int64_t>(std::floor(score));
     const auto boardId = static_cast<std::int64_t>(board);
     SqlRows rows = impl_->db->Run(
@@ -34,33 +34,33 @@ Result<ScoreSubmitResult> GameService::SubmitScore(const Token& token, Board boa
         " achieved_ms = excluded.achieved_ms WHERE excluded.score > scores.score"
         " RETURNING score",
         {boardId, player.id, value, impl_->Now()});
-    if (!rows.empty()) return Impl::Ok(ScoreSubmitResult{value, true});
+    if (!rows.empty()) return Succeeded(ScoreSubmitResult{value, true});
     SqlRows best = impl_->db->Run("SELECT score FROM scores WHERE board = ?1 AND player_id = ?2",
                                   {boardId, player.id});
-    return Impl::Ok(ScoreSubmitResult{best.empty() ? value : SqlInt(best[0][0]), false});
+    return Succeeded(ScoreSubmitResult{best.empty() ? value : SqlInt(best[0][0]), false});
   });
 }
 
 Result<std::vector<BoardEntry>> GameService::TopScores(const Token& token, Board board, int count) {
   return impl_->AsPlayer<std::vector<BoardEntry>>(token, [&](const Player&) {
     if (count < 1 || count > kMaxTopEntries)
-      return Impl::Fail<std::vector<BoardEntry>>(ServiceStatus::InvalidInput, "count refused");
+      return Failed<std::vector<BoardEntry>>(ServiceStatus::InvalidInput, "count refused");
     SqlRows rows = impl_->db->Run(std::string(kEntryColumns) + kBoardOrder + " LIMIT ?2",
                                   {static_cast<std::int64_t>(board), std::int64_t{count}});
-    return Impl::Ok(EntriesOf(rows, 1));
+    return Succeeded(EntriesOf(rows, 1));
   });
 }
 
 Result<BoardNeighbourhood> GameService::ScoresAround(const Token& token, Board board, int radius) {
   return impl_->AsPlayer<BoardNeighbourhood>(token, [&](const Player& player) {
     if (radius < 0 || radius > kMaxAroundRadius)
-      return Impl::Fail<BoardNeighbourhood>(ServiceStatus::InvalidInput, "radius refused");
+      return Failed<BoardNeighbourhood>(ServiceStatus::InvalidInput, "radius refused");
     const auto boardId = static_cast<std::int64_t>(board);
     SqlRows own =
         impl_->db->Run("SELECT score, achieved_ms FROM scores WHERE board = ?1 AND player_id = ?2",
                        {boardId, player.id});
     BoardNeighbourhood result;
-    if (own.empty()) return Impl::Ok(std::move(result));
+    if (own.empty()) return Succeeded(std::move(result));
     const std::int64_t score = SqlInt(own[0][0]);
     const std::int64_t achieved = SqlInt(own[0][1]);
     SqlRows ahead = impl_->db->Run(
@@ -73,7 +73,7 @@ Result<BoardNeighbourhood> GameService::ScoresAround(const Token& token, Board b
                                   {boardId, rank + radius - first + 1, first - 1});
     result.own = BoardEntry{rank, player.id, player.displayName, score};
     result.around = EntriesOf(rows, first);
-    return Impl::Ok(std::move(result));
+    return Succeeded(std::move(result));
   });
 }
 

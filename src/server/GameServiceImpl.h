@@ -15,35 +15,20 @@ struct GameService::Impl {
 
   std::int64_t Now() const { return options.clock(); }
 
-  template <typename T>
-  static Result<T> Fail(ServiceStatus status, std::string detail) {
-    Result<T> r;
-    r.status = status;
-    r.detail = std::move(detail);
-    return r;
-  }
-  template <typename T>
-  static Result<T> Ok(T value) {
-    Result<T> r;
-    r.status = ServiceStatus::Success;
-    r.value = std::move(value);
-    return r;
-  }
-
   // Finds the token's player and runs body(player); database failures become Unavailable.
   template <typename T, typename Body>
   Result<T> AsPlayer(const Token& token, Body&& body) {
     try {
       if (!IsWellFormedToken(token))
-        return Fail<T>(ServiceStatus::NotAuthenticated, "missing or malformed token");
+        return Failed<T>(ServiceStatus::NotAuthenticated, "missing or malformed token");
       SqlRows rows =
           db->Run("SELECT id, display_name FROM players WHERE token_hash = ?1", {TokenHash(token)});
-      if (rows.empty()) return Fail<T>(ServiceStatus::NotAuthenticated, "unknown token");
+      if (rows.empty()) return Failed<T>(ServiceStatus::NotAuthenticated, "unknown token");
       Player player{SqlInt(rows[0][0]), SqlText(rows[0][1])};
       return body(player);
     } catch (const std::exception& e) {
       // The database failed (StorageError) or memory or randomness ran out: nothing stored.
-      return Fail<T>(ServiceStatus::Unavailable, e.what());
+      return Failed<T>(ServiceStatus::Unavailable, e.what());
     }
   }
 };

@@ -16,7 +16,7 @@ Result<SavedGameMeta> GameService::OpenSavedGame(const Token& token, const std::
                                                  ConflictStrategy strategy) {
   return impl_->AsPlayer<SavedGameMeta>(token, [&](const Player& player) {
     if (!IsValidSaveName(name))
-      return Impl::Fail<SavedGameMeta>(ServiceStatus::InvalidInput, "save name refused");
+      return Failed<SavedGameMeta>(ServiceStatus::InvalidInput, "save name refused");
     impl_->db->Run(
         "INSERT INTO saved_games (player_id, name, version, played_ms, description, modified_ms,"
         " data) VALUES (?1, ?2, 0, 0, '', ?3, ?4) ON CONFLICT (player_id, name) DO NOTHING",
@@ -38,20 +38,20 @@ Result<SavedGameMeta> GameService::OpenSavedGame(const Token& token, const std::
                                       " FROM saved_games WHERE player_id = ?1 AND name = ?2",
                                   {player.id, name});
     // Deleted by another device between the two statements.
-    if (rows.empty()) return Impl::Fail<SavedGameMeta>(ServiceStatus::NotFound, "deleted");
-    return Impl::Ok(MetaOf(rows[0]));
+    if (rows.empty()) return Failed<SavedGameMeta>(ServiceStatus::NotFound, "deleted");
+    return Succeeded(MetaOf(rows[0]));
   });
 }
 
 Result<SavedGameData> GameService::ReadSavedGame(const Token& token, const std::string& name) {
   return impl_->AsPlayer<SavedGameData>(token, [&](const Player& player) {
     if (!IsValidSaveName(name))
-      return Impl::Fail<SavedGameData>(ServiceStatus::InvalidInput, "save name refused");
+      return Failed<SavedGameData>(ServiceStatus::InvalidInput, "save name refused");
     SqlRows rows = impl_->db->Run(std::string("SELECT ") + kMetaColumns +
                                       ", data FROM saved_games WHERE player_id = ?1 AND name = ?2",
                                   {player.id, name});
-    if (rows.empty()) return Impl::Fail<SavedGameData>(ServiceStatus::NotFound, "no such save");
-    return Impl::Ok(SavedGameData{MetaOf(rows[0]), SqlText(rows[0].at(5))});
+    if (rows.empty()) return Failed<SavedGameData>(ServiceStatus::NotFound, "no such save");
+    return Succeeded(SavedGameData{MetaOf(rows[0]), SqlText(rows[0].at(5))});
   });
 }
 
@@ -60,17 +60,17 @@ Result<SavedGameMeta> GameService::CommitSavedGame(const Token& token,
   return impl_->AsPlayer<SavedGameMeta>(token, [&](const Player& player) {
     const auto& update = request.update;
     if (!IsValidSaveName(request.name))
-      return Impl::Fail<SavedGameMeta>(ServiceStatus::InvalidInput, "save name refused");
+      return Failed<SavedGameMeta>(ServiceStatus::InvalidInput, "save name refused");
     if (request.bytes.size() > kMaxSaveBytes)
-      return Impl::Fail<SavedGameMeta>(ServiceStatus::TooLarge, "save data too large");
+      return Failed<SavedGameMeta>(ServiceStatus::TooLarge, "save data too large");
     if (update.description && update.description->size() > kMaxDescriptionBytes)
-      return Impl::Fail<SavedGameMeta>(ServiceStatus::InvalidInput, "description too long");
+      return Failed<SavedGameMeta>(ServiceStatus::InvalidInput, "description too long");
     int chars = 0;
     if (update.description && !update.description->empty() &&
         !IsPrintableUtf8(*update.description, chars))
-      return Impl::Fail<SavedGameMeta>(ServiceStatus::InvalidInput, "description refused");
+      return Failed<SavedGameMeta>(ServiceStatus::InvalidInput, "description refused");
     if (update.playedTimeMs && *update.playedTimeMs < 0)
-      return Impl::Fail<SavedGameMeta>(ServiceStatus::InvalidInput, "negative played time");
+      return Failed<SavedGameMeta>(ServiceStatus::InvalidInput, "negative played time");
     // One statement compares and writes, so two devices committing at once cannot both win.
     SqlRows rows = impl_->db->Run(
         std::string("UPDATE saved_games SET version = version + 1, data = ?4,"
@@ -82,13 +82,13 @@ Result<SavedGameMeta> GameService::CommitSavedGame(const Token& token,
         {player.id, request.name, request.baseVersion, SqlBytes{request.bytes},
          std::int64_t{update.description ? 1 : 0}, update.description.value_or(""),
          std::int64_t{update.playedTimeMs ? 1 : 0}, update.playedTimeMs.value_or(0), impl_->Now()});
-    if (!rows.empty()) return Impl::Ok(MetaOf(rows[0]));
+    if (!rows.empty()) return Succeeded(MetaOf(rows[0]));
     SqlRows head = impl_->db->Run(
         "SELECT version, played_ms, description FROM saved_games WHERE player_id = ?1 AND"
         " name = ?2",
         {player.id, request.name});
     if (head.empty())
-      return Impl::Fail<SavedGameMeta>(ServiceStatus::NotFound, "commit to an unopened save");
+      return Failed<SavedGameMeta>(ServiceStatus::NotFound, "commit to an unopened save");
     std::string detail = "stale commit on version " + std::to_string(request.baseVersion) +
                          ", newest is " + std::to_string(SqlInt(head[0][0]));
     // The refused bytes are kept only when the conflict strategy could choose them.
@@ -103,7 +103,7 @@ Result<SavedGameMeta> GameService::CommitSavedGame(const Token& token,
            update.description.value_or(SqlText(head[0][2])), SqlBytes{request.bytes}});
       if (!kept.empty()) detail += "; kept for the next open, having played longer";
     }
-    return Impl::Fail<SavedGameMeta>(ServiceStatus::Conflict, detail);
+    return Failed<SavedGameMeta>(ServiceStatus::Conflict, detail);
   });
 }
 
@@ -115,19 +115,19 @@ Result<std::vector<SavedGameMeta>> GameService::ListSavedGames(const Token& toke
                                   {player.id, std::int64_t{kMaxListedSaves}});
     std::vector<SavedGameMeta> saves;
     for (const SqlRow& row : rows) saves.push_back(MetaOf(row));
-    return Impl::Ok(std::move(saves));
+    return Succeeded(std::move(saves));
   });
 }
 
 Result<bool> GameService::DeleteSavedGame(const Token& token, const std::string& name) {
   return impl_->AsPlayer<bool>(token, [&](const Player& player) {
     if (!IsValidSaveName(name))
-      return Impl::Fail<bool>(ServiceStatus::InvalidInput, "save name refused");
+      return Failed<bool>(ServiceStatus::InvalidInput, "save name refused");
     SqlRows rows = impl_->db->Run(
         "DELETE FROM saved_games WHERE player_id = ?1 AND name = ?2 RETURNING version",
         {player.id, name});
-    if (rows.empty()) return Impl::Fail<bool>(ServiceStatus::NotFound, "no such save");
-    return Impl::Ok(true);
+    if (rows.empty()) return Failed<bool>(ServiceStatus::NotFound, "no such save");
+    return Succeeded(true);
   });
 }
 

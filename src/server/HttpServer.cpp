@@ -145,10 +145,10 @@ HttpServer::HttpServer(GameService& service, HttpOptions options)
       // Forged tokens share their sender's bucket; real ones get one each.
       std::string key = IsWellFormedToken(token) ? "t:" + token : "a:" + req.remote_addr;
       Reply reply;
-      json body = json::parse(req.body, nullptr, false);
+      json body;
       if (!routes_->limiter.Allow(key))
         reply = Refuse(ServiceStatus::RateLimited, "too many requests");
-      else if (body.is_discarded())
+      else if (body = json::parse(req.body, nullptr, false); body.is_discarded())
         reply = Refuse(ServiceStatus::InvalidInput, "malformed JSON");
       else if (!body.is_object())
         reply = Refuse(ServiceStatus::InvalidInput, "body is not a JSON object");

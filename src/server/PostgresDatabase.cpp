@@ -2,6 +2,7 @@
 #include <map>
 #include <mutex>
 #include <pqxx/pqxx>
+#include <type_traits>
 
 #include "server/Database.h"
 
@@ -50,7 +51,7 @@ class PostgresDatabase final : public Database {
 
   SqlRows Run(std::string_view sql, const std::vector<SqlValue>& params) override {
     Lease lease(*this);
-    try {
+    return Guarded(lease, [&] {
       Connection& c = *lease.connection;
       auto it = c.prepared.find(sql);
       if (it == c.prepared.end()) {
@@ -74,20 +75,12 @@ class PostgresDatabase final : public Database {
       pqxx::result result =
           work.exec_prepared(it->second, pqxx::prepare::make_dynamic_params(texts));
       return Rows(result);
-    } catch (const pqxx::broken_connection& e) {
-      lease.broken = true;
-      throw StorageError(std::string("PostgreSQL: connection lost: ") + e.what());
-    } catch (const StorageError&) {
-      throw;
-    } catch (const std::exception& e) {
-      // libpqxx also throws conversion and usage errors; none may escape into the caller.
-      throw StorageError(std::string("PostgreSQL: ") + e.what());
-    }
+    });
   }
 
   void Migrate(const std::vector<std::vector<std::string>>& versions) override {
     Lease lease(*this);
-    try {
+    Guarded(lease, [&] {
       pqxx::work work(*lease.connection->link);
       work.exec_params("SELECT pg_advisory_xact_lock($1)", kMigrationLockKey);
       work.exec("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
@@ -103,18 +96,27 @@ class PostgresDatabase final : public Database {
                          static_cast<std::int64_t>(v + 1));
       }
       work.commit();
+    });
+  }
+
+ private:
+  struct Lease;
+  // Runs body on a leased connection; whatever libpqxx throws leaves as a StorageError, and a
+  // lost connection is not given back to the pool.
+  template <typename Body>
+  static std::invoke_result_t<Body> Guarded(Lease& lease, Body&& body) {
+    try {
+      return body();
     } catch (const pqxx::broken_connection& e) {
       lease.broken = true;
       throw StorageError(std::string("PostgreSQL: connection lost: ") + e.what());
     } catch (const StorageError&) {
       throw;
     } catch (const std::exception& e) {
-      // libpqxx also throws conversion and usage errors; none may escape into the caller.
       throw StorageError(std::string("PostgreSQL: ") + e.what());
     }
   }
 
- private:
   // One connection taken from the pool for one statement; a broken one is dropped.
   struct Lease {
     explicit Lease(PostgresDatabase& db) : owner(db), connection(db.Take()) {}

@@ -10,30 +10,14 @@ namespace {
 
 using wire::json;
 
-template <typename T>
-Result<T> Fail(ServiceStatus status, std::string detail) {
-  Result<T> r;
-  r.status = status;
-  r.detail = std::move(detail);
-  return r;
-}
-
-template <typename T>
-Result<T> Ok(T value) {
-  Result<T> r;
-  r.status = ServiceStatus::Success;
-  r.value = std::move(value);
-  return r;
-}
-
 // Turns a successful answer into T with decode (false: the answer made no sense).
 template <typename T, typename Decode>
 Result<T> Decoded(const Result<json>& answer, Decode&& decode) {
-  if (!answer.ok()) return Fail<T>(answer.status, answer.detail);
+  if (!answer.ok()) return Failed<T>(answer.status, answer.detail);
   T value{};
   if (!decode(answer.value, value))
-    return Fail<T>(ServiceStatus::Unreachable, "the server's answer lacks fields");
-  return Ok(std::move(value));
+    return Failed<T>(ServiceStatus::Unreachable, "the server's answer lacks fields");
+  return Succeeded(std::move(value));
 }
 
 bool DecodeSaveField(const json& j, SavedGameMeta& out) {
@@ -60,7 +44,7 @@ ServiceHttpClient::ServiceHttpClient(std::string url, Options options)
 
 Result<json> ServiceHttpClient::Call(const char* path, const json& body, const Token& token) {
   httplib::Client client(url_);
-  if (!client.is_valid()) return Fail<json>(ServiceStatus::Unreachable, "bad server URL");
+  if (!client.is_valid()) return Failed<json>(ServiceStatus::Unreachable, "bad server URL");
   client.set_connection_timeout(std::chrono::milliseconds(options_.connectTimeoutMs));
   client.set_read_timeout(std::chrono::milliseconds(options_.readTimeoutMs));
   client.set_write_timeout(std::chrono::milliseconds(options_.readTimeoutMs));
@@ -68,20 +52,20 @@ Result<json> ServiceHttpClient::Call(const char* path, const json& body, const T
   httplib::Headers headers;
   if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
   auto res = client.Post(path, headers, body.dump(), "application/json");
-  if (!res) return Fail<json>(ServiceStatus::Unreachable, httplib::to_string(res.error()));
+  if (!res) return Failed<json>(ServiceStatus::Unreachable, httplib::to_string(res.error()));
   json answer = json::parse(res->body, nullptr, false);
   std::string statusName;
   std::optional<ServiceStatus> status;
   if (wire::ReadString(answer, "status", statusName)) status = ParseStatus(statusName);
   if (!status)
-    return Fail<json>(ServiceStatus::Unreachable,
-                      "answer " + std::to_string(res->status) + " is not the service's");
+    return Failed<json>(ServiceStatus::Unreachable,
+                        "answer " + std::to_string(res->status) + " is not the service's");
   if (*status != ServiceStatus::Success) {
     std::string why;
     wire::ReadString(answer, "error", why, false);
-    return Fail<json>(*status, why);
+    return Failed<json>(*status, why);
   }
-  return Ok(std::move(answer));
+  return Succeeded(std::move(answer));
 }
 
 Result<SignInResult> ServiceHttpClient::SignIn(const SignInRequest& request) {

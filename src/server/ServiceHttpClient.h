@@ -11,7 +11,7 @@
 
 namespace service {
 
-class ServiceHttpClient {
+class ServiceHttpClient final : public ServiceApi {
  public:
   struct Options {
     int connectTimeoutMs = 3000;
@@ -23,17 +23,17 @@ class ServiceHttpClient {
   ServiceHttpClient(std::string url, Options options);
   ServiceHttpClient(std::string url) : ServiceHttpClient(std::move(url), Options{}) {}
 
-  Result<SignInResult> SignIn(const SignInRequest& request);
-  Result<Player> SetDisplayName(const Token& token, const std::string& displayName);
+  Result<SignInResult> SignIn(const SignInRequest& request) override;
+  Result<Player> SetDisplayName(const Token& token, const std::string& displayName) override;
   Result<SavedGameMeta> OpenSavedGame(const Token& token, const std::string& name,
-                                      ConflictStrategy strategy);
-  Result<SavedGameData> ReadSavedGame(const Token& token, const std::string& name);
-  Result<SavedGameMeta> CommitSavedGame(const Token& token, const CommitRequest& request);
-  Result<std::vector<SavedGameMeta>> ListSavedGames(const Token& token);
-  Result<bool> DeleteSavedGame(const Token& token, const std::string& name);
-  Result<ScoreSubmitResult> SubmitScore(const Token& token, Board board, double score);
-  Result<std::vector<BoardEntry>> TopScores(const Token& token, Board board, int count);
-  Result<BoardNeighbourhood> ScoresAround(const Token& token, Board board, int radius);
+                                      ConflictStrategy strategy) override;
+  Result<SavedGameData> ReadSavedGame(const Token& token, const std::string& name) override;
+  Result<SavedGameMeta> CommitSavedGame(const Token& token, const CommitRequest& request) override;
+  Result<std::vector<SavedGameMeta>> ListSavedGames(const Token& token) override;
+  Result<bool> DeleteSavedGame(const Token& token, const std::string& name) override;
+  Result<ScoreSubmitResult> SubmitScore(const Token& token, Board board, double score) override;
+  Result<std::vector<BoardEntry>> TopScores(const Token& token, Board board, int count) override;
+  Result<BoardNeighbourhood> ScoresAround(const Token& token, Board board, int radius) override;
 
  private:
   // The answer's body when its status is Success; otherwise the status and why.

@@ -136,6 +136,12 @@ bool IsPrintableUtf8(std::string_view text, int& chars) {
     static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
     if (cp < kLeast[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
     if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f)) return false;
+    // Invisible format marks (zero widths, direction overrides) would let one name pose as
+    // another on a board; noncharacters are no text at all.
+    if ((cp >= 0x200b && cp <= 0x200f) || (cp >= 0x2028 && cp <= 0x202e) ||
+        (cp >= 0x2060 && cp <= 0x206f) || cp == 0xfeff || (cp >= 0xfff9 && cp <= 0xfffb) ||
+        (cp >= 0xfdd0 && cp <= 0xfdef) || (cp & 0xfffe) == 0xfffe)
+      return false;
     i += static_cast<std::size_t>(extra) + 1;
     ++chars;
   }

@@ -18,8 +18,9 @@ std::string Base64Encode(std::string_view bytes);
 /// Nullopt for anything but canonical padded base64.
 std::optional<std::string> Base64Decode(std::string_view text);
 
-/// Whether text is valid UTF-8 holding no control code (C0, DEL, C1) and no surrogate;
-/// chars receives the number of code points.
+/// Whether text is valid UTF-8 holding no control code (C0, DEL, C1), no invisible format
+/// mark (zero widths, direction overrides), no surrogate and no noncharacter; chars receives
+/// the number of code points.
 bool IsPrintableUtf8(std::string_view text, int& chars);
 
 }  // namespace service

@@ -39,7 +39,7 @@ bool ParseNumber(const char* text, double& out) {
 int main(int argc, char** argv) {
   std::string listen = "127.0.0.1:8470", db = "sqlite:squid-service.db";
   service::HttpOptions options;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc; i += 2) {
     std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     bool ok = value != nullptr;
@@ -65,7 +65,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "squid-server: bad argument %s\n%s", arg.c_str(), kUsage);
       return 2;
     }
-    ++i;
   }
   std::string host;
   int port = 0;

@@ -57,6 +57,8 @@ TEST_P(ServiceHttpTest, SignInMakesAPlayerOnceAndNamesAreChecked) {
                {std::string("nul\0x", 5), 400},
                {"bell\x07", 400},
                {"c1\xc2\x85", 400},
+               {"right\xe2\x80\xaeto left", 400},
+               {"zero\xe2\x80\x8bwidth", 400},
                {"bad\xff utf8", 400}};
   for (const Case& c : cases) {
     // Bytes that are not UTF-8 cannot be written as JSON text: sent raw, the parser refuses.
