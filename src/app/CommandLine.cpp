@@ -135,6 +135,7 @@ std::string CommandLine::Usage() {
          "                                      print (or draw) the strips of one run\n"
          "       squid sounds --out DIR         write every sound and music clip as WAV\n"
          "       squid screens --out DIR        draw the game's main screens as pictures\n"
+         "       squid scores                   print the three leaderboards\n"
          "options:\n"
          "  --help            show this help\n"
          "  --version         print the version\n"

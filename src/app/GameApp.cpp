@@ -7,6 +7,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Replay.h"
+#include "app/Tools.h"
 #include "content/Samples.h"
 #include "content/Scenes.h"
 #include "engine/app/Application.h"
@@ -35,26 +36,6 @@ class PrefsFlush : public engine::System {
 };
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
-
-std::unique_ptr<services::OnlineService> MakeOnlineService(const CommandLine& cl,
-                                                           const std::string& profile) {
-  services::OnlineConfig config;
-  config.kind = cl.offline            ? services::OnlineConfig::Kind::Offline
-                : !cl.service.empty() ? services::OnlineConfig::Kind::Remote
-                                      : services::OnlineConfig::Kind::Embedded;
-  config.url = cl.service;
-  config.profileDir = engine::PlayerPrefs::FilePath().empty() ? "" : profile;
-  config.cloudDir = !cl.cloud.empty() ? cl.cloud : services::DefaultCloudDirectory(profile);
-  // Without a profile folder there is nowhere beside it for the embedded service.
-  if (config.kind == services::OnlineConfig::Kind::Embedded && cl.cloud.empty() &&
-      profile.empty()) {
-    config.kind = services::OnlineConfig::Kind::Offline;
-  }
-  config.latencyMs = cl.serviceLatencyMs;
-  config.failureRate = cl.serviceFailures;
-  config.failureSeed = cl.seed.value_or(1);
-  return services::OnlineService::Create(config);
-}
 
 // --report: each frame's wall-clock time and the strip the squid is on.
 class ReportClock : public engine::System {
