@@ -49,15 +49,17 @@ class ClientBackend : public ServiceBackend {
 
 // No network: every call fails as a lost connection would.
 class OfflineBackend : public ServiceBackend {
+  std::string why_;
   template <typename T>
-  static Result<T> Fail() {
+  Result<T> Fail() const {
     Result<T> r;
     r.status = ServiceStatus::Unreachable;
-    r.detail = "offline";
+    r.detail = why_;
     return r;
   }
 
  public:
+  explicit OfflineBackend(std::string why) : why_(std::move(why)) {}
   Result<SignInResult> SignIn(const SignInRequest&) override { return Fail<SignInResult>(); }
   Result<Player> SetDisplayName(const Token&, const std::string&) override {
     return Fail<Player>();
@@ -104,17 +106,35 @@ std::unique_ptr<OnlineService> OnlineService::Create(const OnlineConfig& config)
     std::filesystem::permissions(c.cloudDir, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace, ec);
     const std::string location = "sqlite:" + c.cloudDir + "/service.db";
+    // Once open, the database's own troubles are logged as they come; a failure to open is
+    // said in one line with its reason.
+    struct Opening {
+      bool done = false;
+      std::string lines;
+    };
+    auto opening = std::make_shared<Opening>();
     ServiceOptions options;
-    options.log = [](std::string_view line) { engine::Log::Warning(kArea, std::string(line)); };
-    if (auto game = GameService::Open(location, options)) {
+    options.log = [opening](std::string_view line) {
+      if (opening->done) {
+        engine::Log::Warning(kArea, std::string(line));
+      } else {
+        opening->lines += (opening->lines.empty() ? "" : "; ") + std::string(line);
+      }
+    };
+    auto game = GameService::Open(location, options);
+    opening->done = true;
+    if (game) {
+      if (!opening->lines.empty()) engine::Log::Warning(kArea, opening->lines);
       engine::Log::Info(kArea, "online service: embedded in " + c.cloudDir);
       auto backend = std::make_unique<ClientBackend<GameService>>(std::move(game));
       return std::make_unique<OnlineService>(std::move(backend), c, "embedded");
     }
-    engine::Log::Error(kArea, "the embedded service cannot open " + location + "; playing offline");
+    // Said by the sign-in's failure, a frame later, so the start-up's own lines come first.
     c.kind = OnlineConfig::Kind::Offline;
+    return std::make_unique<OnlineService>(
+        std::make_unique<OfflineBackend>("no embedded service: " + opening->lines), c, "offline");
   }
-  return std::make_unique<OnlineService>(std::make_unique<OfflineBackend>(), c, "offline");
+  return std::make_unique<OnlineService>(std::make_unique<OfflineBackend>("offline"), c, "offline");
 }
 
 }  // namespace services

@@ -316,7 +316,7 @@ class BadServer {
         if (c < 0) return;
         if (garbage) {
           const char junk[] = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n{{{{{";
-          [[maybe_unused]] auto n = ::write(c, junk, sizeof junk - 1);
+          [[maybe_unused]] auto n = ::send(c, junk, sizeof junk - 1, MSG_NOSIGNAL);
         } else {
           std::this_thread::sleep_for(std::chrono::milliseconds(400));
         }
