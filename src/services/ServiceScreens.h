@@ -47,6 +47,14 @@ struct ServiceScreens {
       savedGames;
   /// The leaderboard screen.
   static inline std::function<void()> leaderboards;
+  /// A press on one of the screens' controls: one of the actions below (plus a row or tab).
+  static inline std::function<void(int action)> press;
+  static constexpr int kCloseBoards = 0;
+  static constexpr int kBoardTab = 1;     ///< + 0, 1, 2: the three boards
+  static constexpr int kChooseSave = 10;  ///< + row
+  static constexpr int kDeleteSave = 20;  ///< + row
+  static constexpr int kCloseSaves = 30;
+  static constexpr int kStars = 40;  ///< + 1 to 5 stars; + 0 is "Not now"
 };
 
 }  // namespace services
