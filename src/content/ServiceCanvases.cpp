@@ -224,9 +224,9 @@ void BuildServiceCanvases(GameUi& ui) {
                   {460, 154}),
        ui.buttons, relay, A::kCloseSaves);
 
-  Page r = MakeServicePage(ui, "ReviewCanvas", "Enjoying the game?", {900, 760});
+  Page r = MakeServicePage(ui, "ReviewCanvas", "Rate the game", {900, 760});
   view.review = r.canvas;
-  Label(*r.panel, "Review Text", "Tap a star to rate it.", kTop, {0, -180}, {760, 80},
+  Label(*r.panel, "Review Text", "Enjoying it? Tap a star.", kTop, {0, -180}, {760, 80},
         {.size = 44, .color = kSoftWhite, .outline = false});
   for (int i = 0; i < 5; ++i) {
     Bind(RoundButton(*r.panel, "Star " + std::to_string(i + 1), "star", kTop,
