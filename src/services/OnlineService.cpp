@@ -158,7 +158,8 @@ void OnlineService::Run(const char* what, std::function<service::Result<T>(Servi
     }
     std::lock_guard lock(w->mutex);
     w->done.emplace_back(frame, [what, result = std::move(result), done = std::move(done)] {
-      if (!result.ok()) {
+      // Offline by choice, nothing failed that anyone needs to hear of.
+      if (!result.ok() && result.detail != kOfflineDetail) {
         engine::Log::Warning(kArea, std::string(what) +
                                         " failed: " + service::StatusName(result.status) +
                                         (result.detail.empty() ? "" : " (" + result.detail + ")"));

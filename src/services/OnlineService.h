@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -32,6 +33,9 @@ struct OnlineConfig {
   double failureRate = 0;
   std::uint64_t failureSeed = 1;
 };
+
+/// Why every request of `--offline` fails; such failures are not logged.
+inline constexpr std::string_view kOfflineDetail = "offline";
 
 /// The folder the embedded service uses by default: "cloud" beside the profile folder, so the
 /// profiles of one machine share it and act as two devices of one player.

@@ -134,7 +134,8 @@ std::unique_ptr<OnlineService> OnlineService::Create(const OnlineConfig& config)
     return std::make_unique<OnlineService>(
         std::make_unique<OfflineBackend>("no embedded service: " + opening->lines), c, "offline");
   }
-  return std::make_unique<OnlineService>(std::make_unique<OfflineBackend>("offline"), c, "offline");
+  return std::make_unique<OnlineService>(
+      std::make_unique<OfflineBackend>(std::string(kOfflineDetail)), c, "offline");
 }
 
 }  // namespace services

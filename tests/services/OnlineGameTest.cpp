@@ -40,7 +40,6 @@ struct Device {
     OnlineService::SetCurrent(svc.get());
     fake.engine.AddSystem(pump);
     gm = &fake.engine.CreateObject("GameManager").AddComponent<GameManager>();
-    fake.Frames(1);
   }
   ~Device() { fake.engine.RemoveSystem(pump); }
   // Frames until every request has completed and the 0.2 s of the start-up load have passed.
