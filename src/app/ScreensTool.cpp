@@ -57,6 +57,11 @@ class Screens {
     engine_.scenes().LoadImmediately("Game");
     Settle(60);
     GameManager* gm = GameManager::instance;
+    services::ServiceScreens::press(services::ServiceScreens::kEditName);
+    Settle(20);
+    shot("name");
+    services::ServiceScreens::press(services::ServiceScreens::kNameOk);
+    Settle(10);
     gm->ShowLeaderboards();
     Settle(30);
     shot("leaderboard");
@@ -340,6 +345,7 @@ int RunScreensTool(const CommandLine& cl) {
   config.profileDir = scratch;
   std::unique_ptr<services::OnlineService> online = services::OnlineService::Create(config);
   services::OnlineService::SetCurrent(online.get());
+  online->SetNameAsked();  // the prompt has a picture of its own, over no other
   bool ok = false;
   {
     Screens screens(*out);

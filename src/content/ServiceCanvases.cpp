@@ -7,10 +7,13 @@
 
 #include "content/GameCanvases.h"
 #include "content/UiKit.h"
+#include "engine/app/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "progression/GameManager.h"
 #include "run/GameUi.h"
 #include "services/OnlineService.h"
 #include "services/ServiceScreens.h"
@@ -66,6 +69,43 @@ class ServiceScreensView : public engine::Behaviour {
   std::vector<ui::Button*> deleteRows;
   ui::Text* savesEmpty = nullptr;
   ui::Canvas* review = nullptr;
+  ui::Canvas* name = nullptr;
+  ui::TextField* nameField = nullptr;
+  ui::Text* nameHint = nullptr;
+
+  // The name prompt comes up once per device, as soon as the player is signed in; a run
+  // without a window has nobody to type (the name stays the service's "Squid N").
+  void Update() override {
+    if (nameAsked_ || engine::Application::isHeadless()) return;
+    services::OnlineService* svc = services::OnlineService::Current();
+    if (!svc || !svc->IsAuthenticated()) return;
+    nameAsked_ = true;
+    if (!svc->NameAsked()) ShowName();
+  }
+
+  void ShowName() {
+    services::OnlineService* svc = services::OnlineService::Current();
+    nameField->SetValue(svc ? svc->DisplayName() : "");
+    nameHint->text = "Shown on the leaderboards.";
+    game_ui::Show(name);
+    nameField->Select();
+  }
+
+  void SubmitName() {
+    services::OnlineService* svc = services::OnlineService::Current();
+    const std::string chosen = nameField->value();
+    if (!service::GameService::IsValidDisplayName(chosen)) {
+      nameHint->text = "1 to 24 letters, digits or spaces, please.";
+      return;
+    }
+    game_ui::Hide(name);
+    if (!svc) return;
+    svc->SetNameAsked();
+    svc->SetDisplayName(chosen, [svc](service::ServiceStatus status) {
+      if (status == service::ServiceStatus::Success && GameManager::instance)
+        GameManager::instance->userName = svc->DisplayName();
+    });
+  }
 
   void Awake() override {
     services::ServiceScreens::leaderboards = [this] { ShowBoards(0); };
@@ -141,7 +181,11 @@ class ServiceScreensView : public engine::Behaviour {
 
   void Press(int action) {
     using A = services::ServiceScreens;
-    if (action == A::kCloseBoards) {
+    if (action == A::kNameOk) {
+      SubmitName();
+    } else if (action == A::kEditName) {
+      ShowName();
+    } else if (action == A::kCloseBoards) {
       game_ui::Hide(boards);
     } else if (action >= A::kBoardTab && action < A::kBoardTab + 3) {
       ShowBoards(action - A::kBoardTab);
@@ -152,10 +196,10 @@ class ServiceScreensView : public engine::Behaviour {
       const std::size_t i = static_cast<std::size_t>(action - A::kDeleteSave);
       services::OnlineService* svc = services::OnlineService::Current();
       if (i >= games_.size() || !svc) return;
-      const std::string name = games_[i].name;
+      const std::string saveName = games_[i].name;
       games_.erase(games_.begin() + static_cast<std::ptrdiff_t>(i));
       FillSaves();
-      svc->Delete(name, nullptr);
+      svc->Delete(saveName, nullptr);
     } else if (action == A::kCloseSaves) {
       CloseSaves({"UserClosedUI", {}});
     } else if (action >= A::kStars && action <= A::kStars + 5) {
@@ -166,6 +210,7 @@ class ServiceScreensView : public engine::Behaviour {
   }
 
  private:
+  bool nameAsked_ = false;
   int board_ = 0;
   std::vector<service::SavedGameMeta> games_;
   std::function<void(services::SavedGameChoice)> savesDone_;
@@ -236,6 +281,29 @@ void BuildServiceCanvases(GameUi& ui) {
   Bind(PillButton(*r.panel, "Not Now Button", "Not now", ButtonKind::Secondary, kBottom, {0, 56},
                   {460, 150}),
        ui.buttons, relay, A::kStars);
+
+  Page n = MakeServicePage(ui, "NameCanvas", "Your name", {900, 760});
+  view.name = n.canvas;
+  view.nameHint = &Label(*n.panel, "Name Hint", "", kTop, {0, -180}, {760, 80},
+                         {.size = 40, .color = kSoftWhite, .bold = false, .outline = false});
+  ui::Image& box = Picture(*n.panel, "Name Field", Art("ui/panel_inset.svg", {128, 128}), kTop,
+                           {0, -300}, {720, 130});
+  box.type = ui::ImageType::Sliced;
+  box.border = {32, 32, 32, 32};
+  ui::TextField& field = box.gameObject().AddComponent<ui::TextField>();
+  field.targetGraphic = &box;
+  field.characterLimit = service::GameService::kMaxDisplayNameChars;
+  field.placeholder = "Type your name";
+  field.textComponent = &Label(box.transform(), "Text", "", kCentre, {0, 0}, {660, 110},
+                               {.size = 52, .color = kWhite, .outline = false});
+  AddSelectionOutline(field, OutlineShape::Rounded);
+  field.onSubmit.AddListener([&buttons = ui.buttons](const std::string&) {
+    buttons.ServiceScreenAction(services::ServiceScreens::kNameOk);
+  });
+  view.nameField = &field;
+  Bind(PillButton(*n.panel, "Name OK Button", "OK", ButtonKind::Primary, kBottom, {0, 56},
+                  {420, 150}),
+       ui.buttons, relay, A::kNameOk);
 }
 
 }  // namespace content

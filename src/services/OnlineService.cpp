@@ -1,7 +1,10 @@
 #include "services/OnlineService.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -93,6 +96,12 @@ struct OnlineService::Worker {
   std::thread thread;
 
   void Loop() {
+    // A server that hangs up mid-request must cost a failed request, not the game: with
+    // SIGPIPE blocked on this thread a write to a closed socket just fails.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     for (;;) {
       std::function<void()> job;
       {
@@ -329,6 +338,21 @@ void OnlineService::LoadBoard(service::Board board, std::function<void(BoardView
         r.value.status = r.status;
         done(std::move(r.value));
       });
+}
+
+bool OnlineService::NameAsked() const {
+  if (config_.profileDir.empty()) return true;  // nowhere to remember it: do not keep asking
+  const nlohmann::json j = ReadJsonFile(config_.profileDir + "/cloud-sync.json");
+  const auto it = j.find("nameAsked");
+  return it != j.end() && it->is_boolean() && it->get<bool>();
+}
+
+void OnlineService::SetNameAsked() {
+  if (config_.profileDir.empty()) return;
+  const std::string path = config_.profileDir + "/cloud-sync.json";
+  nlohmann::json j = ReadJsonFile(path);
+  j["nameAsked"] = true;
+  WriteJsonFile(path, j);
 }
 
 std::string OnlineService::SyncedText() const {

@@ -116,6 +116,10 @@ class OnlineService {
   std::string SyncedText() const;
   void SetSyncedText(const std::string& text);
 
+  /// Whether this device has asked the player for a name (once, on the first start).
+  bool NameAsked() const;
+  void SetNameAsked();
+
   /// Runs the completions of requests made before this call's frame. Main thread, once a frame.
   void Pump();
   /// Requests not yet completed (tests wait on it).
