@@ -35,11 +35,9 @@ namespace {
 // Pumps until the service has nothing left to do, or a bound a little past its timeouts.
 void Drain(services::OnlineService& s) {
   for (int i = 0; i < 1500; ++i) {
+    s.EndFrame();
     s.Pump();
-    if (s.Pending() == 0) {
-      s.Pump();
-      return;
-    }
+    if (s.Pending() == 0) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }

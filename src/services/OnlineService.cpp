@@ -182,9 +182,12 @@ void OnlineService::Run(const char* what, std::function<service::Result<T>(Servi
   w->wake.notify_one();
 }
 
+void OnlineService::EndFrame() {
+  ++worker_->frame;
+}
+
 void OnlineService::Pump() {
   Worker* w = worker_.get();
-  ++w->frame;
   std::vector<std::function<void()>> ready;
   {
     std::lock_guard lock(w->mutex);

@@ -120,8 +120,10 @@ class OnlineService {
   bool NameAsked() const;
   void SetNameAsked();
 
-  /// Runs the completions of requests made before this call's frame. Main thread, once a frame.
+  /// Runs the completions of requests made before this frame. Main thread, once a frame.
   void Pump();
+  /// Ends a frame: what was asked in it may complete from the next frame on.
+  void EndFrame();
   /// Requests not yet completed (tests wait on it).
   int Pending() const;
 
@@ -139,11 +141,15 @@ class OnlineService {
   std::unique_ptr<Worker> worker_;
 };
 
-/// Pumps the current service once a frame, before the frame's updates.
+/// Pumps the current service once a frame, before the frame's updates, and marks the frames'
+/// ends, so nothing asked in a frame completes within it.
 class OnlineServicePump : public engine::System {
  public:
   void ProcessInput() override {
     if (OnlineService* s = OnlineService::Current()) s->Pump();
+  }
+  void EndOfFrame() override {
+    if (OnlineService* s = OnlineService::Current()) s->EndFrame();
   }
 };
 

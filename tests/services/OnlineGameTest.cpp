@@ -260,6 +260,21 @@ TEST_F(OnlineGameTest, ScoresReachTheBoardsRoundedDownAndZeroSquidsSendNothing) 
   std::filesystem::remove_all(root);
 }
 
+TEST_F(OnlineGameTest, ACompletionNeverRunsInsideItsCallNorInTheFrameThatAskedForIt) {
+  Device d(std::make_unique<OnlineService>(std::make_unique<ScriptedBackend>(), OnlineConfig{},
+                                           "scripted"));
+  d.Settle();
+  bool done = false;
+  d.svc->SubmitScore(service::Board::HighScore, 5, [&](bool) { done = true; });
+  EXPECT_FALSE(done);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the worker has answered
+  d.svc->Pump();
+  EXPECT_FALSE(done) << "still the frame that asked";
+  d.svc->EndFrame();
+  d.svc->Pump();
+  EXPECT_TRUE(done);
+}
+
 TEST_F(OnlineGameTest, TheReviewIsOfferedAtItsMilestonesOncePerAppRun) {
   int prompts = 0;
   ReviewManager::present = [&](ReviewManager::Answer answer) {
