@@ -250,9 +250,12 @@ bool GameManager::LocalDataChangedSinceCloudSave() const {
   const services::OnlineService* svc = services::OnlineService::Current();
   if (!svc) return false;
   const std::string synced = svc->SyncedText();
-  // A device that never reached the cloud counts as changed once it holds more than a fresh
-  // install does.
-  return GameDataToString() != (synced.empty() ? FreshSaveText() : synced);
+  const std::string local = GameDataToString();
+  // Fresh-install data has nothing to protect: a device that lost its store (a damaged file
+  // starts from defaults) must load the cloud copy, not overwrite it with nothing. A device that
+  // never reached the cloud counts as changed once it holds more than a fresh install does.
+  const std::string fresh = FreshSaveText();
+  return local != fresh && local != (synced.empty() ? fresh : synced);
 }
 
 void GameManager::AccessCloudSave(bool saving) {

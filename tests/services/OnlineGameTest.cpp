@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "progression/GameManager.h"
+#include "server/HttpServer.h"
 #include "services/Analytics.h"
 #include "services/OnlineService.h"
 #include "services/ServiceScreens.h"
@@ -309,6 +310,45 @@ TEST_F(OnlineGameTest, TheReviewIsOfferedAtItsMilestonesOncePerAppRun) {
   next.gm->StartReviewFlow();
   next.Settle();
   EXPECT_EQ(prompts, 2);
+}
+
+TEST_F(OnlineGameTest, AGameOverReachesARealServerAndTheNextStartLoadsIt) {
+  const std::string root = TempDir("remote");
+  auto game = service::GameService::Open("sqlite:" + root + "/server.db", {});
+  ASSERT_TRUE(game);
+  service::HttpOptions options;
+  options.log = [](std::string_view) {};
+  service::HttpServer http(*game, options);
+  const int port = http.Bind("127.0.0.1", 0);
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { http.Listen(); });
+  OnlineConfig c;
+  c.kind = OnlineConfig::Kind::Remote;
+  c.url = "http://127.0.0.1:" + std::to_string(port);
+  c.profileDir = root + "/p";
+  std::filesystem::create_directories(c.profileDir);
+  {
+    Device a(OnlineService::Create(c));
+    a.Settle();
+    ASSERT_TRUE(a.gm->IsPlayerSignedIn());
+    a.gm->IncreaseCoins(77);
+    a.gm->AccessCloudSave(true);
+    a.Settle();
+  }
+  // The device's store lost (a damaged file starts from defaults) while its token and sync
+  // record stay: the cloud copy comes back rather than being overwritten with defaults.
+  PlayerPrefs::ResetForTests();
+  {
+    Device again(OnlineService::Create(c));
+    again.Settle();
+    EXPECT_EQ(again.gm->LoadCoins(), 77);
+  }
+  const auto perms = std::filesystem::status(c.profileDir + "/service-token.json").permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  http.Stop();
+  serving.join();
+  std::filesystem::remove_all(root);
 }
 
 // A loopback listener that either never answers or answers with bytes that are not HTTP.
