@@ -440,6 +440,11 @@ bool Input::KeyPressedThisFrame(std::string_view keyName) {
   return in && std::find(in->keys_.begin(), in->keys_.end(), keyName) != in->keys_.end();
 }
 
+int Input::KeyPressesThisFrame(std::string_view keyName) {
+  const Input* in = CurrentInput();
+  return in ? static_cast<int>(std::count(in->keys_.begin(), in->keys_.end(), keyName)) : 0;
+}
+
 std::string Input::TypedThisFrame() {
   const Input* in = CurrentInput();
   return in ? in->typed_ : std::string();

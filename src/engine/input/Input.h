@@ -108,6 +108,8 @@ class Input : public System {
   /// The text typed (UTF-8) since the previous frame's input stage, while a text field has
   /// started text input.
   static std::string TypedThisFrame();
+  /// How many times keyName went down since the previous frame's input stage.
+  static int KeyPressesThisFrame(std::string_view keyName);
   /// The fingers down now that the game sees (not those the interface took), lowest index first.
   static std::vector<Finger> Fingers();
 

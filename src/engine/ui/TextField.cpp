@@ -56,7 +56,7 @@ void TextField::Update() {
   }
   if (editing_) {
     Insert(Input::TypedThisFrame());
-    if (Input::KeyPressedThisFrame("Backspace")) Backspace();
+    for (int i = Input::KeyPressesThisFrame("Backspace"); i > 0; --i) Backspace();
     if (Input::KeyPressedThisFrame("V") && (SDL_GetModState() & KMOD_CTRL)) {
       if (char* clip = SDL_GetClipboardText()) {
         Insert(clip);

@@ -58,8 +58,14 @@ TEST(TextField, TypingReachesOnlyTheSelectedFieldWithinItsLimit) {
   EXPECT_EQ(f.field->value(), "Ink");
   f.Type("\xC3\xA9t\xC3\xA9!");  // "été!": characters, not bytes, count towards the limit
   EXPECT_EQ(f.field->value(), "Ink\xC3\xA9t");
-  f.Key(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
-  f.Key(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+  // Two presses within one frame are two.
+  SDL_Event back{};
+  back.type = SDL_KEYDOWN;
+  back.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+  back.key.keysym.sym = SDLK_BACKSPACE;
+  f.s.input.HandleSdlEvent(back, f.m);
+  f.s.input.HandleSdlEvent(back, f.m);
+  f.s.fe.Frames(1);
   EXPECT_EQ(f.field->value(), "Ink") << "a two-byte character goes whole";
   EXPECT_NE(f.text->text.find("Ink"), std::string::npos);
   f.Key(SDL_SCANCODE_RETURN, SDLK_RETURN);
