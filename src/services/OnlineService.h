@@ -145,6 +145,7 @@ class OnlineService {
 /// ends, so nothing asked in a frame completes within it.
 class OnlineServicePump : public engine::System {
  public:
+  engine::SystemPhase phase() const override { return engine::SystemPhase::Services; }
   void ProcessInput() override {
     if (OnlineService* s = OnlineService::Current()) s->Pump();
   }

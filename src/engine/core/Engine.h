@@ -27,9 +27,9 @@ enum class SystemPhase {
   Platform,     ///< the window: device events into Input's queue, then drawing
   InputSource,  ///< fingers the program makes (replays, bots), joining the devices' ones
   Input,        ///< delivers the frame's finger events
+  Storage,      ///< writes what the frame changed
   Services,     ///< outside services' completions, after the frame's fingers (the default)
   Interface,    ///< the interface's event system, reading what Input delivered
-  Storage,      ///< writes what the frame changed
   Tools,        ///< the application's own bookkeeping (run reports)
   Audio,        ///< mixing, after everything the frame did
 };
