@@ -116,6 +116,18 @@ class ServiceScreensView : public engine::Behaviour {
       game_ui::Show(saves);
     };
     services::ServiceScreens::press = [this](int action) { Press(action); };
+    services::ServiceScreens::back = [this] {
+      using A = services::ServiceScreens;
+      // The review first: it may open over the others.
+      const std::pair<ui::Canvas*, int> screens[] = {
+          {review, A::kStars}, {saves, A::kCloseSaves}, {boards, A::kCloseBoards}};
+      for (const auto& [canvas, close] : screens) {
+        if (!game_ui::Shown(canvas)) continue;
+        Press(close);
+        return true;
+      }
+      return false;
+    };
     ReviewManager::present = [this](ReviewManager::Answer answer) {
       reviewDone_ = std::move(answer);
       game_ui::Show(review);
@@ -125,6 +137,7 @@ class ServiceScreensView : public engine::Behaviour {
     services::ServiceScreens::leaderboards = nullptr;
     services::ServiceScreens::savedGames = nullptr;
     services::ServiceScreens::press = nullptr;
+    services::ServiceScreens::back = nullptr;
     ReviewManager::present = nullptr;
   }
 

@@ -49,6 +49,9 @@ struct ServiceScreens {
   static inline std::function<void()> leaderboards;
   /// A press on one of the screens' controls: one of the actions below (plus a row or tab).
   static inline std::function<void(int action)> press;
+  /// The back key: closes the screen on top as its own close control would; false when none
+  /// of these screens is shown.
+  static inline std::function<bool()> back;
   static constexpr int kCloseBoards = 0;
   static constexpr int kBoardTab = 1;     ///< + 0, 1, 2: the three boards
   static constexpr int kChooseSave = 10;  ///< + row
