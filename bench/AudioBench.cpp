@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MusicRenderer.h"

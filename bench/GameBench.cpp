@@ -17,8 +17,8 @@
 #include "AllocationCounter.h"
 #include "BareWorld.h"
 
-#include "content/Scenes.h"
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
+#include "content/scenes/Scenes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

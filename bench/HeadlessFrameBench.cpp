@@ -10,7 +10,7 @@
 #include "AllocationCounter.h"
 #include "BareWorld.h"
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/TileArt.h"
+#include "content/art/TileArt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "content/WorldScene.h"
+#include "content/scenes/WorldScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/HexToRGBA.h"
-#include "content/SquidTentacles.h"
-#include "content/TentacleTemplate.h"
+#include "content/prefabs/SquidTentacles.h"
+#include "content/prefabs/TentacleTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

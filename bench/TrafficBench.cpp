@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/TrafficTemplates.h"
+#include "content/prefabs/TrafficTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

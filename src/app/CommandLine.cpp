@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "content/Samples.h"
+#include "samples/Samples.h"
 
 namespace app {
 namespace {

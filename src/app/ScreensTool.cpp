@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/Tools.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

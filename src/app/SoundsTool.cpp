@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/Tools.h"
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 #include "engine/audio/Dsp.h"
 #include "engine/audio/Wav.h"
 

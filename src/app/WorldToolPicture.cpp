@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/WorldTool.h"
-#include "content/WorldScene.h"
+#include "content/scenes/WorldScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"

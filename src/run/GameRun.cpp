@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/RunReport.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -21,7 +22,6 @@
 #include "progression/UpgradeData.h"
 #include "run/Game.h"
 #include "run/GameUi.h"
-#include "run/RunReport.h"
 #include "services/Analytics.h"
 #include "world/TileManager.h"
 

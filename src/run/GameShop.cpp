@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/RunReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,7 +19,6 @@
 #include "progression/UpgradeData.h"
 #include "run/Game.h"
 #include "run/GameUi.h"
-#include "run/RunReport.h"
 #include "services/Analytics.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "traffic/PowerupCar.h"
 
+#include "common/RunReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "run/Game.h"
-#include "run/RunReport.h"
 #include "traffic/TrafficPlatform.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/RunReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,7 +14,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "progression/GameManager.h"
 #include "run/Game.h"
-#include "run/RunReport.h"
 #include "traffic/PowerupCar.h"
 #include "traffic/RoadPlacement.h"
 #include "traffic/TrafficPlatform.h"

@@ -1,10 +1,10 @@
 #include "traffic/TrafficPlatform.h"
 
+#include "common/RunReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "player/Frog.h"
 #include "run/Game.h"
-#include "run/RunReport.h"
 
 namespace traffic_platform {
 namespace {

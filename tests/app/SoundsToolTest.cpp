@@ -11,7 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SoundsTool.h"
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 #include "engine/audio/Dsp.h"
 #include "engine/audio/Wav.h"
 

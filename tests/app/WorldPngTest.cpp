@@ -9,7 +9,7 @@
 
 #include "WorldToolTestSupport.h"
 #include "app/WorldTool.h"
-#include "content/WorldTiles.h"
+#include "content/prefabs/WorldTiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Image.h"

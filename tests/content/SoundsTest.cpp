@@ -12,7 +12,7 @@
 #include "../engine/audio/AudioTestSupport.h"
 #include "../engine/core/EngineTestSupport.h"
 #include "SoundsTestSupport.h"
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Dsp.h"

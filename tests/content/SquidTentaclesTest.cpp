@@ -7,8 +7,7 @@
 
 #include "../engine/physics/PhysicsTestSupport.h"
 #include "common/HexToRGBA.h"
-#include "content/Samples.h"
-#include "content/SquidTentacles.h"
+#include "content/prefabs/SquidTentacles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -22,6 +21,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "player/CameraFollow.h"
+#include "samples/Samples.h"
 #include "tentacle/Tentacle.h"
 #include "tentacle/TentacleLimbs.h"
 

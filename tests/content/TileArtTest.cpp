@@ -1,4 +1,4 @@
-#include "content/TileArt.h"
+#include "content/art/TileArt.h"
 
 #include <gtest/gtest.h>
 

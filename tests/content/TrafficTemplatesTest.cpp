@@ -1,4 +1,4 @@
-#include "content/TrafficTemplates.h"
+#include "content/prefabs/TrafficTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <string>
 
 #include "../run/GameTestSupport.h"
-#include "content/Samples.h"
-#include "content/TrafficArt.h"
+#include "content/art/TrafficArt.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "samples/Samples.h"
 #include "traffic/Person.h"
 #include "traffic/PowerupBoxCollider.h"
 #include "traffic/PowerupCar.h"

@@ -1,17 +1,17 @@
-#include "content/UiSample.h"
+#include "samples/UiSample.h"
 
 #include <gtest/gtest.h>
 
 #include "../engine/ui/UiTestSupport.h"
 #include "SoundsTestSupport.h"
-#include "content/Samples.h"
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "samples/Samples.h"
 
 namespace {
 

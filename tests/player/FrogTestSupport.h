@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "../engine/core/EngineTestSupport.h"
-#include "content/SquidPrefab.h"
+#include "common/RunReport.h"
+#include "content/prefabs/SquidPrefab.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -25,7 +26,6 @@
 #include "progression/GameManager.h"
 #include "progression/UpgradeData.h"
 #include "run/Game.h"
-#include "run/RunReport.h"
 #include "services/Analytics.h"
 #include "world/TileManager.h"
 

@@ -6,13 +6,13 @@
 
 #include "GameTestSupport.h"
 #include "app/Autoplay.h"
+#include "common/RunReport.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "run/RunReport.h"
 #include "services/Analytics.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "../engine/core/EngineTestSupport.h"
 #include "../support/FreshStoreTest.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

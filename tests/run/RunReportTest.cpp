@@ -1,4 +1,4 @@
-#include "run/RunReport.h"
+#include "common/RunReport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../engine/physics/PhysicsTestSupport.h"
-#include "content/TentacleTemplate.h"
+#include "content/prefabs/TentacleTemplate.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "TrafficTestSupport.h"
-#include "content/TrafficArt.h"
+#include "common/RunReport.h"
+#include "content/art/TrafficArt.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "run/RunReport.h"
 #include "traffic/PowerupCircleCollider.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "TrafficTestSupport.h"
-#include "content/TrafficArt.h"
+#include "content/art/TrafficArt.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"

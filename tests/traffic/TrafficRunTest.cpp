@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../player/FrogTestSupport.h"
-#include "content/TrafficTemplates.h"
+#include "content/prefabs/TrafficTemplates.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"

@@ -12,7 +12,7 @@
 #include "../engine/core/EngineTestSupport.h"
 #include "../support/FreshStoreTest.h"
 #include "common/PowerupType.h"
-#include "content/TrafficTemplates.h"
+#include "content/prefabs/TrafficTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "../engine/core/EngineTestSupport.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"

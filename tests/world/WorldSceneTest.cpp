@@ -8,9 +8,9 @@
 
 #include "../engine/core/EngineTestSupport.h"
 #include "common/HexToRGBA.h"
-#include "content/TileArt.h"
-#include "content/WorldScene.h"
-#include "content/WorldTiles.h"
+#include "content/art/TileArt.h"
+#include "content/prefabs/WorldTiles.h"
+#include "content/scenes/WorldScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

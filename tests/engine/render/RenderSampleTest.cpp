@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "../core/EngineTestSupport.h"
-#include "content/TileArt.h"
+#include "content/art/TileArt.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"

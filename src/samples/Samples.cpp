@@ -1,14 +1,14 @@
-#include "content/Samples.h"
+#include "samples/Samples.h"
 
 #include <functional>
 #include <utility>
 #include <vector>
 
-#include "content/SquidSample.h"
-#include "content/TentacleSample.h"
-#include "content/TrafficSample.h"
-#include "content/UiSample.h"
 #include "engine/core/SceneManager.h"
+#include "samples/SquidSample.h"
+#include "samples/TentacleSample.h"
+#include "samples/TrafficSample.h"
+#include "samples/UiSample.h"
 
 namespace content {
 namespace {

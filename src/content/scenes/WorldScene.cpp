@@ -1,8 +1,8 @@
-#include "content/WorldScene.h"
+#include "content/scenes/WorldScene.h"
 
 #include "common/HexToRGBA.h"
-#include "content/TrafficTemplates.h"
-#include "content/WorldTiles.h"
+#include "content/prefabs/TrafficTemplates.h"
+#include "content/prefabs/WorldTiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"

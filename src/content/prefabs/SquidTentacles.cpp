@@ -1,9 +1,9 @@
-#include "content/SquidTentacles.h"
+#include "content/prefabs/SquidTentacles.h"
 
 #include <algorithm>
 #include <string>
 
-#include "content/TentacleTemplate.h"
+#include "content/prefabs/TentacleTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

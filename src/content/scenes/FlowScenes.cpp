@@ -1,11 +1,11 @@
-#include "content/FlowScenes.h"
+#include "content/scenes/FlowScenes.h"
 
 #include <array>
 #include <string>
 
-#include "content/GameScene.h"
-#include "content/Sounds.h"
-#include "content/UiKit.h"
+#include "content/audio/Sounds.h"
+#include "content/scenes/GameScene.h"
+#include "content/ui/UiKit.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

@@ -1,4 +1,4 @@
-#include "content/TentacleSample.h"
+#include "samples/TentacleSample.h"
 
 #include <array>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/HexToRGBA.h"
-#include "content/SquidTentacles.h"
-#include "content/TentacleTemplate.h"
+#include "content/prefabs/SquidTentacles.h"
+#include "content/prefabs/TentacleTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"

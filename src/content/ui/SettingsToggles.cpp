@@ -1,7 +1,7 @@
 #include <string>
 
-#include "content/GameCanvases.h"
-#include "content/UiKit.h"
+#include "content/ui/GameCanvases.h"
+#include "content/ui/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "run/ButtonManager.h"
 #include "run/Game.h"

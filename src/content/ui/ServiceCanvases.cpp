@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "content/GameCanvases.h"
-#include "content/UiKit.h"
+#include "content/ui/GameCanvases.h"
+#include "content/ui/UiKit.h"
 #include "engine/app/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

@@ -1,13 +1,13 @@
-#include "content/TrafficSample.h"
+#include "samples/TrafficSample.h"
 
 #include <string>
 #include <vector>
 
 #include "common/HexToRGBA.h"
-#include "content/SquidPrefab.h"
-#include "content/TrafficArt.h"
-#include "content/TrafficTemplates.h"
-#include "content/WorldTiles.h"
+#include "content/art/TrafficArt.h"
+#include "content/prefabs/SquidPrefab.h"
+#include "content/prefabs/TrafficTemplates.h"
+#include "content/prefabs/WorldTiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

@@ -1,7 +1,7 @@
-#include "content/SquidSample.h"
+#include "samples/SquidSample.h"
 
-#include "content/SquidPrefab.h"
-#include "content/WorldScene.h"
+#include "content/prefabs/SquidPrefab.h"
+#include "content/scenes/WorldScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

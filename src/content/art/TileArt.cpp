@@ -1,7 +1,7 @@
 // The world's tile art: which SVG files stand behind every tile field of the TileManager, with the
 // weights that keep the ground from repeating. Files live under assets/art/tiles/; the style guide
 // is assets/art/README.md. Written by assets/art/source/tiles/make_tiles.py.
-#include "content/TileArt.h"
+#include "content/art/TileArt.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // Sizes from assets/art/README.md (Traffic): road sprites are 2.4 units high with a 0.15-unit
 // margin at each end, so a body is its sprite's length minus 0.3 by its type's breadth.
-#include "content/TrafficArt.h"
+#include "content/art/TrafficArt.h"
 
 namespace content {
 namespace {

@@ -1,14 +1,14 @@
-#include "content/GameScene.h"
+#include "content/scenes/GameScene.h"
 
 #include <memory>
 #include <string>
 
-#include "content/GameCanvases.h"
-#include "content/Sounds.h"
-#include "content/SquidPrefab.h"
-#include "content/UiKit.h"
-#include "content/WorldScene.h"
-#include "content/WorldTiles.h"
+#include "content/audio/Sounds.h"
+#include "content/prefabs/SquidPrefab.h"
+#include "content/prefabs/WorldTiles.h"
+#include "content/scenes/WorldScene.h"
+#include "content/ui/GameCanvases.h"
+#include "content/ui/UiKit.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "content/GameCanvases.h"
-#include "content/UiKit.h"
+#include "content/ui/GameCanvases.h"
+#include "content/ui/UiKit.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "common/PowerupType.h"
-#include "content/GameCanvases.h"
-#include "content/UiKit.h"
+#include "content/ui/GameCanvases.h"
+#include "content/ui/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"

@@ -1,4 +1,4 @@
-#include "content/UiSample.h"
+#include "samples/UiSample.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/Sounds.h"
-#include "content/TileArt.h"
-#include "content/WorldTiles.h"
+#include "content/art/TileArt.h"
+#include "content/audio/Sounds.h"
+#include "content/prefabs/WorldTiles.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"

@@ -1,5 +1,5 @@
 // What every canvas of the game scene is made with: its root object and its controls' relays.
-#include "content/GameCanvases.h"
+#include "content/ui/GameCanvases.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"

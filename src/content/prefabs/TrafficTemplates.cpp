@@ -1,9 +1,9 @@
-#include "content/TrafficTemplates.h"
+#include "content/prefabs/TrafficTemplates.h"
 
 #include <map>
 #include <vector>
 
-#include "content/TrafficArt.h"
+#include "content/art/TrafficArt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

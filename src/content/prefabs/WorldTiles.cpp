@@ -1,8 +1,8 @@
-#include "content/WorldTiles.h"
+#include "content/prefabs/WorldTiles.h"
 
 #include <utility>
 
-#include "content/TileArt.h"
+#include "content/art/TileArt.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "world/TileManager.h"

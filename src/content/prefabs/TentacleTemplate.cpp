@@ -1,4 +1,4 @@
-#include "content/TentacleTemplate.h"
+#include "content/prefabs/TentacleTemplate.h"
 
 #include <array>
 #include <memory>

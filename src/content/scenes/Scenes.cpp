@@ -1,10 +1,10 @@
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 
 #include <memory>
 
-#include "content/FlowScenes.h"
-#include "content/GameScene.h"
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
+#include "content/scenes/FlowScenes.h"
+#include "content/scenes/GameScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"

@@ -1,4 +1,4 @@
-#include "content/SquidPrefab.h"
+#include "content/prefabs/SquidPrefab.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "content/SquidTentacles.h"
+#include "content/prefabs/SquidTentacles.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
