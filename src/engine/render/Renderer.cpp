@@ -167,16 +167,15 @@ void Renderer::Render() {
   SdlDevice& d = *impl_->device;
   d.textures().Pump();
   Camera* camera = engine ? Camera::main(*engine) : nullptr;
-  d.BeginFrame(camera ? camera->backgroundColor : Color::Black());
+  const Light2D* light = engine ? Light2D::global(*engine) : nullptr;
+  const Color tint = light ? Light2D::WorldTint(light->color, light->intensity) : Color::White();
+  d.BeginFrame(camera ? camera->backgroundColor : Color::Black(), tint);
   if (camera) {
     BuildDrawList(*camera, static_cast<float>(engine->time().time), impl_->list);
     stats_.items = static_cast<int>(impl_->list.items().size());
-    d.DrawWorld(impl_->list, camera->ViewRect(), stats_);
+    d.DrawWorld(impl_->list, camera->ViewRect(), tint, stats_);
   }
-  if (const Light2D* light = engine ? Light2D::global(*engine) : nullptr) {
-    d.DrawLight(Light2D::WorldTint(light->color, light->intensity),
-                Light2D::GlowColor(light->color, light->intensity));
-  }
+  if (light) d.DrawGlow(Light2D::GlowColor(light->color, light->intensity));
   for (auto& o : impl_->overlays) o.draw(d);
   if (engine) engine->DispatchOnGUI();
   d.EndFrame(impl_->captureNext);

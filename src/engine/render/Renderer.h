@@ -56,8 +56,9 @@ struct RenderStats {
 /// renderer components of its own engine. Main thread only.
 ///
 /// A frame: upload finished art; clear (bars black, viewport in the main camera's background);
-/// draw every renderer component sorted by sorting layer, sorting order and creation; the
-/// global light (a multiply tint and an additive glow); the canvas overlays by sort order;
+/// draw every renderer component sorted by sorting layer, sorting order and creation, each
+/// multiplied by the global light's tint; the light's additive glow; the canvas overlays by
+/// sort order;
 /// then Engine::DispatchOnGUI; present.
 class Renderer : public System {
  public:

@@ -37,12 +37,15 @@ class SdlDevice : public ScreenPainter {
   void PollEvents(const std::function<void(const SDL_Event&)>& sink);
   void ToggleFullscreen();
 
-  /// Clears the bars and fills the viewport with the background.
-  void BeginFrame(Color background);
-  /// Draws the sorted items of a camera viewing `view` (world units).
-  void DrawWorld(const DrawList& list, Rect view, RenderStats& stats);
-  /// Multiplies the viewport by tint and adds glow (alpha = strength) around its centre.
-  void DrawLight(Color tint, Color glow);
+  /// Clears the bars and fills the viewport with the background under the light's tint (as
+  /// DrawWorld applies it).
+  void BeginFrame(Color background, Color tint);
+  /// Draws the sorted items of a camera viewing `view` (world units) multiplied by the light's
+  /// tint, background included: on a GPU each item's colour carries it at no cost, in software
+  /// one multiply pass over the viewport.
+  void DrawWorld(const DrawList& list, Rect view, Color tint, RenderStats& stats);
+  /// Adds glow (alpha = strength) around the viewport's centre.
+  void DrawGlow(Color glow);
   /// Shows the frame (window) after reading it back when a capture was asked for.
   void EndFrame(bool capture);
   /// The viewport pixels of the current target; straight alpha, opaque.
@@ -80,6 +83,7 @@ class SdlDevice : public ScreenPainter {
   std::map<int, SDL_Texture*> uiTextures_;
   int nextUiTexture_ = 1;
   std::vector<SDL_Vertex> scratch_;
+  std::vector<int> glowIndices_;
   Image lastCapture_;
 
   bool CreateRenderer(const RendererSettings& settings);
