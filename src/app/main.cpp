@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +10,10 @@
 #include "engine/core/Random.h"
 
 int main(int argc, char** argv) {
+  // Art and sound buffers are made on worker threads and freed on the main one. glibc raises
+  // its mmap threshold after each large free, so later buffers would land in the workers'
+  // arenas and stay there once freed; a fixed threshold gives every large one back at once.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   std::vector<std::string> args(argv + 1, argv + argc);
   app::CommandLine cl = app::CommandLine::Parse(args);
   if (!cl.error.empty()) {

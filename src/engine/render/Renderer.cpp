@@ -180,19 +180,28 @@ void Renderer::Render() {
   if (engine) engine->DispatchOnGUI();
   d.EndFrame(impl_->captureNext);
   impl_->captureNext = false;
-  stats_.pendingTextures = d.textures().pendingCount();
+  stats_.pendingTextures = d.textures().missedCount();
 }
 
-std::vector<std::function<void()>> Renderer::Preload(const std::vector<SpritePtr>& sprites) {
-  if (!impl_->device) return {};
-  const float ppu = PixelsPerUnit();
+namespace {
+std::vector<TextureCache::Request> Requests(const std::vector<SpritePtr>& sprites, float ppu) {
   std::vector<TextureCache::Request> requests;
   for (const auto& s : sprites) {
     if (!s) continue;
     requests.push_back({s->art, static_cast<int>(std::ceil(s->size.x * ppu)),
                         static_cast<int>(std::ceil(s->size.y * ppu))});
   }
-  return impl_->device->textures().PreloadJobs(requests);
+  return requests;
+}
+}  // namespace
+
+std::vector<std::function<void()>> Renderer::Preload(const std::vector<SpritePtr>& sprites) {
+  if (!impl_->device) return {};
+  return impl_->device->textures().PreloadJobs(Requests(sprites, PixelsPerUnit()));
+}
+
+void Renderer::Prefetch(const std::vector<SpritePtr>& sprites) {
+  if (impl_->device) impl_->device->textures().Prefetch(Requests(sprites, PixelsPerUnit()));
 }
 
 ScenePreload Renderer::PreloadFor(std::vector<SpritePtr> sprites) {

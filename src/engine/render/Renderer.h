@@ -92,6 +92,9 @@ class Renderer : public System {
   /// A scene preload (SceneManager::Register) that asks the loading engine's renderer, when the
   /// load starts, for the jobs of these sprites; no jobs without a renderer.
   static ScenePreload PreloadFor(std::vector<SpritePtr> sprites);
+  /// Rasterizes these sprites at the size they will be drawn, behind everything the screen
+  /// needs now (TextureCache::Prefetch): art for later that nothing waits for.
+  void Prefetch(const std::vector<SpritePtr>& sprites);
 
   /// The last frame's viewport pixels (Offscreen: any time; Window: the frame captured after
   /// CaptureNextFrame). Empty when there is nothing.
