@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -156,6 +157,9 @@ void Game::Start() {
 
 void Game::Update() {
   ScreenShakeStep();
+  // Menus need no more than a calm frame rate; play gets the display's.
+  if (auto* renderer = gameObject().engine().GetService<engine::Renderer>())
+    renderer->SetMenuShowing(!gamePlaying);
 
   const float squidY = player ? player->transform().position().y : startPoint_.y;
   const float d = squidY - startPoint_.y + distanceModifier_;

@@ -59,7 +59,8 @@ struct RenderStats {
 /// draw every renderer component sorted by sorting layer, sorting order and creation, each
 /// multiplied by the global light's tint; the light's additive glow; the canvas overlays by
 /// sort order;
-/// then Engine::DispatchOnGUI; present.
+/// then Engine::DispatchOnGUI; present. A window records the interface pass first and skips
+/// frames identical to the one on screen, and paces menus (SetMenuShowing) to a calm rate.
 class Renderer : public System {
  public:
   explicit Renderer(RendererSettings settings = {});
@@ -112,6 +113,9 @@ class Renderer : public System {
   /// Real pixels per world unit in the viewport, for the main camera of its engine.
   float PixelsPerUnit() const;
   void ToggleFullscreen();
+  /// Whether a menu or paused screen is up: a window then draws changed frames at a calm rate
+  /// (at once after input), not the display's. Play leaves it false.
+  void SetMenuShowing(bool showing);
   /// Blocks until the GPU has finished the frames drawn so far (benchmarks).
   void WaitForGpu();
   /// Waits for art being rasterized and uploads it (screenshots, benchmarks, tests).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/BuiltinTextures.h"
@@ -219,6 +220,7 @@ const ViewportMapping& SdlDevice::RefreshMapping() {
 void SdlDevice::PollEvents(const std::function<void(const SDL_Event&)>& sink) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT) redraw_ = true;
     if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_RESIZED)) {
       RefreshMapping();
@@ -433,13 +435,21 @@ void SdlDevice::EndFrame(bool capture) {
     return;
   }
   SDL_RenderPresent(renderer_);
-  if (isWindow()) PaceFrame();
+  if (isWindow()) PaceFrame(true);
 }
 
-void SdlDevice::PaceFrame() {
-  // Present already waited for the display; without vsync keep to its rate ourselves.
+void SdlDevice::Idle() {
+  PaceFrame(false);
+}
+
+bool SdlDevice::TakeRedrawRequest() {
+  return std::exchange(redraw_, false);
+}
+
+void SdlDevice::PaceFrame(bool presented) {
+  // A present with vsync already waited for the display; otherwise keep to its rate ourselves.
   const Uint64 now = SDL_GetPerformanceCounter();
-  if (!vsync_ && lastPresent_ != 0) {
+  if (!(presented && vsync_) && lastPresent_ != 0) {
     const double frame = 1.0 / refreshRate_;
     const double spent = static_cast<double>(now - lastPresent_) /
                          static_cast<double>(SDL_GetPerformanceFrequency());

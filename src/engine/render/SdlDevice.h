@@ -48,6 +48,10 @@ class SdlDevice : public ScreenPainter {
   void DrawGlow(Color glow);
   /// Shows the frame (window) after reading it back when a capture was asked for.
   void EndFrame(bool capture);
+  /// A frame not drawn: waits out the rest of the display's frame time instead.
+  void Idle();
+  /// True once after the window system asked for the picture again (shown, exposed, resized).
+  bool TakeRedrawRequest();
   /// The viewport pixels of the current target; straight alpha, opaque.
   Image ReadViewport();
   Image& lastCapture() { return lastCapture_; }
@@ -78,6 +82,7 @@ class SdlDevice : public ScreenPainter {
   bool software_ = false;
   int refreshRate_ = 60;
   Uint64 lastPresent_ = 0;
+  bool redraw_ = true;
   ViewportMapping mapping_;
   std::unique_ptr<TextureCache> textures_;
   std::map<int, SDL_Texture*> uiTextures_;
@@ -91,7 +96,7 @@ class SdlDevice : public ScreenPainter {
   SDL_Texture* TextureFor(const std::string& source, float width, float height);
   SDL_FRect ToPixels(Rect referenceRect) const;
   void DrawScreenTriangles(SDL_Texture* texture, const ScreenVertex* vertices, int count);
-  void PaceFrame();
+  void PaceFrame(bool presented);
 };
 
 }  // namespace engine
