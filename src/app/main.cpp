@@ -1,5 +1,6 @@
 #include <malloc.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   // its mmap threshold after each large free, so later buffers would land in the workers'
   // arenas and stay there once freed; a fixed threshold gives every large one back at once.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // Past a file-size limit a write should fail and be reported, not kill the process unsaid.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   app::CommandLine cl = app::CommandLine::Parse(args);
   if (!cl.error.empty()) {

@@ -187,6 +187,11 @@ void BuildGame(engine::Scene& scene) {
   BuildFrontendCanvas(ui);
   BuildNextRunCanvas(ui);
   BuildGameOverCanvas(ui);
+  BuildUpgradesCanvas(ui);
+  BuildSkinsCanvas(ui);
+  BuildIapCanvas(ui);
+  BuildMenuCanvases(ui);
+  BuildPopupCanvases(ui);
   BuildLoadingFrameCanvas(ui);
 }
 
@@ -216,6 +221,7 @@ engine::ScenePreload GamePreload() {
       }
     }
     for (const auto& art : SquidArt()) sprites.push_back(art);
+    for (const auto& icon : ShopArt()) later.push_back(ui_kit::PreloadSprite(icon));
     if (auto* renderer = engine.GetService<engine::Renderer>()) renderer->Prefetch(later);
     std::vector<std::function<void()>> jobs = engine::Renderer::PreloadFor(sprites)(engine);
     for (auto& job : Sounds::Preload()(engine)) jobs.push_back(std::move(job));

@@ -43,6 +43,7 @@ struct Store {
   std::uint64_t saved = 0;     // the change the file holds
   std::uint64_t failedAt = 0;  // the change whose write failed last (0: none)
   bool writeFailing = false;   // the last write failed (already logged)
+  bool originalKept = true;    // the file as it was read is copied aside, or there was none
   std::optional<Job> queued;   // handed over by EndOfFrame, not yet taken by the writer
   std::uint64_t writing = 0;   // the change the writer is writing now (0: idle)
   bool stop = false;
@@ -175,7 +176,8 @@ bool OnDisk(const Store& s) {
 // without one: nothing can be written there, and the writes say so.
 bool LockLocked(Store& s, const std::string& directory, std::chrono::milliseconds wait) {
   const std::string lockPath = (std::filesystem::path(directory) / PlayerPrefs::kLockFileName);
-  s.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Never through a link: the lock file would be whatever it points at.
+  s.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (s.lockFd < 0) {
     Log::Debug(kArea, "no lock " + lockPath + ": " + std::strerror(errno));
     return true;
@@ -193,6 +195,19 @@ bool LockLocked(Store& s, const std::string& directory, std::chrono::millisecond
   ::close(s.lockFd);
   s.lockFd = -1;
   return false;
+}
+
+// The clean file replaces the one that was read at the next save; keep the original for a human
+// to look at, once a session.
+void KeepOriginalLocked(Store& s, const std::string& what) {
+  if (s.path.empty() || s.originalKept) return;
+  s.originalKept = true;
+  std::string aside = AsideName(s.path);
+  std::error_code ec;
+  std::filesystem::copy_file(s.path, aside, ec);
+  if (!ec) KeepPrivate(aside);
+  Log::Warning(kArea, what + (ec ? " (could not copy the original: " + ec.message() + ")"
+                                 : "; the original is copied to " + aside));
 }
 
 // Reads path into s.values; decides whether the store may write to path afterwards. Without
@@ -236,16 +251,10 @@ void LoadLocked(Store& s, const std::string& path, bool owner) {
   s.values = std::move(parsed.values);
   if (!owner) return;
   s.path = path;
+  s.originalKept = false;
   if (parsed.dropped.empty()) return;
   for (const auto& line : parsed.dropped) Log::Warning(kArea, "dropped entry " + line);
-  // The clean file replaces this one at the next save; keep the original for a human to look at.
-  std::string aside = AsideName(path);
-  std::error_code ec;
-  std::filesystem::copy_file(path, aside, ec);
-  if (!ec) KeepPrivate(aside);
-  Log::Warning(kArea, "kept " + std::to_string(s.values.size()) + " readable entries of " + path +
-                          (ec ? " (could not copy the original: " + ec.message() + ")"
-                              : "; the original is copied to " + aside));
+  KeepOriginalLocked(s, "kept " + std::to_string(s.values.size()) + " readable entries of " + path);
   MarkChanged(s);
 }
 
@@ -271,6 +280,9 @@ void SetValue(std::string_view key, T value) {
     else
       same = *old == value;
     if (same) return;
+  } else {
+    // A value of another kind than the game reads came from the file: replacing it loses it.
+    KeepOriginalLocked(s, "replacing " + std::string(key) + ", stored as another kind of value");
   }
   it->second = std::move(value);
   MarkChanged(s);
@@ -296,6 +308,7 @@ void ForgetLocked(Store& s, std::unique_lock<std::mutex>& lock) {
   s.lockFd = -1;
   s.changes = s.saved = s.failedAt = 0;
   s.writeFailing = false;
+  s.originalKept = true;  // until a file is read, there is nothing to keep
 }
 
 }  // namespace
