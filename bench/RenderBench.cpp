@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,8 +111,36 @@ void BM_RenderTilesUnlitFloor(benchmark::State& state) {
   Run(state, 0, false);
 }
 
+// Peak resident memory of this process in MiB (VmHWM), for the memory floor below.
+double PeakMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    double kb = 0;
+    if (key == "VmHWM:" && status >> kb) return kb / 1024;
+  }
+  return 0;
+}
+
+// The memory floor of a drawn game: a process with only the GL renderer drawing empty
+// 1080 x 1920 frames. Run it on its own (--benchmark_filter=BareGl), as a fresh process.
+void BM_BareGlRendererMemoryFloor(benchmark::State& state) {
+  double now = 0;
+  engine::Engine engine{[&now] { return now; }};
+  auto& renderer = engine.AddService(std::make_unique<engine::Renderer>(engine::RendererSettings{
+      engine::RenderBackend::Offscreen, 1080, 1920, "bench", false, "opengl", 0}));
+  for (auto _ : state) {
+    now += 1.0 / 60;
+    engine.RunFrame();
+    renderer.WaitForGpu();
+  }
+  state.counters["peakMiB"] = PeakMiB();
+  state.SetLabel(renderer.driverName());
+}
+
 }  // namespace
 
+BENCHMARK(BM_BareGlRendererMemoryFloor)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTilesAndSprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTilesUnlitFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
