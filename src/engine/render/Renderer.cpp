@@ -62,7 +62,7 @@ struct Overlay {
 // A window draws a frame only when it differs from the one on screen. Menus, and a world
 // standing still with only the interface moving, are drawn at a calm rate unless the player
 // just did something; the screen is refreshed now and then whatever happens.
-constexpr double kCalmFrameSeconds = 1.0 / 12;
+constexpr double kCalmFrameSeconds = 1.0 / 10;
 constexpr double kRefreshSeconds = 1.0;
 
 }  // namespace
