@@ -7,9 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
@@ -230,18 +228,6 @@ void Tentacle::BuildCollider() {
 
 // ---- catching and attaching ----
 
-bool Tentacle::TargetInReach() const {
-  Rigidbody2D* body = targetRigidbody.Get();
-  const Vector2 tip = tip_->position();
-  const float s = static_cast<float>(std::max(2, smoothness));
-  const float reach = std::fabs(width * shape.Evaluate((s - 1) / s)) + kCatchReach;
-  if (body->attachedColliders().empty()) return Vector2::Distance(body->position(), tip) <= reach;
-  for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(tip, reach)) {
-    if (c->attachedRigidbody() == body) return true;
-  }
-  return false;
-}
-
 void Tentacle::Catch() {
   if (!valid_) return;
   Rigidbody2D* body = targetRigidbody.Get();
@@ -253,7 +239,6 @@ void Tentacle::Catch() {
                                            "' has no target to catch; set its target body first");
     return;
   }
-  if (!TargetInReach()) return;
   if (!tipHingeJoint->enabled()) tipHingeJoint->SetEnabled(true);
   tipHingeJoint->SetConnectedBody(body);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "../engine/physics/PhysicsTestSupport.h"
@@ -8,6 +10,8 @@
 #include "content/Samples.h"
 #include "content/SquidTentacles.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -114,6 +118,30 @@ TEST(SquidTentacles, ASquidWithoutABodyGetsNone) {
   EXPECT_TRUE(limbs.tentacles.empty());
   EXPECT_EQ(limbs.anchor, nullptr);
   EXPECT_TRUE(log.Contains("'PlayerBall' has no Rigidbody2D to carry tentacles"));
+}
+
+// The sample's squid climbs, waits while a car runs into it, and climbs on, in its column.
+TEST(SquidSample, ClimbsWaitsThroughTheCarAndClimbsOnInItsColumn) {
+  physicstest::PhysicsFixture w;
+  w.f.engine.AddService(std::make_unique<engine::Input>());
+  content::RegisterSamples(w.f.engine.scenes());
+  engine::Random::InitState(2);  // the world it climbs through
+  w.f.engine.scenes().LoadImmediately(content::SampleScene("squid"));
+  engine::GameObject* squid = w.f.engine.Find("PlayerBall");
+  engine::GameObject* car = w.f.engine.Find("Car");
+  ASSERT_TRUE(squid && car);
+  const Vector2 start = squid->transform().position();
+  float furthest = 0, closest = 100;
+  for (int i = 0; i < 300; ++i) {  // six seconds
+    w.Steps(1);
+    const Vector2 at = squid->transform().position();
+    furthest = std::max(furthest, std::fabs(at.x - start.x));
+    closest = std::min(closest, Vector2::Distance(at, car->transform().position()));
+  }
+  EXPECT_LT(closest, 2.6f) << "the car came up against it";
+  EXPECT_LT(furthest, 1) << "shoved within a contact, never carried";
+  EXPECT_FLOAT_EQ(squid->transform().position().x, start.x);
+  EXPECT_GT(squid->transform().position().y, start.y + 25);
 }
 
 TEST(TentacleSample, RunsCatchesAndClimbsWithoutAWord) {

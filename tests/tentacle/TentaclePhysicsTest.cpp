@@ -229,25 +229,20 @@ TEST(TentaclePhysics, ReachPullsTheTipTowardsTheTargetUnlessItHoldsABody) {
   }
 }
 
-TEST(TentaclePhysics, CatchTakesHoldOnlyOfABodyWithinReach) {
+TEST(TentaclePhysics, CatchHoldsTheTargetBodyWhereverItIs) {
   struct Case {
     const char* name;
-    float gap;      // from the tip's centre to the target's edge (or centre without a collider)
+    float gap;      // from the tip's centre to the target's centre
     bool collider;  // the target body has a circle collider of radius 0.5
-    bool holds;
   };
-  // The tip's half-width is 1.2 x shape(11/12) = 0.43; Catch reaches 0.25 beyond it.
   const Case cases[] = {
-      {"touching", 0.3f, true, true},           {"at the edge of reach", 0.66f, true, true},
-      {"out of reach", 1.0f, true, false},      {"no collider, near", 0.6f, false, true},
-      {"no collider, far", 0.8f, false, false},
-  };
+      {"touching", 0.8f, true}, {"far off", 4, true}, {"no collider", 2.5f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig w;
     Tentacle& t = w.Build(StillSetup());
     w.Steps(2);
-    engine::GameObject& o = w.Make("Prey", {c.gap + (c.collider ? 0.5f : 0.0f), 3});
+    engine::GameObject& o = w.Make("Prey", t.Tip()->position() + Vector2{c.gap, 0});
     auto& prey = o.AddComponent<Rigidbody2D>();
     prey.SetGravityScale(0);
     if (c.collider) {
@@ -260,11 +255,11 @@ TEST(TentaclePhysics, CatchTakesHoldOnlyOfABodyWithinReach) {
     t.SetTargetRigidbody(&prey);
     EXPECT_EQ(t.TargetTransform(), &o.transform());
     t.Catch();
-    EXPECT_EQ(t.IsHoldingTarget(), c.holds);
-    EXPECT_EQ(Rig::TipHinge(t).connectedBody(), c.holds ? &prey : nullptr);
-    if (!c.holds) continue;
-    // Held: the prey keeps its place on the tip when it tries to fly off.
+    EXPECT_TRUE(t.IsHoldingTarget());
+    EXPECT_EQ(Rig::TipHinge(t).connectedBody(), &prey);
+    // Held where it was caught: it keeps its place on the tip when it tries to fly off.
     const float gap = Vector2::Distance(prey.position(), t.Tip()->position());
+    EXPECT_NEAR(gap, c.gap, 0.05f);
     prey.SetVelocity({3, 0});
     w.Steps(30);
     EXPECT_NEAR(Vector2::Distance(prey.position(), t.Tip()->position()), gap, 0.05f);

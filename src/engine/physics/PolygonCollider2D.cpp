@@ -2,19 +2,27 @@
 
 #include <box2d/box2d.h>
 
+#include <atomic>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/ConvexDecomposition.h"
 
 namespace engine {
+namespace {
+// Outlines rebuilt every step (eight curling limbs on every squid) may cross often: say it once.
+std::atomic<bool> warnedCrossing{false};
+}  // namespace
+
+void PolygonCollider2D::ResetWarningsForTests() {
+  warnedCrossing = false;
+}
 
 void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
   if (points == points_) return;
   points_ = std::move(points);
   ConvexSplit split = SplitIntoConvex(points_, b2_maxPolygonVertices);
-  if (!split.simple && !warnedCrossing_) {
-    // Outlines rebuilt every step (a curling tentacle) may cross often: say it once.
-    warnedCrossing_ = true;
+  if (!split.simple && !warnedCrossing.exchange(true)) {
     Log::Warning("PHYSICS", "polygon collider on '" + gameObject().name +
                                 "' crosses itself; using its convex hull (said once)");
   }

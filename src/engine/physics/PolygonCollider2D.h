@@ -9,7 +9,8 @@ namespace engine {
 
 /// A closed outline in the object's local space (points in order, either winding), shifted by
 /// `offset` and scaled by the Transform. A concave outline is split into convex pieces of at
-/// most 8 points. A self-crossing outline falls back to its convex hull, logged the first time.
+/// most 8 points. A self-crossing outline falls back to its convex hull, logged the first time
+/// any collider of the process does it.
 /// Setting the same path again costs nothing. Main thread only, outside the physics step.
 class PolygonCollider2D : public Collider2D {
  public:
@@ -22,6 +23,8 @@ class PolygonCollider2D : public Collider2D {
   int pathCount() const { return points_.empty() ? 0 : 1; }
   /// Number of convex pieces the outline was split into (for tests and tools).
   int pieceCount() const { return static_cast<int>(pieces_.size()); }
+  /// Lets the next crossing outline be logged again.
+  static void ResetWarningsForTests();
 
  protected:
   void BuildShapes(std::vector<LocalShape>& out) const override;
@@ -29,7 +32,6 @@ class PolygonCollider2D : public Collider2D {
  private:
   std::vector<Vector2> points_;
   std::vector<std::vector<Vector2>> pieces_;
-  bool warnedCrossing_ = false;
 };
 
 }  // namespace engine

@@ -97,8 +97,9 @@ class Renderer : public System {
   /// needs now (TextureCache::Prefetch): art for later that nothing waits for.
   void Prefetch(const std::vector<SpritePtr>& sprites);
 
-  /// The last frame's viewport pixels (Offscreen: any time; Window: the frame captured after
-  /// CaptureNextFrame). Empty when there is nothing.
+  /// The last frame as the window shows it, the bars beside or above the 9:16 viewport
+  /// included (Offscreen: any time; Window: the frame captured after CaptureNextFrame). Empty
+  /// when there is nothing.
   Image ReadPixels();
   /// In the window backend, reads back the next frame before it is shown.
   void CaptureNextFrame();

@@ -52,8 +52,9 @@ class SdlDevice : public ScreenPainter {
   void Idle();
   /// True once after the window system asked for the picture again (shown, exposed, resized).
   bool TakeRedrawRequest();
-  /// The viewport pixels of the current target; straight alpha, opaque.
-  Image ReadViewport();
+  /// The whole drawable area of the current target, the bars around the viewport included, as
+  /// the window shows it; straight alpha, opaque.
+  Image ReadFrame();
   Image& lastCapture() { return lastCapture_; }
   /// Reads one pixel back, which waits for everything drawn before it.
   void WaitForGpu();

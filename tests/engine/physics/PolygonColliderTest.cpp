@@ -115,15 +115,19 @@ TEST_F(PolygonColliderTest, PathsRebuiltEveryStepOnAMovingBodyKeepOneContact) {
 
 namespace {
 
-TEST_F(PolygonColliderTest, ACrossingOutlineSetEveryStepIsReportedOnce) {
-  auto& o = Make("limb");
-  auto& poly = o.AddComponent<PolygonCollider2D>();
+TEST_F(PolygonColliderTest, CrossingOutlinesSetEveryStepAreReportedOnceAProcess) {
+  PolygonCollider2D::ResetWarningsForTests();
+  // Two limbs, as a squid has eight, each curling into a bow tie a little larger every step.
+  auto& first = Make("limb 1").AddComponent<PolygonCollider2D>();
+  auto& second = Make("limb 2", {5, 0}).AddComponent<PolygonCollider2D>();
   LogCapture log;
   for (int i = 0; i < 5; ++i) {
     const float s = 1 + 0.1f * static_cast<float>(i);
-    poly.SetPath(0, {{0, 0}, {s, s}, {s, 0}, {0, s}});  // a bow tie, a little larger each time
+    for (PolygonCollider2D* poly : {&first, &second})
+      poly->SetPath(0, {{0, 0}, {s, s}, {s, 0}, {0, s}});
     Steps(1);
-    EXPECT_EQ(poly.pieceCount(), 1) << "its hull";
+    EXPECT_EQ(first.pieceCount(), 1) << "its hull";
+    EXPECT_EQ(second.pieceCount(), 1) << "its hull";
   }
   EXPECT_EQ(log.Count("crosses itself"), 1);
 }

@@ -59,7 +59,7 @@ engine::Image Draw(engine::SdlDevice& device, const std::function<void(ScreenPai
     pass(device);
     device.EndFrame(false);
   }
-  return device.ReadViewport();
+  return device.ReadFrame();
 }
 
 // The window draws its interface from a recording made earlier in the frame: the replay must
