@@ -197,8 +197,8 @@ void BuildGame(engine::Scene& scene) {
 
 engine::ScenePreload GamePreload() {
   return [](engine::Engine& engine) {
-    // The front end waits only for what its screen and the first sector show; the rest of the
-    // interface and the other sectors' tiles are made behind it.
+    // The front end waits only for what its screen and the first sector show; the squid, the
+    // rest of the interface and the other sectors' tiles are made behind it.
     constexpr std::string_view kFrontEndArt[] = {"ui/loading_bg.svg",
                                                  "ui/logo.svg",
                                                  "ui/button_primary.svg",
@@ -207,7 +207,8 @@ engine::ScenePreload GamePreload() {
                                                  "ui/buttons/round_music_off.svg",
                                                  "ui/buttons/round_sound_on.svg",
                                                  "ui/buttons/round_sound_off.svg"};
-    std::vector<engine::SpritePtr> sprites, later;
+    // The squid shows once play starts, a moment after the front end: its art is made first.
+    std::vector<engine::SpritePtr> sprites, later = SquidArt();
     for (const auto& art : ui_kit::InterfacePreload()) {
       const bool first = std::find(std::begin(kFrontEndArt), std::end(kFrontEndArt), art->art) !=
                          std::end(kFrontEndArt);
@@ -220,7 +221,6 @@ engine::ScenePreload GamePreload() {
         (first ? sprites : later).push_back(frame);
       }
     }
-    for (const auto& art : SquidArt()) sprites.push_back(art);
     for (const auto& icon : ShopArt()) later.push_back(ui_kit::PreloadSprite(icon));
     if (auto* renderer = engine.GetService<engine::Renderer>()) renderer->Prefetch(later);
     std::vector<std::function<void()>> jobs = engine::Renderer::PreloadFor(sprites)(engine);
