@@ -169,7 +169,9 @@ class Tentacle : public engine::Behaviour {
   /// The counts in use: the scene's values brought into range (logged once when they were not).
   struct Sizes {
     int s, pc, tc, n, h, r;
+    bool operator==(const Sizes&) const = default;
   };
+  Sizes colliderLayout_{};  // the counts the collider's pieces were laid out for
   Sizes CheckedSizes();
   /// Outline vertices: tipCapSmoothness + 2 x smoothness + pivotCapSmoothness (in range).
   int VerticesCount() { return CheckedSizes().n; }

@@ -12,12 +12,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "player/CameraFollow.h"
 #include "tentacle/Tentacle.h"
@@ -108,6 +110,36 @@ TEST(SquidTentacles, EightLimbsOnALegsAnchorThatRidesTheSquid) {
     EXPECT_EQ(t.Pivot()->GetComponent<engine::MeshRenderer>()->EffectiveColor(),
               HexToRGBA("#00FF94"));
   }
+}
+
+TEST(SquidTentacles, LimbsPassThroughTheSquidAndEachOtherButHitAVehicleAtTheirDrawnEdge) {
+  Climbing w;
+  std::vector<physicstest::Listener*> logs{&w.squid->AddComponent<physicstest::Listener>()};
+  for (engine::GameObject* o : w.limbs.tentacles) {
+    logs.push_back(
+        &o->GetComponent<Tentacle>()->Tip()->gameObject().AddComponent<physicstest::Listener>());
+  }
+  // Swinging limbs sweep over the body and over one another.
+  AnimateTentacles(w.limbs.tentacles, Tentacle::Animations::swing);
+  w.Steps(150);
+  for (const physicstest::Listener* l : logs) EXPECT_TRUE(l->log.empty()) << l->log.front();
+
+  // A car put against one tip's drawn outline, the mesh as it is on screen: the tip hits it.
+  StillTentacles(w.limbs.tentacles);
+  AnimateTentacles(w.limbs.tentacles, Tentacle::Animations::none);
+  w.Steps(30);
+  const Tentacle& t = *w.limbs.tentacles[0]->GetComponent<Tentacle>();
+  const engine::Mesh& mesh = *t.Pivot()->GetComponent<engine::MeshFilter>()->sharedMesh;
+  const Vector2 edge = t.Pivot()->transform().TransformPoint(mesh.vertices[11]);  // tip end, left
+  const Vector2 out = (edge - t.Tip()->position()).Normalized();
+  engine::GameObject& car = w.Make("Car", edge + out * 0.2f);
+  auto& carBody = car.AddComponent<Rigidbody2D>();
+  carBody.SetGravityScale(0);
+  car.AddComponent<engine::BoxCollider2D>().SetSize({0.5f, 0.5f});
+  auto& carLog = car.AddComponent<physicstest::Listener>();
+  w.Steps(2);
+  EXPECT_EQ(carLog.Count("hit:" + t.Tip()->gameObject().name), 1)
+      << testing::PrintToString(carLog.log);
 }
 
 TEST(SquidTentacles, ASquidWithoutABodyGetsNone) {

@@ -231,7 +231,11 @@ TEST_P(ServiceHttpTest, BoardsKeepEachPlayersBestAndRankAroundThem) {
   auto& s = Server();
   std::vector<std::string> players;
   // Scores 10, 20, ..., 100 by players 0..9, then two who tie on 50 later.
-  for (int i = 0; i < 12; ++i) players.push_back(s.NewPlayer("P" + std::to_string(i)));
+  for (int i = 0; i < 12; ++i) {
+    std::string name = "P";  // appended: g++ 12 warns falsely on "literal" + std::string
+    name += std::to_string(i);
+    players.push_back(s.NewPlayer(name));
+  }
   for (int i = 0; i < 12; ++i) {
     double score = i < 10 ? (i + 1) * 10 : 50;
     ASSERT_EQ(

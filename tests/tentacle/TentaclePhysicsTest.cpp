@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "../engine/physics/ValidPolygons.h"
 #include "TentacleTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -471,6 +473,57 @@ TEST(TentaclePhysics, OutOfRangeCountsAreReportedOnceAndBroughtIntoRange) {
   EXPECT_TRUE(log.Contains("(given 1, 0, -3, -1); using 2, 0, 0, 0"));
   EXPECT_EQ(w.MeshOf(t).vertices.size(), 4u) << "two centre-line points, no caps";
   EXPECT_EQ(w.ColliderPath(t).size(), 4u);
+}
+
+TEST(TentaclePhysics, RandomPosesNeverHandBox2DAnInvalidPolygon) {
+  struct Case {
+    int s, pc, tc, reduction;
+  };
+  // The defaults, the whole outline, caps too big for one polygon, and a side of one vertex.
+  const Case cases[] = {{12, 0, 4, 2}, {12, 0, 4, 0}, {12, 6, 9, 0}, {8, 3, 3, 3}, {6, 1, 2, 20}};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("s " + std::to_string(c.s) + ", pc " + std::to_string(c.pc) + ", tc " +
+                 std::to_string(c.tc) + ", reduction " + std::to_string(c.reduction));
+    Rig w;
+    content::TentacleSetup setup = StillSetup();
+    setup.smoothness = c.s;
+    setup.pivotCapSmoothness = c.pc;
+    setup.tipCapSmoothness = c.tc;
+    setup.reduction = c.reduction;
+    Tentacle& t = w.Build(setup);
+    w.Hold(t);
+    const auto& tip = *t.Tip()->GetComponent<engine::PolygonCollider2D>();
+    for (int pose = 0; pose < 800; ++pose) {
+      std::array<Vector2, 4> at;
+      const Vector2 base{unit(random) * 3, unit(random) * 3};
+      const Vector2 along = Vector2{unit(random), unit(random)} * 2;
+      for (std::size_t i = 0; i < 4; ++i) {
+        const float k = static_cast<float>(i);
+        switch (pose % 5) {
+          case 0:  // anywhere
+            at[i] = {unit(random) * 4, unit(random) * 4};
+            break;
+          case 1:  // bunched up on one spot
+            at[i] = base + Vector2{unit(random), unit(random)} * 1e-4f;
+            break;
+          case 2:  // in a straight line, some links of no length
+            at[i] = base + along * (k * static_cast<float>(random() % 3) * 0.5f);
+            break;
+          case 3:  // folded back on itself
+            at[i] = base + along * (i % 2 == 0 ? 0.0f : 1.0f) + Vector2{unit(random), 0} * 1e-3f;
+            break;
+          default:  // far out, where floats are coarse
+            at[i] = Vector2{3000, -2500} + base + along * k;
+            break;
+        }
+      }
+      w.Place(t, at);
+      w.Steps(2);
+      ASSERT_EQ(physicstest::InvalidPolygon(tip), "") << "pose " << pose;
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ union SDL_Event;
 
 namespace engine {
 
+class TouchInput;
+
 /// Keys that move the interface's selection and press the selected control: the arrows and a
 /// gamepad's d-pad move, Enter and a gamepad's A press.
 enum class NavigationKey { Up, Down, Left, Right, Submit };
@@ -150,6 +152,9 @@ class Input : public System {
     bool claimed = false;  // taken by the interface
   };
   std::vector<Raw> queue_;
+  std::vector<Raw> processing_;         // the frame's events, swapped with queue_
+  std::vector<TouchInput*> listeners_;  // scratch of ProcessInput
+  std::vector<Finger> held_;            // scratch of ProcessInput
   std::vector<Active> active_;
   std::vector<void*> pads_;  // open game controllers
   std::function<bool(Vector2)> hitTest_;
