@@ -192,6 +192,7 @@ void BuildGame(engine::Scene& scene) {
   BuildIapCanvas(ui);
   BuildMenuCanvases(ui);
   BuildPopupCanvases(ui);
+  BuildServiceCanvases(ui);
   BuildLoadingFrameCanvas(ui);
 }
 

@@ -133,6 +133,10 @@ void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
       }
       break;
     }
+    case SDL_TEXTINPUT:
+      // A text field's own share of input; a name is short, so this never grows far.
+      if (typedPending_.size() < 256) typedPending_ += e.text.text;
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
       break;
@@ -240,6 +244,8 @@ void Input::ProcessInput() {
   back_ = false;
   focusLost_ = false;
   keys_.clear();
+  typed_.clear();
+  typed_.swap(typedPending_);
   const float now = engine() ? static_cast<float>(engine()->time().unscaledTime) : 0.0f;
   // The buffers are kept from frame to frame, so steady input allocates nothing.
   std::vector<Raw>& events = processing_;
@@ -432,6 +438,16 @@ void Input::InjectHover(Vector2 screen) {
 bool Input::KeyPressedThisFrame(std::string_view keyName) {
   const Input* in = CurrentInput();
   return in && std::find(in->keys_.begin(), in->keys_.end(), keyName) != in->keys_.end();
+}
+
+int Input::KeyPressesThisFrame(std::string_view keyName) {
+  const Input* in = CurrentInput();
+  return in ? static_cast<int>(std::count(in->keys_.begin(), in->keys_.end(), keyName)) : 0;
+}
+
+std::string Input::TypedThisFrame() {
+  const Input* in = CurrentInput();
+  return in ? in->typed_ : std::string();
 }
 
 void Input::InjectKey(std::string_view keyName) {
