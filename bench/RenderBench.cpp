@@ -1,9 +1,11 @@
 // Frame time of the offscreen renderer drawing a full 1080 x 1920 screen of tiles from the art
 // set, with and without a crowd of sprites on top, under the theme light. The SDL driver used is
-// in each benchmark's label.
+// in each benchmark's label. The floor is the same scene without a light: the picture with no
+// full-screen pass at all.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,12 +33,13 @@ struct TileScene {
   std::vector<std::unique_ptr<engine::Tile>> tiles;
   engine::GameObject* camera = nullptr;
 
-  TileScene(const char* driver, int sprites) {
+  TileScene(const char* driver, int sprites, bool lit = true) {
     renderer = &engine.AddService(std::make_unique<engine::Renderer>(engine::RendererSettings{
         engine::RenderBackend::Offscreen, 1080, 1920, "bench", false, driver, 0}));
     camera = &engine.CreateObject("Main Camera");
     camera->AddComponent<engine::Camera>();
-    engine.CreateObject("Light").AddComponent<engine::Light2D>().color = {0.2f, 0, 0.9f, 1};
+    if (lit)
+      engine.CreateObject("Light").AddComponent<engine::Light2D>().color = {0.2f, 0, 0.9f, 1};
 
     // Ground over every visible cell (and a margin), an overlay layer on every other row.
     for (const char* field : {"roadMiddleLines", "landTop", "roadTop", "waterTiles"}) {
@@ -90,9 +93,9 @@ struct TileScene {
   }
 };
 
-void Run(benchmark::State& state, int sprites) {
+void Run(benchmark::State& state, int sprites, bool lit = true) {
   const char* driver = kDrivers[state.range(0)];
-  TileScene scene(driver, sprites);
+  TileScene scene(driver, sprites, lit);
   for (auto _ : state) scene.Frame();
   state.SetLabel(scene.renderer->driverName() + ", " +
                  std::to_string(scene.renderer->stats().items) + " items");
@@ -104,8 +107,40 @@ void BM_RenderTiles(benchmark::State& state) {
 void BM_RenderTilesAndSprites(benchmark::State& state) {
   Run(state, 300);
 }
+void BM_RenderTilesUnlitFloor(benchmark::State& state) {
+  Run(state, 0, false);
+}
+
+// Peak resident memory of this process in MiB (VmHWM), for the memory floor below.
+double PeakMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    double kb = 0;
+    if (key == "VmHWM:" && status >> kb) return kb / 1024;
+  }
+  return 0;
+}
+
+// The memory floor of a drawn game: a process with only the GL renderer drawing empty
+// 1080 x 1920 frames. Run it on its own (--benchmark_filter=BareGl), as a fresh process.
+void BM_BareGlRendererMemoryFloor(benchmark::State& state) {
+  double now = 0;
+  engine::Engine engine{[&now] { return now; }};
+  auto& renderer = engine.AddService(std::make_unique<engine::Renderer>(engine::RendererSettings{
+      engine::RenderBackend::Offscreen, 1080, 1920, "bench", false, "opengl", 0}));
+  for (auto _ : state) {
+    now += 1.0 / 60;
+    engine.RunFrame();
+    renderer.WaitForGpu();
+  }
+  state.counters["peakMiB"] = PeakMiB();
+  state.SetLabel(renderer.driverName());
+}
 
 }  // namespace
 
+BENCHMARK(BM_BareGlRendererMemoryFloor)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTilesAndSprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderTilesUnlitFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

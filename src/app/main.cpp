@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -9,6 +11,10 @@
 #include "engine/core/Random.h"
 
 int main(int argc, char** argv) {
+  // Art and sound buffers are made on worker threads and freed on the main one. glibc raises
+  // its mmap threshold after each large free, so later buffers would land in the workers'
+  // arenas and stay there once freed; a fixed threshold gives every large one back at once.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   // Past a file-size limit a write should fail and be reported, not kill the process unsaid.
   std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);

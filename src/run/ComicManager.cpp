@@ -30,17 +30,22 @@ void ComicManager::PlayClick() {
 
 void ComicManager::ShowNextComic() {
   PlayClick();
+  // Each panel covers the screen, so the one it replaces is hidden rather than drawn beneath.
   switch (comicProgress_) {
     case 0:
+      SetShown(comic1, false);
       SetShown(comic2, true);
       break;
     case 1:
+      SetShown(comic2, false);
       SetShown(comic3, true);
       break;
     case 2:
+      SetShown(comic3, false);
       SetShown(comic4, true);
       break;
     case 3:
+      SetShown(comic4, false);
       SetShown(comic5, true);
       if (explosion) explosion->Play();
       SetShown(nextButton, false);

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -169,6 +170,9 @@ void Game::OpenFrontendOrPlay(GameManager& gm) {
 
 void Game::Update() {
   ScreenShakeStep();
+  // Menus need no more than a calm frame rate; play gets the display's.
+  if (auto* renderer = gameObject().engine().GetService<engine::Renderer>())
+    renderer->SetMenuShowing(!gamePlaying);
 
   const double d = Travelled();
   if (distanceText) distanceText->text = std::to_string(static_cast<long long>(std::trunc(d)));

@@ -156,16 +156,22 @@ TEST_F(SceneFlow, TheComicPagesThroughFivePanelsAndLeavesForTheLoadingScene) {
   auto* comic = f.engine.Find("ComicCanvas")->GetComponent<ComicManager>();
   const std::vector<engine::ui::Image*> panels = {comic->comic1, comic->comic2, comic->comic3,
                                                   comic->comic4, comic->comic5};
+  // The panel on screen, 1 to 5, or 0 unless exactly one is.
   auto shown = [&] {
-    int n = 0;
-    for (auto* p : panels) n += p->gameObject().activeSelf() ? 1 : 0;
-    return n;
+    int n = 0, which = 0;
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+      if (panels[i]->gameObject().activeSelf()) {
+        ++n;
+        which = static_cast<int>(i) + 1;
+      }
+    }
+    return n == 1 ? which : 0;
   };
   EXPECT_EQ(shown(), 1);
   EXPECT_FALSE(comic->escapeButton->gameObject().activeSelf());
   for (int page = 2; page <= 5; ++page) {
     Tap(*comic->nextButton);
-    EXPECT_EQ(shown(), page);
+    EXPECT_EQ(shown(), page) << "only the panel shown is drawn";
   }
   EXPECT_FALSE(comic->nextButton->gameObject().activeSelf());
   EXPECT_TRUE(comic->escapeButton->gameObject().activeSelf());

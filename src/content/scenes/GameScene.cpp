@@ -1,7 +1,9 @@
 #include "content/scenes/GameScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/audio/Sounds.h"
 #include "content/prefabs/SquidPrefab.h"
@@ -196,12 +198,32 @@ void BuildGame(engine::Scene& scene) {
 
 engine::ScenePreload GamePreload() {
   return [](engine::Engine& engine) {
-    std::vector<engine::SpritePtr> sprites = ui_kit::InterfacePreload();
-    for (const engine::Tile* tile : WorldTiles::Get().All()) {
-      for (const auto& frame : tile->frames) sprites.push_back(frame);
+    // The front end waits only for what its screen and the first sector show; the squid, the
+    // rest of the interface and the other sectors' tiles are made behind it.
+    constexpr std::string_view kFrontEndArt[] = {"ui/loading_bg.svg",
+                                                 "ui/logo.svg",
+                                                 "ui/button_primary.svg",
+                                                 "ui/hint_hand.svg",
+                                                 "ui/buttons/round_music_on.svg",
+                                                 "ui/buttons/round_music_off.svg",
+                                                 "ui/buttons/round_sound_on.svg",
+                                                 "ui/buttons/round_sound_off.svg"};
+    // The squid shows once play starts, a moment after the front end: its art is made first.
+    std::vector<engine::SpritePtr> sprites, later = SquidArt();
+    for (const auto& art : ui_kit::InterfacePreload()) {
+      const bool first = std::find(std::begin(kFrontEndArt), std::end(kFrontEndArt), art->art) !=
+                         std::end(kFrontEndArt);
+      (first ? sprites : later).push_back(art);
     }
-    for (const auto& art : SquidArt()) sprites.push_back(art);
-    for (const auto& icon : ShopArt()) sprites.push_back(ui_kit::PreloadSprite(icon));
+    for (const engine::Tile* tile : WorldTiles::Get().All()) {
+      for (const auto& frame : tile->frames) {
+        const bool first =
+            frame->art.starts_with("tiles/city/") || frame->art.starts_with("tiles/common/");
+        (first ? sprites : later).push_back(frame);
+      }
+    }
+    for (const auto& icon : ShopArt()) later.push_back(ui_kit::PreloadSprite(icon));
+    if (auto* renderer = engine.GetService<engine::Renderer>()) renderer->Prefetch(later);
     std::vector<std::function<void()>> jobs = engine::Renderer::PreloadFor(sprites)(engine);
     for (auto& job : Sounds::Preload()(engine)) jobs.push_back(std::move(job));
     return jobs;

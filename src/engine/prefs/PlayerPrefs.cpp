@@ -7,11 +7,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -24,15 +27,30 @@ namespace {
 
 constexpr std::string_view kArea = "PREFS";
 
+// Changes are counted; a write names the count it holds, so the writer thread, Save and the
+// frame loop agree on what is on disk without copying the values around.
 struct Store {
+  struct Job {
+    std::string path, text;
+    std::uint64_t change = 0;
+  };
   std::mutex mutex;
+  std::condition_variable wake;  // the writer: a job or stop; waiters: the writer went idle
   PrefValues values;
-  std::string path;           // empty: memory only
-  int lockFd = -1;            // holds the profile's lock while open
-  bool dirty = false;         // values differ from the file
-  bool writeFailing = false;  // the last write failed (already logged)
-  bool changedSinceFailure = false;
-  bool originalKept = true;  // the file as it was read is copied aside, or there was none
+  std::string path;            // empty: memory only
+  int lockFd = -1;             // holds the profile's lock while open
+  std::uint64_t changes = 0;   // changes made since the store began
+  std::uint64_t saved = 0;     // the change the file holds
+  std::uint64_t failedAt = 0;  // the change whose write failed last (0: none)
+  bool writeFailing = false;   // the last write failed (already logged)
+  bool originalKept = true;    // the file as it was read is copied aside, or there was none
+  std::optional<Job> queued;   // handed over by EndOfFrame, not yet taken by the writer
+  std::uint64_t writing = 0;   // the change the writer is writing now (0: idle)
+  bool stop = false;
+  std::thread writer;
+
+  bool dirty() const { return changes != saved; }
+  ~Store();
 };
 
 Store& TheStore() {
@@ -64,34 +82,93 @@ void KeepPrivate(const std::string& path) {
 }
 
 void MarkChanged(Store& s) {
-  s.dirty = true;
-  s.changedSinceFailure = true;
+  ++s.changes;
 }
 
-// Writes the file when something changed. False with error set when the write failed; true
-// when the file holds the values or the store keeps to memory by choice of the caller.
-bool WriteLocked(Store& s, std::string& error) {
-  if (s.path.empty() || !s.dirty) return true;
-  bool ok = false;
+bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
   try {
-    ok = AtomicFile::Write(s.path, PrefsFile::Serialize(s.values), error);
+    return AtomicFile::Write(path, text, error);
   } catch (const std::exception& e) {
     error = e.what();
+    return false;
   }
+}
+
+// Records how a write of change `change` went; true when it worked.
+bool Settle(Store& s, std::uint64_t change, bool ok) {
   if (ok) {
     if (s.writeFailing) Log::Info(kArea, "saving " + s.path + " works again");
-    s.dirty = false;
+    s.saved = std::max(s.saved, change);
     s.writeFailing = false;
     return true;
   }
   s.writeFailing = true;
-  s.changedSinceFailure = false;
+  s.failedAt = change;
   return false;
+}
+
+// Drops what the writer has not started and waits for what it has, so the caller's write is the
+// newest on disk.
+void QuiesceLocked(Store& s, std::unique_lock<std::mutex>& lock) {
+  s.queued.reset();
+  s.wake.wait(lock, [&] { return s.writing == 0; });
+}
+
+// Writes the file now when something changed. False with error set when the write failed; true
+// when the file holds the values or the store keeps to memory by choice of the caller.
+bool WriteLocked(Store& s, std::unique_lock<std::mutex>& lock, std::string& error) {
+  QuiesceLocked(s, lock);
+  if (s.path.empty() || !s.dirty()) return true;
+  return Settle(s, s.changes, WriteFile(s.path, PrefsFile::Serialize(s.values), error));
+}
+
+// The frame loop's writes: the disk work happens here, off the frame.
+void WriterLoop(Store& s) {
+  std::unique_lock lock(s.mutex);
+  for (;;) {
+    s.wake.wait(lock, [&] { return s.stop || s.queued; });
+    if (!s.queued) return;  // stopping, nothing left
+    Store::Job job = std::move(*s.queued);
+    s.queued.reset();
+    s.writing = job.change;
+    lock.unlock();
+    std::string error;
+    const bool ok = WriteFile(job.path, job.text, error);
+    lock.lock();
+    s.writing = 0;
+    const bool wasFailing = s.writeFailing;
+    if (job.path == s.path && !Settle(s, job.change, ok) && !wasFailing)
+      Log::Error(kArea, "could not save preferences: " + error +
+                            "; keeping the changes in memory and retrying after the next change");
+    s.wake.notify_all();
+  }
+}
+
+// Lets the writer finish what it holds and end; the store's lock is released meanwhile.
+void StopWriterLocked(Store& s, std::unique_lock<std::mutex>& lock) {
+  if (!s.writer.joinable()) return;
+  s.stop = true;
+  s.wake.notify_all();
+  std::thread writer = std::move(s.writer);
+  lock.unlock();
+  writer.join();
+  lock.lock();
+  s.stop = false;
+}
+
+Store::~Store() {
+  // A process leaving without Close still gets its last changes onto disk.
+  std::unique_lock lock(mutex);
+  std::string error;
+  if (!WriteLocked(*this, lock, error))
+    Log::Error(kArea, "could not save preferences at exit: " + error);
+  StopWriterLocked(*this, lock);
+  if (lockFd >= 0) ::close(lockFd);
 }
 
 // The store's result for Save and Close: whether its values are on disk.
 bool OnDisk(const Store& s) {
-  return !s.path.empty() && !s.dirty;
+  return !s.path.empty() && !s.dirty();
 }
 
 // Takes the profile's lock, waiting up to wait for another holder to let go. False when another
@@ -221,13 +298,16 @@ T GetValue(std::string_view key, D defaultValue) {
   return T(defaultValue);
 }
 
-// Back to an empty store with no file, writing nothing.
-void ForgetLocked(Store& s) {
+// Back to an empty store with no file, writing nothing more.
+void ForgetLocked(Store& s, std::unique_lock<std::mutex>& lock) {
+  s.queued.reset();
+  StopWriterLocked(s, lock);
   s.values.clear();
   s.path.clear();
   if (s.lockFd >= 0) ::close(s.lockFd);  // lets the lock go
   s.lockFd = -1;
-  s.dirty = s.writeFailing = s.changedSinceFailure = false;
+  s.changes = s.saved = s.failedAt = 0;
+  s.writeFailing = false;
   s.originalKept = true;  // until a file is read, there is nothing to keep
 }
 
@@ -235,11 +315,11 @@ void ForgetLocked(Store& s) {
 
 void PlayerPrefs::Open(const std::string& directory, std::chrono::milliseconds lockWait) {
   Store& s = TheStore();
-  std::lock_guard lock(s.mutex);
+  std::unique_lock lock(s.mutex);
   std::string error;
-  if (!WriteLocked(s, error))
+  if (!WriteLocked(s, lock, error))
     Log::Error(kArea, "could not save preferences: " + error + "; this session's changes are lost");
-  ForgetLocked(s);
+  ForgetLocked(s, lock);
   if (directory.empty()) {
     Log::Warning(kArea, "no profile folder; preferences stay in memory and are not saved");
     return;
@@ -260,31 +340,38 @@ void PlayerPrefs::Open(const std::string& directory, std::chrono::milliseconds l
 
 bool PlayerPrefs::Close() {
   Store& s = TheStore();
-  std::lock_guard lock(s.mutex);
+  std::unique_lock lock(s.mutex);
   std::string error;
-  if (!WriteLocked(s, error))
+  if (!WriteLocked(s, lock, error))
     Log::Error(kArea, "could not save preferences: " + error + "; this session's changes are lost");
   const bool onDisk = OnDisk(s);
-  ForgetLocked(s);
+  ForgetLocked(s, lock);
   return onDisk;
 }
 
 void PlayerPrefs::EndOfFrame() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  if (s.writeFailing && !s.changedSinceFailure) return;
-  const bool wasFailing = s.writeFailing;
-  std::string error;
-  if (!WriteLocked(s, error) && !wasFailing)
-    Log::Error(kArea, "could not save preferences: " + error +
-                          "; keeping the changes in memory and retrying after the next change");
+  if (s.path.empty() || !s.dirty()) return;
+  if (s.writing == s.changes || (s.queued && s.queued->change == s.changes)) return;
+  if (s.writeFailing && s.failedAt == s.changes) return;  // retried after the next change
+  // A newer picture replaces one the writer has not started: only the latest matters.
+  s.queued = Store::Job{s.path, PrefsFile::Serialize(s.values), s.changes};
+  if (!s.writer.joinable()) s.writer = std::thread([&s] { WriterLoop(s); });
+  s.wake.notify_all();
+}
+
+void PlayerPrefs::WaitForWrites() {
+  Store& s = TheStore();
+  std::unique_lock lock(s.mutex);
+  s.wake.wait(lock, [&] { return !s.queued && s.writing == 0; });
 }
 
 bool PlayerPrefs::Save() {
   Store& s = TheStore();
-  std::lock_guard lock(s.mutex);
+  std::unique_lock lock(s.mutex);
   std::string error;
-  if (!WriteLocked(s, error)) Log::Error(kArea, "could not save preferences: " + error);
+  if (!WriteLocked(s, lock, error)) Log::Error(kArea, "could not save preferences: " + error);
   return OnDisk(s);
 }
 
@@ -349,8 +436,8 @@ std::string PlayerPrefs::FilePath() {
 
 void PlayerPrefs::ResetForTests() {
   Store& s = TheStore();
-  std::lock_guard lock(s.mutex);
-  ForgetLocked(s);
+  std::unique_lock lock(s.mutex);
+  ForgetLocked(s, lock);
 }
 
 }  // namespace engine

@@ -17,12 +17,14 @@ enum class PrefType { Int, Float, String };
 /// strings; a key holds one type at a time. Until Open is called the store lives in memory
 /// only, which is what tests of other modules get.
 ///
-/// Changes are written to disk at the end of the frame in which they happen (EndOfFrame), on
-/// Save and on Close, by replacing the file atomically, so a crash at any moment keeps either
-/// the previous frame's data or the new one. A file that cannot be read is moved aside (name
-/// ending ".corrupt-YYYYMMDD-HHMMSS", UTC) with a log line and the store starts empty; single
-/// unreadable entries are dropped with a log line and the rest kept. Files are read up to
-/// 64 MiB and only when they are regular files. Nothing here throws.
+/// Changes are handed at the end of the frame in which they happen (EndOfFrame) to a writer
+/// thread, which puts them on disk a few milliseconds later off the frame; Save and Close write
+/// on the caller's thread and return once the file holds every change. Each write replaces the
+/// file atomically, so a crash at any moment keeps either an earlier frame's data or the new
+/// one, never a mix; a process that leaves without Close still writes its last changes. A file that
+/// cannot be read is moved aside (name ending ".corrupt-YYYYMMDD-HHMMSS", UTC) with a log line and
+/// the store starts empty; single unreadable entries are dropped with a log line and the rest kept.
+/// Files are read up to 64 MiB and only when they are regular files. Nothing here throws.
 ///
 /// One process at a time writes a profile: Open takes an advisory lock (kLockFileName) that
 /// lasts until Close. A second process on the same profile reads the file but keeps its own
@@ -46,9 +48,12 @@ class PlayerPrefs {
   /// Writes pending changes, lets go of the folder and goes back to an empty in-memory store.
   /// Returns what Save returns; a failed write is logged. At exit.
   static bool Close();
-  /// Writes the file if anything changed since the last write. Called by the frame loop once at
-  /// the end of every frame; after a failed write it retries only once something changes again.
+  /// Hands the values to the writer thread if anything changed since the last write, and
+  /// returns without waiting for the disk. Called by the frame loop once at the end of every
+  /// frame; after a failed write it retries only once something changes again.
   static void EndOfFrame();
+  /// Blocks until what EndOfFrame handed over is written (or its failure logged).
+  static void WaitForWrites();
   /// Writes the file now if anything changed. True when the store's values are on disk; false
   /// when the write failed (logged) or the store keeps to memory (no folder, an unreadable
   /// file, a profile in use; logged at Open). Blocks on disk for a few milliseconds.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameRecorder.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/RendererComponent.h"
 #include "engine/render/SdlDevice.h"
@@ -58,6 +59,12 @@ struct Overlay {
   std::function<void(ScreenPainter&)> draw;
 };
 
+// A window draws a frame only when it differs from the one on screen. Menus, and a world
+// standing still with only the interface moving, are drawn at a calm rate unless the player
+// just did something; the screen is refreshed now and then whatever happens.
+constexpr double kCalmFrameSeconds = 1.0 / 10;
+constexpr double kRefreshSeconds = 1.0;
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -73,7 +80,31 @@ struct Renderer::Impl {
   bool captureNext = false;
   std::unique_ptr<TexturesOnlyPainter> skipping;  // drawOnlyCaptures: the frames not drawn
   bool skippingFrame = false;
+  // Window: the interface pass is recorded first, so an unchanged frame costs no drawing.
+  std::unique_ptr<FrameRecorder> recorder;
+  bool recording = false;
+  bool inputArrived = false;
+  bool lastIncomplete = false;
+  bool menuShowing = false;
+  std::uint64_t lastWorld = 0, lastUi = 0;
+  double lastDrawn = -1e9;
+
+  bool ShouldDraw(std::uint64_t world, std::uint64_t ui, bool artArrived, bool redraw) const;
 };
+
+bool Renderer::Impl::ShouldDraw(std::uint64_t world, std::uint64_t ui, bool artArrived,
+                                bool redraw) const {
+  const double since = static_cast<double>(SDL_GetTicks64()) / 1000 - lastDrawn;
+  if (redraw || since >= kRefreshSeconds) return true;
+  const bool worldMoved = world != lastWorld;
+  if (!worldMoved && ui == lastUi && !(artArrived && lastIncomplete)) return false;
+  const bool calm = menuShowing || !worldMoved;
+  return !calm || inputArrived || since >= kCalmFrameSeconds;
+}
+
+void Renderer::SetMenuShowing(bool showing) {
+  impl_->menuShowing = showing;
+}
 
 Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>()) {
   impl_->settings = settings;
@@ -113,6 +144,7 @@ void Renderer::AddEventSink(EventSink sink) {
 void Renderer::ProcessInput() {
   if (!impl_->device || !impl_->device->isWindow()) return;
   impl_->device->PollEvents([this](const SDL_Event& e) {
+    impl_->inputArrived = true;
     for (auto& sink : impl_->sinks) sink(e, impl_->device->mapping());
   });
 }
@@ -132,6 +164,7 @@ void Renderer::RemoveOverlay(int id) {
 
 ScreenPainter& Renderer::painter() {
   if (impl_->skippingFrame) return *impl_->skipping;
+  if (impl_->recording) return *impl_->recorder;
   if (impl_->device) return *impl_->device;
   return impl_->nullPainter;
 }
@@ -165,35 +198,78 @@ void Renderer::Render() {
     return;
   }
   SdlDevice& d = *impl_->device;
-  d.textures().Pump();
+  const bool artArrived = d.textures().Pump() > 0;
   Camera* camera = engine ? Camera::main(*engine) : nullptr;
-  d.BeginFrame(camera ? camera->backgroundColor : Color::Black());
+  const Light2D* light = engine ? Light2D::global(*engine) : nullptr;
+  const Color tint = light ? Light2D::WorldTint(light->color, light->intensity) : Color::White();
+  const Color glow = light ? Light2D::GlowColor(light->color, light->intensity) : Color::Clear();
+  const Color background = camera ? camera->backgroundColor : Color::Black();
+  impl_->list.Clear();
   if (camera) {
     BuildDrawList(*camera, static_cast<float>(engine->time().time), impl_->list);
     stats_.items = static_cast<int>(impl_->list.items().size());
-    d.DrawWorld(impl_->list, camera->ViewRect(), stats_);
   }
-  if (const Light2D* light = engine ? Light2D::global(*engine) : nullptr) {
-    d.DrawLight(Light2D::WorldTint(light->color, light->intensity),
-                Light2D::GlowColor(light->color, light->intensity));
+  const bool paced = d.isWindow() && !impl_->captureNext;
+  if (paced) {
+    if (!impl_->recorder) impl_->recorder = std::make_unique<FrameRecorder>(d);
+    FrameDigest world;
+    world.Add(impl_->list);
+    if (camera) world.Add(camera->ViewRect());
+    world.Add(background);
+    world.Add(tint);
+    world.Add(glow);
+    const ViewportMapping& m = d.mapping();
+    for (int v : {m.viewportX, m.viewportY, m.viewportWidth, m.viewportHeight}) world.Add(v);
+    impl_->recorder->Begin();
+    impl_->recording = true;
+    for (auto& o : impl_->overlays) o.draw(*impl_->recorder);
+    if (engine) engine->DispatchOnGUI();
+    impl_->recording = false;
+    const std::uint64_t ui = impl_->recorder->digest();
+    const bool draw = impl_->ShouldDraw(world.value(), ui, artArrived, d.TakeRedrawRequest());
+    impl_->inputArrived = false;
+    if (!draw) {
+      d.Idle();
+      return;
+    }
+    impl_->lastWorld = world.value();
+    impl_->lastUi = ui;
+    impl_->lastDrawn = static_cast<double>(SDL_GetTicks64()) / 1000;
   }
-  for (auto& o : impl_->overlays) o.draw(d);
-  if (engine) engine->DispatchOnGUI();
+  d.BeginFrame(background, tint);
+  if (camera) d.DrawWorld(impl_->list, camera->ViewRect(), tint, stats_);
+  if (light) d.DrawGlow(glow);
+  if (paced) {
+    impl_->recorder->Replay();
+  } else {
+    for (auto& o : impl_->overlays) o.draw(d);
+    if (engine) engine->DispatchOnGUI();
+  }
   d.EndFrame(impl_->captureNext);
   impl_->captureNext = false;
-  stats_.pendingTextures = d.textures().pendingCount();
+  stats_.pendingTextures = d.textures().missedCount();
+  impl_->lastIncomplete = stats_.pendingTextures > 0;
 }
 
-std::vector<std::function<void()>> Renderer::Preload(const std::vector<SpritePtr>& sprites) {
-  if (!impl_->device) return {};
-  const float ppu = PixelsPerUnit();
+namespace {
+std::vector<TextureCache::Request> Requests(const std::vector<SpritePtr>& sprites, float ppu) {
   std::vector<TextureCache::Request> requests;
   for (const auto& s : sprites) {
     if (!s) continue;
     requests.push_back({s->art, static_cast<int>(std::ceil(s->size.x * ppu)),
                         static_cast<int>(std::ceil(s->size.y * ppu))});
   }
-  return impl_->device->textures().PreloadJobs(requests);
+  return requests;
+}
+}  // namespace
+
+std::vector<std::function<void()>> Renderer::Preload(const std::vector<SpritePtr>& sprites) {
+  if (!impl_->device) return {};
+  return impl_->device->textures().PreloadJobs(Requests(sprites, PixelsPerUnit()));
+}
+
+void Renderer::Prefetch(const std::vector<SpritePtr>& sprites) {
+  if (impl_->device) impl_->device->textures().Prefetch(Requests(sprites, PixelsPerUnit()));
 }
 
 ScenePreload Renderer::PreloadFor(std::vector<SpritePtr> sprites) {

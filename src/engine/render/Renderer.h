@@ -56,9 +56,11 @@ struct RenderStats {
 /// lights and renderer components of its own engine. Main thread only.
 ///
 /// A frame: upload finished art; clear (bars black, viewport in the main camera's background);
-/// draw every renderer component sorted by sorting layer, sorting order and creation; the
-/// global light (a multiply tint and an additive glow); the canvas overlays by sort order;
-/// then Engine::DispatchOnGUI; present.
+/// draw every renderer component sorted by sorting layer, sorting order and creation, each
+/// multiplied by the global light's tint; the light's additive glow; the canvas overlays by
+/// sort order;
+/// then Engine::DispatchOnGUI; present. A window records the interface pass first and skips
+/// frames identical to the one on screen, and paces menus (SetMenuShowing) to a calm rate.
 class Renderer : public System {
  public:
   explicit Renderer(RendererSettings settings = {});
@@ -92,6 +94,9 @@ class Renderer : public System {
   /// A scene preload (SceneManager::Register) that asks the loading engine's renderer, when the
   /// load starts, for the jobs of these sprites; no jobs without a renderer.
   static ScenePreload PreloadFor(std::vector<SpritePtr> sprites);
+  /// Rasterizes these sprites at the size they will be drawn, behind everything the screen
+  /// needs now (TextureCache::Prefetch): art for later that nothing waits for.
+  void Prefetch(const std::vector<SpritePtr>& sprites);
 
   /// The last frame as the window shows it, the bars beside or above the 9:16 viewport
   /// included (Offscreen: any time; Window: the frame captured after CaptureNextFrame). Empty
@@ -110,6 +115,9 @@ class Renderer : public System {
   /// Real pixels per world unit in the viewport, for the main camera of its engine.
   float PixelsPerUnit() const;
   void ToggleFullscreen();
+  /// Whether a menu or paused screen is up: a window then draws changed frames at a calm rate
+  /// (at once after input), not the display's. Play leaves it false.
+  void SetMenuShowing(bool showing);
   /// Blocks until the GPU has finished the frames drawn so far (benchmarks).
   void WaitForGpu();
   /// Waits for art being rasterized and uploads it (screenshots, benchmarks, tests).

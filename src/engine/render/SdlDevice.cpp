@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/BuiltinTextures.h"
@@ -12,6 +13,10 @@ namespace {
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255));
+}
+
+Color Modulate(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 SDL_Color ToSdl(Color c) {
@@ -228,6 +233,7 @@ const ViewportMapping& SdlDevice::RefreshMapping() {
 void SdlDevice::PollEvents(const std::function<void(const SDL_Event&)>& sink) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT) redraw_ = true;
     if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_RESIZED)) {
       RefreshMapping();
@@ -247,18 +253,26 @@ void SdlDevice::ToggleFullscreen() {
   RefreshMapping();
 }
 
-void SdlDevice::BeginFrame(Color background) {
+void SdlDevice::BeginFrame(Color background, Color tint) {
   if (isWindow()) RefreshMapping();  // cheap; catches size changes no event announced
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  const SDL_Color bg = ToSdl(software_ ? background : Modulate(background, tint));
   const SDL_Rect vp{mapping_.viewportX, mapping_.viewportY, mapping_.viewportWidth,
                     mapping_.viewportHeight};
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) ow = oh = 0;
+  if (vp.x == 0 && vp.y == 0 && vp.w == ow && vp.h == oh) {
+    // No bars: one clear in the background is the whole preparation.
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &vp);
+  }
   SDL_RenderSetClipRect(renderer_, &vp);
-  const SDL_Color bg = ToSdl(background);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderFillRect(renderer_, &vp);
 }
 
 SDL_Texture* SdlDevice::TextureFor(const std::string& source, float width, float height) {
@@ -268,7 +282,11 @@ SDL_Texture* SdlDevice::TextureFor(const std::string& source, float width, float
   return t ? static_cast<SDL_Texture*>(t->handle) : nullptr;
 }
 
-void SdlDevice::DrawWorld(const DrawList& list, Rect view, RenderStats& stats) {
+void SdlDevice::DrawWorld(const DrawList& list, Rect view, Color lightTint, RenderStats& stats) {
+  // The software renderer copies unmodulated art on a fast path and modulated art per pixel,
+  // so there one multiply pass over the finished world costs less than tinting every item.
+  const bool tintPass = software_ && (lightTint.r < 1 || lightTint.g < 1 || lightTint.b < 1);
+  const Color tint = tintPass ? Color::White() : lightTint;
   const float ppu = static_cast<float>(mapping_.viewportHeight) / view.height;
   const float ox = static_cast<float>(mapping_.viewportX) - view.x * ppu;
   const float oy = static_cast<float>(mapping_.viewportY) + (view.y + view.height) * ppu;
@@ -282,7 +300,7 @@ void SdlDevice::DrawWorld(const DrawList& list, Rect view, RenderStats& stats) {
       const float left = at.x - item.pivot.x * w, top = at.y - (1 - item.pivot.y) * h;
       const int flip =
           (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
-      const SDL_Color c = ToSdl(item.color);
+      const SDL_Color c = ToSdl(Modulate(item.color, tint));
       if (item.snapToPixels && item.rotation == 0) {
         // Shared rounded edges leave no seams; the art is made at the rounded size.
         const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
@@ -329,46 +347,77 @@ void SdlDevice::DrawWorld(const DrawList& list, Rect view, RenderStats& stats) {
       SDL_SetTextureAlphaMod(tex, 255);
     }
     scratch_.resize(static_cast<std::size_t>(item.vertexCount));
-    const Color tint = item.color;
+    const Color itemTint = Modulate(item.color, tint);
     for (int i = 0; i < item.vertexCount; ++i) {
       const DrawVertex& v = list.vertices()[static_cast<std::size_t>(item.firstVertex + i)];
-      const Color c{v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a};
+      const Color c = Modulate(v.color, itemTint);
       scratch_[static_cast<std::size_t>(i)] = {px(v.position), ToSdl(c), {v.uv.x, 1 - v.uv.y}};
     }
     SDL_RenderGeometry(renderer_, tex, scratch_.data(), item.vertexCount,
                        list.indices().data() + item.firstIndex, item.indexCount);
     ++stats.drawn;
   }
-}
-
-void SdlDevice::DrawLight(Color tint, Color glow) {
-  const SDL_Rect vp{mapping_.viewportX, mapping_.viewportY, mapping_.viewportWidth,
-                    mapping_.viewportHeight};
-  if (tint.r < 1 || tint.g < 1 || tint.b < 1) {
-    const SDL_Color t = ToSdl(tint);
+  if (tintPass) {
+    const SDL_Rect vp{mapping_.viewportX, mapping_.viewportY, mapping_.viewportWidth,
+                      mapping_.viewportHeight};
+    const SDL_Color t = ToSdl(lightTint);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
     SDL_SetRenderDrawColor(renderer_, t.r, t.g, t.b, 255);
     SDL_RenderFillRect(renderer_, &vp);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
-  if (glow.a > 0 && (glow.r > 0 || glow.g > 0 || glow.b > 0)) {
+}
+
+void SdlDevice::DrawGlow(Color glow) {
+  if (glow.a <= 0 || (glow.r <= 0 && glow.g <= 0 && glow.b <= 0)) return;
+  const SDL_Rect vp{mapping_.viewportX, mapping_.viewportY, mapping_.viewportWidth,
+                    mapping_.viewportHeight};
+  const SDL_Color g = ToSdl(glow);
+  if (software_) {
     // A software renderer blends scaled copies slowly: give it the glow at the viewport's size.
-    const bool exact = software_;
-    const float d = 2 * kGlowViewRadius * static_cast<float>(vp.h);
     SDL_Texture* tex =
-        exact ? TextureFor("builtin:glowview", static_cast<float>(vp.w), static_cast<float>(vp.h))
-              : TextureFor("builtin:glow", 256, 256);
-    if (tex) {
-      const SDL_Color g = ToSdl(glow);
-      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
-      SDL_SetTextureColorMod(tex, g.r, g.g, g.b);
-      SDL_SetTextureAlphaMod(tex, g.a);
-      const SDL_FRect dst =
-          exact ? SDL_FRect{static_cast<float>(vp.x), static_cast<float>(vp.y),
-                            static_cast<float>(vp.w), static_cast<float>(vp.h)}
-                : SDL_FRect{vp.x + vp.w / 2.0f - d / 2, vp.y + vp.h / 2.0f - d / 2, d, d};
-      SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        TextureFor("builtin:glowview", static_cast<float>(vp.w), static_cast<float>(vp.h));
+    if (!tex) return;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+    SDL_SetTextureColorMod(tex, g.r, g.g, g.b);
+    SDL_SetTextureAlphaMod(tex, g.a);
+    SDL_RenderCopy(renderer_, tex, nullptr, &vp);
+    return;
+  }
+  // A GPU shades a disk of vertex colours faster than it samples a stretched texture: rings
+  // close enough that the falloff between them is off by well under one level of 255.
+  constexpr int kRings = 16, kSegments = 64;
+  if (glowIndices_.empty()) {
+    for (int s = 0; s < kSegments; ++s) {
+      const int next = (s + 1) % kSegments;
+      glowIndices_.insert(glowIndices_.end(), {0, 1 + s, 1 + next});
+      for (int r = 1; r < kRings; ++r) {
+        const int a = 1 + (r - 1) * kSegments, b = 1 + r * kSegments;
+        glowIndices_.insert(glowIndices_.end(),
+                            {a + s, b + s, b + next, a + s, b + next, a + next});
+      }
     }
   }
+  // Past the radius where the glow adds less than half a level it changes no pixel: stop there.
+  const float reach = 1 - std::sqrt(0.5f / std::max<float>(1, g.a));
+  const float radius = kGlowViewRadius * static_cast<float>(vp.h) * reach;
+  const SDL_FPoint centre{vp.x + vp.w / 2.0f, vp.y + vp.h / 2.0f};
+  scratch_.clear();
+  scratch_.push_back({centre, g, {0, 0}});
+  for (int r = 1; r <= kRings; ++r) {
+    const float t = static_cast<float>(r) / kRings, fall = (1 - t * reach) * (1 - t * reach);
+    const SDL_Color c{g.r, g.g, g.b, static_cast<Uint8>(std::lround(g.a * fall))};
+    for (int s = 0; s < kSegments; ++s) {
+      const float angle = 2 * kPi * static_cast<float>(s) / kSegments;
+      scratch_.push_back(
+          {{centre.x + radius * t * std::cos(angle), centre.y + radius * t * std::sin(angle)},
+           c,
+           {0, 0}});
+    }
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+  SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()),
+                     glowIndices_.data(), static_cast<int>(glowIndices_.size()));
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -398,13 +447,21 @@ void SdlDevice::EndFrame(bool capture) {
     return;
   }
   SDL_RenderPresent(renderer_);
-  if (isWindow()) PaceFrame();
+  if (isWindow()) PaceFrame(true);
 }
 
-void SdlDevice::PaceFrame() {
-  // Present already waited for the display; without vsync keep to its rate ourselves.
+void SdlDevice::Idle() {
+  PaceFrame(false);
+}
+
+bool SdlDevice::TakeRedrawRequest() {
+  return std::exchange(redraw_, false);
+}
+
+void SdlDevice::PaceFrame(bool presented) {
+  // A present with vsync already waited for the display; otherwise keep to its rate ourselves.
   const Uint64 now = SDL_GetPerformanceCounter();
-  if (!vsync_ && lastPresent_ != 0) {
+  if (!(presented && vsync_) && lastPresent_ != 0) {
     const double frame = 1.0 / refreshRate_;
     const double spent = static_cast<double>(now - lastPresent_) /
                          static_cast<double>(SDL_GetPerformanceFrequency());

@@ -37,14 +37,21 @@ class SdlDevice : public ScreenPainter {
   void PollEvents(const std::function<void(const SDL_Event&)>& sink);
   void ToggleFullscreen();
 
-  /// Clears the bars and fills the viewport with the background.
-  void BeginFrame(Color background);
-  /// Draws the sorted items of a camera viewing `view` (world units).
-  void DrawWorld(const DrawList& list, Rect view, RenderStats& stats);
-  /// Multiplies the viewport by tint and adds glow (alpha = strength) around its centre.
-  void DrawLight(Color tint, Color glow);
+  /// Clears the bars and fills the viewport with the background under the light's tint (as
+  /// DrawWorld applies it).
+  void BeginFrame(Color background, Color tint);
+  /// Draws the sorted items of a camera viewing `view` (world units) multiplied by the light's
+  /// tint, background included: on a GPU each item's colour carries it at no cost, in software
+  /// one multiply pass over the viewport.
+  void DrawWorld(const DrawList& list, Rect view, Color tint, RenderStats& stats);
+  /// Adds glow (alpha = strength) around the viewport's centre.
+  void DrawGlow(Color glow);
   /// Shows the frame (window) after reading it back when a capture was asked for.
   void EndFrame(bool capture);
+  /// A frame not drawn: waits out the rest of the display's frame time instead.
+  void Idle();
+  /// True once after the window system asked for the picture again (shown, exposed, resized).
+  bool TakeRedrawRequest();
   /// The whole drawable area of the current target, the bars around the viewport included, as
   /// the window shows it; straight alpha, opaque.
   Image ReadFrame();
@@ -76,11 +83,13 @@ class SdlDevice : public ScreenPainter {
   bool software_ = false;
   int refreshRate_ = 60;
   Uint64 lastPresent_ = 0;
+  bool redraw_ = true;
   ViewportMapping mapping_;
   std::unique_ptr<TextureCache> textures_;
   std::map<int, SDL_Texture*> uiTextures_;
   int nextUiTexture_ = 1;
   std::vector<SDL_Vertex> scratch_;
+  std::vector<int> glowIndices_;
   Image lastCapture_;
 
   bool CreateRenderer(const RendererSettings& settings);
@@ -88,7 +97,7 @@ class SdlDevice : public ScreenPainter {
   SDL_Texture* TextureFor(const std::string& source, float width, float height);
   SDL_FRect ToPixels(Rect referenceRect) const;
   void DrawScreenTriangles(SDL_Texture* texture, const ScreenVertex* vertices, int count);
-  void PaceFrame();
+  void PaceFrame(bool presented);
 };
 
 }  // namespace engine

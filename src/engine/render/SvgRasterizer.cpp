@@ -26,7 +26,12 @@ Image RasterizeSvg(const std::string& path, int width, int height) {
     if (error) g_error_free(error);
     return {};
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  // Cairo draws straight into the picture's pixels (cleared, and rows of exactly width pixels,
+  // which is cairo's own stride for this format), so no second copy of the image is made.
+  Image out(width, height);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.pixels.data()),
+                                          CAIRO_FORMAT_ARGB32, width, height, width * 4);
   cairo_t* cr = cairo_create(surface);
   // Stretch to exactly the asked size: tiles must fill their cells whatever the aspect.
   double w0 = width, h0 = height;
@@ -40,36 +45,28 @@ Image RasterizeSvg(const std::string& path, int width, int height) {
   }
   cairo_scale(cr, width / w0, height / h0);
   RsvgRectangle viewport{0, 0, w0, h0};
-  Image out;
-  if (!rsvg_handle_render_document(handle, cr, &viewport, &error)) {
+  const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  cairo_surface_destroy(surface);
+  if (!drawn) {
     Log::Error("ART", "cannot draw " + full + ": " + (error ? error->message : "unknown error"));
     if (error) g_error_free(error);
+    out = {};
   } else {
-    cairo_surface_flush(surface);
-    out = Image(width, height);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-      const auto* row =
-          reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-      for (int x = 0; x < width; ++x) {
-        // Cairo keeps premultiplied colour; textures want it straight or edges turn dark.
-        const std::uint32_t p = row[x];
-        const std::uint32_t a = p >> 24;
-        if (a == 0) {
-          out.At(x, y) = 0;
-          continue;
-        }
-        auto un = [a](std::uint32_t c) {
-          return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
-        };
-        out.At(x, y) =
-            (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+    for (std::uint32_t& p : out.pixels) {
+      // Cairo keeps premultiplied colour; textures want it straight or edges turn dark.
+      const std::uint32_t a = p >> 24;
+      if (a == 0 || a == 255) {
+        if (a == 0) p = 0;
+        continue;
       }
+      auto un = [a](std::uint32_t c) {
+        return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
+      };
+      p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
     }
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
   g_object_unref(handle);
   return out;
 }

@@ -15,6 +15,7 @@ struct TextureCache::Shared {
     std::string source;
     SizeKey size;
     Image image;
+    bool background = false;
   };
   std::mutex mutex;
   std::vector<Done> done;
@@ -52,15 +53,46 @@ void TextureCache::Schedule(const std::string& source, SizeKey size) {
   pool_->Post(MakeJob(source, size));
 }
 
-std::function<void()> TextureCache::MakeJob(const std::string& source, SizeKey size) const {
+std::function<void()> TextureCache::MakeJob(const std::string& source, SizeKey size,
+                                            bool background) const {
   std::weak_ptr<Shared> weak = shared_;
-  return [weak, source, size] {
+  return [weak, source, size, background] {
     Image image = MakeImage(source, size.first, size.second);
     if (auto shared = weak.lock()) {
       std::lock_guard lock(shared->mutex);
-      shared->done.push_back({source, size, std::move(image)});
+      shared->done.push_back({source, size, std::move(image), background});
     }
   };
+}
+
+void TextureCache::Prefetch(const std::vector<Request>& requests) {
+  for (const auto& r : requests) {
+    const SizeKey key{Bucket(r.width), Bucket(r.height)};
+    auto found = slots_.find(r.source);
+    if (found != slots_.end() && found->second.count(key)) continue;
+    background_.push_back({r.source, key.first, key.second});
+  }
+  FeedBackground();
+}
+
+void TextureCache::FeedBackground() {
+  // Only while nothing else is being made: the scene's preload and what drawing asks for first.
+  if (pending_ > backgroundRunning_) return;
+  while (backgroundRunning_ < kBackgroundJobs && !background_.empty()) {
+    Request r = std::move(background_.front());
+    background_.pop_front();
+    const SizeKey key{r.width, r.height};
+    auto& sizes = slots_[r.source];
+    if (sizes.count(key)) continue;  // drawing asked for it first
+    sizes[key] = Slot{};
+    ++pending_;
+    ++backgroundRunning_;
+    pool_->Post(MakeJob(r.source, key, true));
+  }
+}
+
+int TextureCache::backgroundCount() const {
+  return static_cast<int>(background_.size()) + backgroundRunning_;
 }
 
 const TextureCache::Texture* TextureCache::Get(const std::string& source, int width, int height) {
@@ -75,6 +107,7 @@ const TextureCache::Texture* TextureCache::Get(const std::string& source, int wi
     it->second.lastUsed = frame_;
     return &it->second.texture;
   }
+  if (it->second.state == Slot::State::Pending) ++missed_;
   // Not ready: stand in with the largest ready size, so a resize shows soft art, not holes.
   Slot* best = nullptr;
   for (auto& [size, slot] : sizes) {
@@ -90,6 +123,7 @@ const TextureCache::Texture* TextureCache::Get(const std::string& source, int wi
 
 int TextureCache::Pump() {
   ++frame_;
+  missed_ = 0;
   std::vector<Shared::Done> done;
   {
     std::lock_guard lock(shared_->mutex);
@@ -97,6 +131,7 @@ int TextureCache::Pump() {
   }
   int uploaded = 0;
   for (auto& d : done) {
+    if (d.background) --backgroundRunning_;
     auto& slot = slots_[d.source][d.size];
     if (slot.state != Slot::State::Pending) continue;  // a duplicate preload
     --pending_;
@@ -110,8 +145,10 @@ int TextureCache::Pump() {
     slot.lastUsed = frame_;
     bytes_ += static_cast<std::size_t>(d.image.width) * d.image.height * 4;
     ++uploaded;
+    d.image = {};  // the pixels live on the GPU now; no need to hold them until the end
   }
   if (bytes_ > budgetBytes) Evict();
+  FeedBackground();
   return uploaded;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,14 +57,26 @@ class TextureCache {
     int width = 0, height = 0;
   };
   std::vector<std::function<void()>> PreloadJobs(const std::vector<Request>& requests);
+  /// Queues these for rasterizing behind everything else: while nothing drawn or preloaded is
+  /// pending, Pump keeps at most kBackgroundJobs of them on the workers, so art the screen shows
+  /// now never waits behind them and few pictures wait for upload at once. Known sizes are
+  /// skipped; one that drawing asks for first is made at once, as usual.
+  void Prefetch(const std::vector<Request>& requests);
+  static constexpr int kBackgroundJobs = 2;
+  /// Requests queued by Prefetch and not yet rasterized and uploaded.
+  int backgroundCount() const;
 
   /// Blocks until the workers are idle (tests, benchmarks, screenshots).
   void WaitForWorkers();
   /// Rasterizations requested or running whose pictures have not been uploaded yet.
   int pendingCount() const;
+  /// Get calls since the last Pump that had to answer with a stand-in or nothing while their
+  /// art was still being made: the frame drawn so far is incomplete.
+  int missedCount() const { return missed_; }
   int textureCount() const;
-  /// Memory above which textures unused for a while are released (bytes).
-  std::size_t budgetBytes = std::size_t{512} << 20;
+  /// Memory above which textures unused for a while are released (bytes): room for the whole
+  /// game's art at a phone-sized screen, so only a scene left behind (the comic) gives way.
+  std::size_t budgetBytes = std::size_t{96} << 20;
 
   /// The picture for a source: SVG art, or a built-in texture. Any thread.
   static Image MakeImage(const std::string& source, int width, int height);
@@ -84,9 +97,14 @@ class TextureCache {
   std::uint64_t frame_ = 0;
   std::size_t bytes_ = 0;
   int pending_ = 0;
+  int missed_ = 0;
+  std::deque<Request> background_;  // sizes already bucketed
+  int backgroundRunning_ = 0;
 
   void Schedule(const std::string& source, SizeKey size);
-  std::function<void()> MakeJob(const std::string& source, SizeKey size) const;
+  void FeedBackground();
+  std::function<void()> MakeJob(const std::string& source, SizeKey size,
+                                bool background = false) const;
   void Evict();
 };
 

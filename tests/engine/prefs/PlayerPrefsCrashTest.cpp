@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -33,14 +34,22 @@ void WriteGeneration(int g) {
   for (int k = 0; k < kKeys; ++k) PlayerPrefs::SetString("key" + std::to_string(k), Payload(g, k));
 }
 
+// How the writer puts each generation on disk.
+enum class Saving { Save, FrameLoop };
+
 // Rewrites the store until killed; one byte on ready says the file has been read.
-[[noreturn]] void Writer(const std::string& dir, int ready) {
+[[noreturn]] void Writer(const std::string& dir, int ready, Saving saving) {
   PlayerPrefs::Open(dir);
   char byte = 1;
   if (::write(ready, &byte, 1) != 1) _exit(1);
   for (int g = PlayerPrefs::GetInt("generation") + 1;; ++g) {
     WriteGeneration(g);
-    PlayerPrefs::Save();
+    if (saving == Saving::Save) {
+      PlayerPrefs::Save();
+    } else {
+      PlayerPrefs::EndOfFrame();  // the writer thread is still busy while the next one starts
+      usleep(200);
+    }
   }
 }
 
@@ -72,10 +81,16 @@ bool HasTemporaryFile(const fs::path& dir, const fs::path& file) {
   return false;
 }
 
-TEST(PlayerPrefsCrash, AKilledWriterAlwaysLeavesOneWholeGeneration) {
+fs::path MakeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "prefs-crash-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+  return pattern;
+}
+
+class PlayerPrefsCrash : public ::testing::TestWithParam<Saving> {};
+
+TEST_P(PlayerPrefsCrash, AKilledWriterAlwaysLeavesOneWholeGeneration) {
+  const fs::path dir = MakeTempDir();
   const fs::path file = dir / PlayerPrefs::kFileName;
   PlayerPrefs::ResetForTests();
   PlayerPrefs::Open(dir.string());
@@ -90,7 +105,7 @@ TEST(PlayerPrefsCrash, AKilledWriterAlwaysLeavesOneWholeGeneration) {
     ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) Writer(dir.string(), ready[1]);
+    if (child == 0) Writer(dir.string(), ready[1], GetParam());
     // Kill only once the writer is past its start, so every kill lands among the writes.
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
@@ -114,6 +129,38 @@ TEST(PlayerPrefsCrash, AKilledWriterAlwaysLeavesOneWholeGeneration) {
   RecordProperty("killsMidWrite", killsMidWrite);
   PlayerPrefs::ResetForTests();
   fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, PlayerPrefsCrash,
+                         ::testing::Values(Saving::Save, Saving::FrameLoop), [](const auto& param) {
+                           return param.param == Saving::Save ? "Save" : "FrameLoop";
+                         });
+
+// A process that ends right after a frame, with or without Close, leaves every change on disk:
+// the last frame's, handed to the writer thread, and one made after it.
+TEST(PlayerPrefsExit, TheLastChangesAreOnDiskBeforeTheProcessEnds) {
+  for (bool close : {true, false}) {
+    SCOPED_TRACE(close ? "Close" : "exit without Close");
+    const fs::path dir = MakeTempDir();
+    PlayerPrefs::ResetForTests();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PlayerPrefs::Open(dir.string());
+      WriteGeneration(1);
+      PlayerPrefs::EndOfFrame();
+      WriteGeneration(2);
+      PlayerPrefs::EndOfFrame();
+      WriteGeneration(3);
+      if (close) PlayerPrefs::Close();
+      std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(CheckWholeGeneration(dir / PlayerPrefs::kFileName), 3);
+    fs::remove_all(dir);
+  }
 }
 
 }  // namespace

@@ -54,6 +54,12 @@ std::vector<fs::path> AsideFiles(const fs::path& dir) {
   return found;
 }
 
+// A frame's end as the loop runs it, then a wait for the writer thread, so the disk can be read.
+void EndFrame() {
+  PlayerPrefs::EndOfFrame();
+  PlayerPrefs::WaitForWrites();
+}
+
 int TemporaryFiles(const fs::path& dir) {
   int n = 0;
   for (const auto& e : fs::directory_iterator(dir))
@@ -180,23 +186,23 @@ TEST_F(PlayerPrefsTest, DeletionsArePersisted) {
 
 TEST_F(PlayerPrefsTest, EndOfFrameWritesOnlyAfterAChange) {
   PlayerPrefs::Open(dir_.string());
-  PlayerPrefs::EndOfFrame();
+  EndFrame();
   EXPECT_FALSE(fs::exists(file_)) << "nothing changed, nothing to write";
   PlayerPrefs::SetInt("Coins", 5);
-  PlayerPrefs::EndOfFrame();
+  EndFrame();
   ASSERT_TRUE(fs::exists(file_));
 
   // Removing the file shows every later write.
   fs::remove(file_);
-  PlayerPrefs::EndOfFrame();
+  EndFrame();
   PlayerPrefs::SetInt("Coins", 5);  // same value: no change
   PlayerPrefs::DeleteKey("absent");
-  PlayerPrefs::EndOfFrame();
+  EndFrame();
   PlayerPrefs::Save();
   EXPECT_FALSE(fs::exists(file_));
 
   PlayerPrefs::SetInt("Coins", 6);
-  PlayerPrefs::EndOfFrame();
+  EndFrame();
   ASSERT_TRUE(fs::exists(file_));
   fs::remove(file_);
   PlayerPrefs::SetFloat("Distance", 1.0f);
@@ -210,7 +216,7 @@ TEST_F(PlayerPrefsTest, EndOfFrameWritesOnlyAfterAChange) {
 TEST_F(PlayerPrefsTest, WithoutAFolderNothingTouchesTheDisk) {
   PlayerPrefs::Open("");  // what the app passes when no profile folder could be made
   PlayerPrefs::SetInt("Coins", 3);
-  PlayerPrefs::EndOfFrame();
+  EndFrame();
   PlayerPrefs::Save();
   EXPECT_EQ(PlayerPrefs::FilePath(), "");
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 3);
@@ -279,7 +285,7 @@ TEST_F(PlayerPrefsTest, BadEntriesAreDroppedOneByOneAndTheRestKept) {
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(ReadText(aside[0]), text) << "the original is kept for a human";
 
-  PlayerPrefs::EndOfFrame();  // the clean file replaces the damaged one
+  EndFrame();  // the clean file replaces the damaged one
   auto reread = engine::PrefsFile::Parse(ReadText(file_));
   EXPECT_TRUE(reread.readable);
   EXPECT_TRUE(reread.dropped.empty());
@@ -293,7 +299,7 @@ TEST_F(PlayerPrefsTest, AValueOfAnotherKindIsReplacedOnlyWithTheOriginalKeptAsid
   EXPECT_TRUE(AsideFiles(dir_).empty()) << "nothing is lost by reading";
   PlayerPrefs::SetInt("Coins", 0);  // as the first-start default does for a wrong-typed entry
   PlayerPrefs::SetInt("Best", 1);
-  PlayerPrefs::EndOfFrame();
+  EndFrame();
   auto aside = AsideFiles(dir_);
   ASSERT_EQ(aside.size(), 1u) << "one copy for the session";
   EXPECT_EQ(ReadText(aside[0]), text);
@@ -305,7 +311,7 @@ TEST_F(PlayerPrefsTest, AValueOfAnotherKindIsReplacedOnlyWithTheOriginalKeptAsid
   PlayerPrefs::Open(dir_.string());
   PlayerPrefs::SetString("Fresh", "a");
   PlayerPrefs::SetInt("Fresh", 1);
-  PlayerPrefs::EndOfFrame();
+  EndFrame();
   EXPECT_TRUE(AsideFiles(dir_).empty());
 }
 
@@ -326,20 +332,20 @@ TEST_F(PlayerPrefsTest, TheLockFileIsNeverALinksTarget) {
 TEST_F(PlayerPrefsTest, AFailingDiskIsLoggedOnceAndNothingIsLost) {
   PlayerPrefs::Open(dir_.string());
   PlayerPrefs::SetInt("Coins", 1);
-  PlayerPrefs::EndOfFrame();
+  EndFrame();
   fs::remove_all(dir_);
   engine::LogCapture log;
   for (int frame = 0; frame < 5; ++frame) {
     PlayerPrefs::SetInt("Coins", 10 + frame);
-    PlayerPrefs::EndOfFrame();
+    EndFrame();
   }
   EXPECT_EQ(log.Count("PREFS: could not save preferences"), 1) << log.Text();
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 14);
   fs::create_directories(dir_);
-  PlayerPrefs::EndOfFrame();  // no new change: no retry yet
+  EndFrame();  // no new change: no retry yet
   EXPECT_FALSE(fs::exists(file_));
   PlayerPrefs::SetString("equippedSkin", "squidSkin1");
-  PlayerPrefs::EndOfFrame();
+  EndFrame();
   EXPECT_TRUE(log.Contains("works again"));
   Reopen();
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 14);

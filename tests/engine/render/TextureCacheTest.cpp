@@ -132,4 +132,44 @@ TEST(TextureCache, OverBudgetItReleasesArtUnusedForAWhileButNotRecentArt) {
   EXPECT_EQ(cache.pendingCount(), 1);
 }
 
+// Art for later waits behind what is drawn now, a few pictures at a time, and all of it
+// arrives: nothing prefetched goes missing, and what drawing asks for first is made at once.
+TEST(TextureCache, PrefetchedArtWaitsBehindDrawnArtAndAllOfItArrives) {
+  FakeGpu gpu;
+  engine::TextureCache cache = gpu.Make();
+  const std::string now = rendertest::SolidSvg("squid-cache-now.svg", "#00ff00");
+  std::vector<std::string> later;
+  for (int i = 0; i < 6; ++i) {
+    later.push_back(rendertest::SolidSvg("squid-cache-later-" + std::to_string(i) + ".svg",
+                                         "#0000" + std::to_string(10 + i)));
+  }
+  EXPECT_EQ(cache.Get(now, 64, 64), nullptr);
+  std::vector<engine::TextureCache::Request> requests;
+  for (const auto& art : later) requests.push_back({art, 64, 64});
+  requests.push_back({now, 64, 64});
+  cache.Prefetch(requests);
+  EXPECT_EQ(cache.backgroundCount(), 6) << "a size already asked for is not queued";
+  EXPECT_EQ(cache.pendingCount(), 1) << "nothing for later starts while drawn art is pending";
+
+  cache.WaitForWorkers();
+  cache.Pump();
+  ASSERT_EQ(gpu.uploads.size(), 1u);
+  EXPECT_EQ(gpu.uploads[0].At(1, 1), 0xFF00FF00u) << "the drawn art came first";
+  EXPECT_EQ(cache.pendingCount(), engine::TextureCache::kBackgroundJobs);
+  // Drawing asks for the last one before its turn: it is made now, not after the others.
+  EXPECT_EQ(cache.Get(later.back(), 64, 64), nullptr);
+  EXPECT_EQ(cache.missedCount(), 1);
+  for (int frame = 0; frame < 20 && cache.backgroundCount() > 0; ++frame) {
+    cache.WaitForWorkers();
+    cache.Pump();
+    EXPECT_LE(cache.pendingCount(), engine::TextureCache::kBackgroundJobs + 1);
+  }
+  EXPECT_EQ(cache.backgroundCount(), 0);
+  EXPECT_EQ(cache.pendingCount(), 0);
+  for (const auto& art : later) EXPECT_NE(cache.Get(art, 64, 64), nullptr) << art;
+  EXPECT_EQ(cache.missedCount(), 0);
+  EXPECT_EQ(gpu.uploads.size(), later.size() + 1) << "each picture made once";
+  EXPECT_EQ(cache.textureCount(), static_cast<int>(later.size()) + 1);
+}
+
 }  // namespace
