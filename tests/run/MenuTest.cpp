@@ -506,7 +506,15 @@ TEST_F(Menus, LongRandomPlaysNeverLeaveAPageWithoutAWayBack) {
                                                 {"upgrades", {"upgrades", "skins"}},
                                                 {"IAP", {}}};
   std::set<std::string> visited;
-  for (unsigned seed : {1u, 2u, 3u}) {
+  const char* const everyPage[] = {"frontend", "menu",  "credits", "settings",
+                                   "stats",    "error", "pause",   "gameover"};
+  auto allVisited = [&] {
+    return std::all_of(std::begin(everyPage), std::end(everyPage),
+                       [&](const char* p) { return visited.count(p) > 0; });
+  };
+  // Three plays at least; more while some page has not come up yet, since the world's traffic
+  // decides how soon a run ends in game over.
+  for (unsigned seed = 1; seed <= 3 || (seed <= 8 && !allVisited()); ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
     Start({}, true);
@@ -565,8 +573,7 @@ TEST_F(Menus, LongRandomPlaysNeverLeaveAPageWithoutAWayBack) {
       f.Frames(1 + static_cast<int>(rng() % 6));
     }
   }
-  for (const char* page :
-       {"frontend", "menu", "credits", "settings", "stats", "error", "pause", "gameover"})
+  for (const char* page : everyPage)
     EXPECT_TRUE(visited.count(page)) << page << " never came up: the plays should reach it";
 }
 
