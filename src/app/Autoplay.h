@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 
 namespace app {
 

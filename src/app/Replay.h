@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 class Input;

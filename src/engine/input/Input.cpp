@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/TouchInput.h"
 

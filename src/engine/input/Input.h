@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 #include "engine/input/Finger.h"
 #include "engine/render/ViewportMapping.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/System.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/ScreenPainter.h"
