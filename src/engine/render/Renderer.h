@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/System.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/ScreenPainter.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/ViewportMapping.h"
 
