@@ -10,9 +10,12 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ViewportMapping.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "player/Frog.h"
+#include "progression/GameManager.h"
+#include "progression/UpgradeData.h"
 #include "run/Game.h"
 #include "traffic/TrafficForecast.h"
 
@@ -23,8 +26,9 @@ constexpr int kBotFinger = 99;
 // Where the bot's climbing finger rests: clear of the in-run buttons along the edges.
 constexpr engine::Vector2 kPlayFinger{engine::kReferenceWidth / 2, engine::kReferenceHeight * 0.4f};
 // The buttons a player presses to keep playing, most urgent first.
-constexpr const char* kButtons[] = {"Continue Button", "Restart Button", "Got It Button",
-                                    "Play Button",     "Escape Button",  "Next Button"};
+constexpr const char* kButtons[] = {"Continue Button", "Resume Button", "Shop Button",
+                                    "Restart Button",  "Got It Button", "Play Button",
+                                    "Escape Button",   "Next Button"};
 constexpr int kFramesBetweenTaps = 30;
 constexpr float kRow = 3;
 // Lanes a vehicle body fills around its row's centre line, world units.
@@ -66,24 +70,74 @@ void Autoplay::Hold(bool hold) {
     engine::Input::InjectFingerUp(kBotFinger);
 }
 
-bool Autoplay::PressOfferedButton(engine::Engine& engine) {
+std::optional<engine::Vector2> Autoplay::PressPoint(engine::Engine& engine,
+                                                    const engine::ui::Button* button) {
   const engine::ui::EventSystem* events = engine::ui::EventSystem::Of(engine);
-  if (!events) return false;
+  auto* rect = button ? button->GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (!events || !rect) return std::nullopt;
+  // Only what a finger there would really press: shown, on top and interactable.
+  const engine::Rect r = rect->screenRect();
+  const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  if (events->ControlAt(centre) != button) return std::nullopt;
+  return centre;
+}
+
+bool Autoplay::Press(engine::Engine& engine, const engine::ui::Button* button) {
+  const auto centre = PressPoint(engine, button);
+  if (!centre) return false;
+  engine::Input::InjectFingerDown(*centre, kBotFinger);
+  return true;
+}
+
+std::optional<engine::Vector2> Autoplay::OfferedButton(engine::Engine& engine, const char* name) {
+  for (const auto& o : engine.objects()) {
+    if (o->isDestroyed() || o->name != name || !o->activeInHierarchy()) continue;
+    if (const auto centre = PressPoint(engine, o->GetComponent<engine::ui::Button>()))
+      return centre;
+  }
+  return std::nullopt;
+}
+
+bool Autoplay::PressOfferedButton(engine::Engine& engine) {
   for (const char* name : kButtons) {
-    for (const auto& o : engine.objects()) {
-      if (o->isDestroyed() || o->name != name || !o->activeInHierarchy()) continue;
-      auto* button = o->GetComponent<engine::ui::Button>();
-      auto* rect = o->GetComponent<engine::ui::RectTransform>();
-      if (!button || !rect) continue;
-      // Only what a finger there would really press: shown, on top and interactable.
-      const engine::Rect r = rect->screenRect();
-      const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
-      if (events->ControlAt(centre) != button) continue;
-      engine::Input::InjectFingerDown(centre, kBotFinger);
+    if (const auto centre = OfferedButton(engine, name)) {
+      engine::Input::InjectFingerDown(*centre, kBotFinger);
       return true;
     }
   }
   return false;
+}
+
+bool Autoplay::ShopStep(engine::Engine& engine) {
+  engine::GameObject* prefab = engine.Find("GamePrefab");
+  Game* game = prefab ? prefab->GetComponent<Game>() : nullptr;
+  GameManager* gm = GameManager::instance;
+  if (!game || !gm || !game->upgradeData || !game->upgradesCanvas ||
+      !game->upgradesCanvas->enabled())
+    return false;
+  if (!boughtThisVisit_) {
+    // The cheapest next level the balance covers, as the price labels show it.
+    int cheapest = -1;
+    int best = 0;
+    for (int i = 0; i < UpgradeData::kEntries; ++i) {
+      const LevelTable& table = game->upgradeData->GetUpgradeList(i);
+      const std::size_t next = static_cast<std::size_t>(
+          game->upgradeData->GetLevel(game->upgradeData->GetUpgradeFromOrder(i)) + 1);
+      if (next >= table.size()) continue;
+      const int price = table[next][1];
+      if (price <= gm->LoadCoins() && (cheapest < 0 || price < best)) {
+        cheapest = i;
+        best = price;
+      }
+    }
+    if (cheapest >= 0 && static_cast<std::size_t>(cheapest) < game->upgradeButtons.size()) {
+      if (game->selectedUpgrade() != cheapest)
+        return Press(engine, game->upgradeButtons[static_cast<std::size_t>(cheapest)]);
+      boughtThisVisit_ = Press(engine, game->upgradeBuyButton);
+      return boughtThisVisit_;
+    }
+  }
+  return Press(engine, game->upgradeTryAgainButton);
 }
 
 void Autoplay::ProcessInput() {
@@ -98,7 +152,11 @@ void Autoplay::ProcessInput() {
   engine::GameObject* prefab = e->Find("GamePrefab");
   Game* game = prefab ? prefab->GetComponent<Game>() : nullptr;
   engine::GameObject* squid = e->Find("PlayerBall");
-  if (game && game->gamePlaying && squid) {
+  // The pause after the sea and the pause page still count as playing, but what they wait
+  // for is a press.
+  const bool paused = OfferedButton(*e, "Continue Button") || OfferedButton(*e, "Resume Button");
+  if (game && game->gamePlaying && squid && !paused) {
+    boughtThisVisit_ = false;
     if (mode_ == Mode::Hold) {
       Hold(true);
       return;
@@ -121,7 +179,7 @@ void Autoplay::ProcessInput() {
   // Between runs: let go, then press whatever the screen offers, one tap at a time.
   Hold(false);
   if (--framesToNextTap_ > 0) return;
-  pressing_ = PressOfferedButton(*e);
+  pressing_ = ShopStep(*e) || PressOfferedButton(*e);
   if (!pressing_) framesToNextTap_ = kFramesBetweenTaps;
 }
 

@@ -1,12 +1,20 @@
 // --autoplay: a bot that plays like a player. It presses what the screens offer (Play, the
-// tutorial's button, Continue, Play again) and, in a run, holds the finger while the way ahead
+// tutorial's button, Continue, the shop), buys the cheapest upgrade it can afford at each visit
+// of the shop and plays on from there; in a run it holds the finger while the way ahead
 // is clear for as long as the squid needs to cross, and lets go otherwise. `hold` always holds.
 // It uses no game randomness, so a seeded headless run plays the same game every time.
 #pragma once
 
+#include <optional>
+
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/System.h"
+
+namespace engine::ui {
+class Button;
+}
 
 namespace app {
 
@@ -30,8 +38,18 @@ class Autoplay : public engine::System {
   bool pressing_ = false;     // a menu tap is down
   int framesToNextTap_ = 30;  // screens animate in before their buttons can be pressed
   float stoodSince_ = -1;
+  bool boughtThisVisit_ = false;
 
   bool PressOfferedButton(engine::Engine& engine);
+  /// In the upgrades panel: select the cheapest affordable entry, buy it, then Play.
+  bool ShopStep(engine::Engine& engine);
+  /// A tap on `button` if a finger at its centre would press it.
+  bool Press(engine::Engine& engine, const engine::ui::Button* button);
+  /// Where a finger would press the button of that name, if the screen offers it now.
+  static std::optional<engine::Vector2> OfferedButton(engine::Engine& engine, const char* name);
+  /// Where a finger would press `button`, if it is shown, on top and interactable.
+  static std::optional<engine::Vector2> PressPoint(engine::Engine& engine,
+                                                   const engine::ui::Button* button);
   void Hold(bool hold);
 };
 

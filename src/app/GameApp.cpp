@@ -160,7 +160,9 @@ int RunGame(const CommandLine& cl) {
   if (cl.seed) engine::Random::InitState(*cl.seed);
   const std::string profile = engine::ResolveProfileDirectory(cl.profile);
   engine::PlayerPrefs::Open(profile);
-  Analytics::Open(profile);
+  // A second game on this profile saves nothing (the store said so); its events are not the
+  // owner's either.
+  Analytics::Open(engine::PlayerPrefs::FilePath().empty() ? "" : profile);
   int exitCode = 0;
   {
     engine::Application::SetHeadless(renderer->backend() != engine::RenderBackend::Window);
@@ -234,7 +236,10 @@ int RunGame(const CommandLine& cl) {
       if (reportClock) engine.RemoveSystem(*reportClock);
     }
   }
-  engine::PlayerPrefs::Close();
+  // Whoever started the game learns that this session's changes did not reach the disk.
+  // (A store that never wrote, as a second game on the profile, said so when it opened.)
+  const bool writes = !engine::PlayerPrefs::FilePath().empty();
+  if (!engine::PlayerPrefs::Close() && writes) exitCode = 1;
   Analytics::Close();
   return exitCode;
 }

@@ -2,34 +2,42 @@
 //   <frame> dt <seconds>        the frame's delta time (written for every frame)
 //   <frame> down <x> <y>        a finger goes down at a screen point (reference pixels)
 //   <frame> move <x> <y>        the finger moves
-//   <frame> up                  the finger is lifted
-//   <frame> key <SDL key name>  a key that is not a finger (Escape, F3, F11)
-// Lines starting with '#' and blank lines are ignored.
+//   <frame> up [<x> <y> [cancel]]  the finger is lifted (where; cancel: the window lost focus)
+//   <frame> hold key|pad        the space bar or a gamepad's A goes down as a finger
+//   <frame> release key|pad     and comes up
+//   <frame> nav up|down|left|right|submit   a menu navigation key (arrows, Enter, d-pad)
+//   <frame> hover <x> <y>       the pointer moves with no button down
+//   <frame> key <SDL key name>  a key that is not a finger (Escape, F3, "Left Shift"), or
+//                               FocusLost: the window lost focus or was minimized
+// Points are reference pixels on the 1080 x 1920 screen. Lines starting with '#' and blank
+// lines are ignored.
 #pragma once
 
 #include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
-
-namespace engine {
-class Input;
-}
+#include "engine/input/Input.h"
 
 namespace app {
 
 struct ReplayEvent {
-  enum class Type { Dt, Down, Move, Up, Key };
+  enum class Type { Dt, Down, Move, Up, Key, Hold, Release, Nav, Hover };
   std::int64_t frame = 0;
   Type type = Type::Dt;
   engine::Vector2 position{};
   double dt = 0;
   std::string key;
+  bool placed = false;  // Up: position says where the finger was lifted
+  bool cancel = false;  // Up: lifted because the window lost focus
+  bool pad = false;     // Hold, Release: a gamepad's button rather than the space bar
+  engine::NavigationKey nav = engine::NavigationKey::Submit;
 };
 
 /// One event as its line (no newline).
@@ -40,9 +48,15 @@ std::optional<ReplayEvent> ParseReplayLine(const std::string& line, std::string&
 
 /// A whole replay, in file order (frames never go backwards).
 struct Replay {
+  /// A replay is a few lines a frame; anything far larger is not one.
+  static constexpr std::uintmax_t kMaxBytes = 256ull << 20;
   std::vector<ReplayEvent> events;
-  /// Reads a file; false with a message naming the file and line when it cannot be used.
+  /// Reads a regular file of at most kMaxBytes; false with a message naming the file and line
+  /// when it cannot be used.
   static bool Load(const std::string& path, Replay& out, std::string& error);
+  /// Reads a replay's text; messages name it as `name`.
+  static bool Parse(std::string_view text, const std::string& name, Replay& out,
+                    std::string& error);
 };
 
 /// Writes the input a game receives (`--record FILE`): each frame's delta time from the clock it

@@ -1,5 +1,6 @@
 // `squid save export|import FILE`: the profile's save text out, or a save text in, exactly as
 // the cloud save writes and reads it.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -55,6 +56,36 @@ class QuietLog {
   QuietLog(const QuietLog&) = delete;
   QuietLog& operator=(const QuietLog&) = delete;
 };
+// A text of millions of bad pairs must not print millions of lines: one line per kind of
+// problem (what precedes its first ':'), with its first example and how many were like it.
+void ReportProblemsByKind(GameManager& manager, std::string_view text) {
+  struct Kind {
+    std::string name, first;
+    std::size_t count = 0;
+  };
+  constexpr std::size_t kMaxKinds = 64;
+  std::vector<Kind> kinds;
+  std::size_t unsorted = 0;
+  manager.ParseSaveData(text, [&](std::string_view problem) {
+    const std::string_view name = problem.substr(0, problem.find(':'));
+    auto it =
+        std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.name == name; });
+    if (it != kinds.end()) {
+      ++it->count;
+    } else if (kinds.size() < kMaxKinds) {
+      kinds.push_back({std::string(name), std::string(problem), 1});
+    } else {
+      ++unsorted;
+    }
+  });
+  for (const Kind& k : kinds) {
+    std::cerr << "squid save import: " << k.first;
+    if (k.count > 1) std::cerr << " (and " << k.count - 1 << " more like it)";
+    std::cerr << "\n";
+  }
+  if (unsorted > 0) std::cerr << "squid save import: " << unsorted << " other problems\n";
+}
+
 }  // namespace
 
 int RunSaveTool(const CommandLine& cl) {
@@ -113,9 +144,7 @@ int RunSaveTool(const CommandLine& cl) {
       std::cout.flush();
       if (!std::cout) code = 1;
     } else {
-      manager.ParseSaveData(text, [](std::string_view problem) {
-        std::cerr << "squid save import: " << problem << "\n";
-      });
+      ReportProblemsByKind(manager, text);
     }
   }
   if (!engine::PlayerPrefs::Close()) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/Tools.h"
@@ -36,9 +37,9 @@ constexpr int kSeaStrip = 884;
 
 class Screens {
  public:
-  explicit Screens(std::filesystem::path out) : out_(std::move(out)) {
+  Screens(std::filesystem::path out, int width = 1080, int height = 1920) : out_(std::move(out)) {
     engine_.AddService(std::make_unique<engine::PhysicsWorld>());
-    renderer_ = &engine_.AddService(std::make_unique<engine::Renderer>(Settings()));
+    renderer_ = &engine_.AddService(std::make_unique<engine::Renderer>(Settings(width, height)));
     engine_.AddService(std::make_unique<engine::Input>());
     content::AddGameServices(engine_, {.sounds = false, .soundDevice = false});
     content::RegisterScenes(engine_.scenes());
@@ -75,7 +76,10 @@ class Screens {
     Frames(2);
     ok &= Shot("run-comic-first.png");
     auto* comic = engine_.Find("ComicCanvas")->GetComponent<ComicManager>();
-    for (int i = 0; i < 4; ++i) comic->ShowNextComic();
+    comic->ShowNextComic();
+    Frames(2);
+    ok &= Shot("run-comic-2.png");
+    for (int i = 0; i < 3; ++i) comic->ShowNextComic();
     Frames(2);
     ok &= Shot("run-comic-last.png");
 
@@ -114,14 +118,116 @@ class Screens {
     return ok;
   }
 
+  /// The shop from game over, in each of the cases its entries can be in; names end in suffix.
+  bool ShopShots(const std::string& suffix) {
+    engine::PlayerPrefs::SetInt("SeenTutorial", 1);
+    engine::PlayerPrefs::SetInt("SeenComic", 1);
+    engine::PlayerPrefs::SetInt("Coins", 700);
+    engine::PlayerPrefs::SetInt("TimePowerup", 5);
+    engine::PlayerPrefs::SetInt("DefenseUpgrade", 2);
+    engine::PlayerPrefs::SetString("unlockedSkins", "topdownSquid,squidSkin1");
+    engine::PlayerPrefs::SetString("equippedSkin", "squidSkin1");
+    Game* game = StartRun();
+    Settle(20);
+    game->ForceGameOverSequence();
+    Settle(70);
+    bool ok = Shot("shop-gameover" + suffix + ".png");
+    game->ShowUpgradesPanel();
+    const struct {
+      int entry;
+      const char* name;
+    } upgrades[] = {{1, "affordable"}, {3, "unaffordable"}, {0, "complete"}};
+    for (const auto& u : upgrades) {
+      game->SelectAndPopulateUpgradesPanel(u.entry);
+      Settle(20);
+      ok &= Shot(std::string("shop-upgrades-") + u.name + suffix + ".png");
+    }
+    game->ShowSkins();
+    const struct {
+      int skin;
+      const char* name;
+    } skins[] = {{0, "owned"}, {1, "equipped"}, {4, "affordable"}, {5, "unaffordable"}};
+    for (const auto& k : skins) {
+      game->SelectAndPopulateSkinsPanel(k.skin);
+      Settle(20);
+      ok &= Shot(std::string("shop-skins-") + k.name + suffix + ".png");
+    }
+    game->ShowIAP();
+    Settle(10);
+    ok &= Shot("shop-iap" + suffix + ".png");
+    return ok;
+  }
+
+  /// Every page a player can open, each named menu-<page><suffix>.png.
+  bool RunPages(const std::string& suffix) {
+    bool ok = true;
+    auto shot = [&](const std::string& page) { ok &= Shot("menu-" + page + suffix + ".png"); };
+    engine::PlayerPrefs::SetFloat("Distance", 420);
+    engine::PlayerPrefs::SetFloat("TotalDistance", 12345.5f);
+    engine::PlayerPrefs::SetInt("squidsSaved", 3);
+    engine::PlayerPrefs::SetInt("Coins", 1250);
+    engine::PlayerPrefs::SetInt("SeenTutorial", 1);
+    engine::PlayerPrefs::SetInt("SeenComic", 1);
+    engine_.scenes().LoadImmediately("Game");
+    Frames(60);
+    Game* game = engine_.Find("GamePrefab")->GetComponent<Game>();
+    shot("frontend");
+
+    // The menu as the keys leave it: the second entry selected, its outline showing.
+    game->ShowMenuCanvas(true);
+    engine::Input::InjectNavigation(engine::NavigationKey::Down);
+    Frames(1);
+    engine::Input::InjectNavigation(engine::NavigationKey::Down);
+    Frames(40);
+    shot("menu");
+    game->ShowSettings();
+    Frames(10);
+    shot("settings");
+    game->canvasGoBack();
+    game->ShowStats();
+    Frames(10);
+    shot("stats");
+    game->canvasGoBack();
+    game->ShowCredits();
+    Frames(10);
+    shot("credits");
+    game->canvasGoBack();
+    game->ShowErrorPopup();
+    Frames(10);
+    shot("error");
+    game->canvasGoBack();
+    game->canvasGoBack();
+
+    // A first run: the tutorial's two pages, then the pause page over play.
+    engine::PlayerPrefs::SetInt("SeenTutorial", 0);
+    game = StartRun();
+    Frames(90);
+    shot("tutorial-1");
+    game->TutorialTwo();
+    Frames(90);
+    shot("tutorial-2");
+    game->HideTutorial();
+    Frames(30);
+    game->PauseGame();
+    Frames(10);
+    shot("pause");
+    game->ResumeGame();
+    for (int i = 0; i < 12; ++i) game->DecreaseTimeRemaining(0);
+    Frames(200);
+    shot("gameover");
+    return ok;
+  }
+
  private:
   double now_ = 0;
   engine::Engine engine_{[this] { return now_ += kFrame; }};
   engine::Renderer* renderer_ = nullptr;  // owned by the engine
   std::filesystem::path out_;
 
-  static engine::RendererSettings Settings() {
+  static engine::RendererSettings Settings(int width, int height) {
     engine::RendererSettings s;
+    s.width = width;
+    s.height = height;
     s.backend = engine::RenderBackend::Offscreen;
     s.driver = "opengl";
     s.drawOnlyCaptures = true;
@@ -148,6 +254,13 @@ class Screens {
     }
     for (engine::GameObject* o : parts) {
       if (o) o->transform().Translate({0, dy, 0});
+    }
+  }
+  // Frames with a pause between them, so art made on the workers in real time is ready.
+  void Settle(int n) {
+    for (int i = 0; i < n; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      Frames(1);
     }
   }
   // A later load of the game scene: play starts at once.
@@ -181,6 +294,11 @@ int RunScreensTool(const CommandLine& cl) {
   {
     Screens screens(*out);
     ok = screens.Run();
+  }
+  for (auto [width, height, suffix] : {std::tuple{1080, 1920, ""}, std::tuple{540, 960, "-540"}}) {
+    Screens pages(*out, width, height);
+    ok &= pages.RunPages(suffix);
+    ok &= pages.ShopShots(suffix);
   }
   engine::PlayerPrefs::Close();
   Analytics::Close();

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "engine/core/Random.h"
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write should fail and be reported, not kill the process unsaid.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   app::CommandLine cl = app::CommandLine::Parse(args);
   if (!cl.error.empty()) {

@@ -26,14 +26,6 @@ constexpr float kGameOverDim = 0.62f;
 constexpr float kNextRunDim = 0.45f;
 constexpr engine::Color kSoftWhite{0.85f, 0.82f, 0.96f, 1};
 
-engine::ui::Canvas& MakeCanvas(GameUi& ui, const char* name, int order) {
-  engine::GameObject& o = ui.scene.CreateObject(name);
-  o.AddComponent<engine::ui::RectTransform>().Stretch();
-  auto& canvas = o.AddComponent<engine::ui::Canvas>();
-  canvas.sortingOrder = order;
-  return canvas;
-}
-
 engine::ui::Image& Well(engine::Transform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
   engine::ui::Image& image =
       Picture(parent, "Well", Art("ui/panel_inset.svg", {128, 128}), anchor, position, size);
@@ -82,7 +74,7 @@ void BuildGameOverCanvas(GameUi& ui) {
 
   Picture(c, "Ink", Art("squid/particles/ink_1.svg", {340, 340}), kCentre, {250, -620}, {340, 340})
       .color = {1, 1, 1, 0.9f};
-  engine::ui::Image& panel = Panel(c, "Panel", "ui/panel.svg", kTop, {0, -420}, {900, 1060});
+  engine::ui::Image& panel = Panel(c, "Panel", "ui/panel.svg", kTop, {0, -420}, {900, 1260});
   engine::Transform& p = panel.transform();
   Picture(c, "Header", Art("ui/gameover_header.svg", {1000, 312}), kTop, {0, -250}, {1000, 312});
   Label(c, "Title", "Game over", kTop, {0, -345}, {900, 118}, {.size = 86});
@@ -126,8 +118,9 @@ void BuildGameOverCanvas(GameUi& ui) {
         &Picture(bar.transform(), "Sector Badge", badges.badges[0], kCentre, {-304, 0}, {88, 88});
     badges.next = &Picture(bar.transform(), "Next Sector Badge", badges.badges[1], kCentre,
                            {304, 0}, {88, 88});
+    // Clear of the end badges, as on the in-run bar.
     engine::ui::RectTransform& slide = engine::ui::MakeRect(bar.transform(), "Handle Slide Area");
-    slide.Stretch(8, 0, 8, 0);
+    slide.Stretch(kSkinIconInset, 0, kSkinIconInset, 0);
     g.gameOverSectorDistanceIcon =
         &Picture(slide.transform(), "Skin Icon", SkinIcons().front(), kCentre, {}, {68, 68});
     g.gameOverSectorDistanceIcon->GetComponent<engine::ui::RectTransform>()->sizeDelta = {68, 20};
@@ -136,10 +129,19 @@ void BuildGameOverCanvas(GameUi& ui) {
 
   engine::ui::Button& again = PillButton(p, "Restart Button", "Play again", ButtonKind::Primary,
                                          kTop, {0, -680}, {560, 187});
-  again.onClick.AddListener([&bm] { bm.RestartGame(); });
-  engine::ui::Button& home = RoundButton(p, "Home Button", "home", kTop, {-220, -900}, 120);
-  home.onClick.AddListener([&bm] { bm.Frontend(); });
-  AddSettingsToggles(p, g, bm, kTop, {0, -900}, 220, 120);
+  Bind(again, bm, &ButtonManager::RestartGame);
+  engine::ui::Button& shop =
+      PillButton(p, "Shop Button", "Shop", ButtonKind::Secondary, kTop, {0, -890}, {420, 140});
+  Bind(shop, bm, &ButtonManager::ShowUpgradesPanel);
+  Picture(shop.transform(), "Shop Icon", Art("ui/buttons/round_shop.svg", {96, 96}), {0, 0.5f},
+          {22, 8}, {96, 96});
+  g.rewardMessage =
+      &Label(p, "Reward Message", "", kTop, {0, -1040}, {760, 50}, {.size = 36, .outline = false});
+  engine::ui::Button& home = RoundButton(p, "Home Button", "home", kTop, {-270, -1100}, 120);
+  Bind(home, bm, &ButtonManager::Frontend);
+  AddSettingsToggles(p, g, bm, kTop, {-90, -1100}, 180, 120);
+  Bind(RoundButton(p, "Menu Button", "menu", kTop, {270, -1100}, 120), bm,
+       &ButtonManager::ShowMenu);
 
   // The screen drops in from above and settles while the world is already still.
   constexpr float kEnter = 0.7f;
@@ -175,9 +177,9 @@ void BuildNextRunCanvas(GameUi& ui) {
         {0, -300}, {760, 120}, {.size = 38, .color = kPanelInk, .bold = false, .outline = false});
   engine::ui::Button& next = PillButton(p, "Continue Button", "Continue", ButtonKind::Primary, kTop,
                                         {0, -450}, {560, 187});
-  next.onClick.AddListener([&bm] { bm.StartNextRun(); });
+  Bind(next, bm, &ButtonManager::StartNextRun);
   engine::ui::Button& end = RoundButton(p, "End Button", "close", kTop, {0, -680}, 110);
-  end.onClick.AddListener([&bm] { bm.ForceGameOver(); });
+  Bind(end, bm, &ButtonManager::ForceGameOver);
   Label(p, "End Caption", "End the game", kTop, {0, -800}, {500, 50},
         {.size = 32, .color = kPanelInk, .bold = false, .outline = false});
 

@@ -32,6 +32,9 @@ constexpr std::array<const char*, 5> kCaptions = {
     "...all the way back to the sea, where the babies are waiting.",
 };
 
+// The second panel's squid waits at the bottom of the water.
+constexpr std::size_t kCaptionAtTop = 1;
+
 engine::ui::Canvas& Screen(engine::Scene& scene, const char* name) {
   engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.transform().SetPosition({0, 0, -10});
@@ -90,11 +93,19 @@ void BuildComic(engine::Scene& scene) {
   for (std::size_t i = 0; i < kCaptions.size(); ++i) {
     const std::string n = std::to_string(i + 1);
     engine::ui::Image& panel = FullScreen(t, ("Comic " + n).c_str(), "comic/comic_" + n + ".svg");
-    // A band under the caption keeps it readable over any picture.
-    engine::ui::Image& band =
-        Panel(panel.transform(), "Caption Band", "ui/panel.svg", kBottom, {0, 14}, {1052, 330});
-    band.color = {1, 1, 1, 0.88f};
-    Label(panel.transform(), "Caption", kCaptions[i], kBottom, {0, 168}, {960, 150}, {.size = 46});
+    // A band under the caption keeps it readable over any picture; it goes up into the sky
+    // where the picture's subject is at the bottom.
+    engine::ui::Image* band = nullptr;
+    if (i == kCaptionAtTop) {
+      band = &Panel(panel.transform(), "Caption Band", "ui/panel.svg", kTop, {0, -14}, {1052, 280});
+      Label(panel.transform(), "Caption", kCaptions[i], kTop, {0, -78}, {960, 150}, {.size = 46});
+    } else {
+      band =
+          &Panel(panel.transform(), "Caption Band", "ui/panel.svg", kBottom, {0, 14}, {1052, 330});
+      Label(panel.transform(), "Caption", kCaptions[i], kBottom, {0, 168}, {960, 150},
+            {.size = 46});
+    }
+    band->color = {1, 1, 1, 0.88f};
     panels[i] = &panel;
   }
   comic.comic1 = panels[0];
@@ -113,21 +124,24 @@ void BuildComic(engine::Scene& scene) {
 }
 
 void BuildFrontend(engine::Scene& scene) {
+  // The way home: the player's name over the loading picture while the game scene loads, which
+  // then opens on its title screen, the one the game starts on.
   AddLoader(scene);
   engine::ui::Canvas& canvas = Screen(scene, "FrontendCanvas");
   engine::Transform& t = canvas.transform();
   FullScreen(t, "Backdrop", "ui/loading_bg.svg");
-  Picture(t, "Logo", Art("ui/logo.svg", {900, 387}), kTop, {0, -200}, {900, 387});
   Label(t, "Name Caption", "Playing as", kTop, {0, -660}, {900, 56}, {.size = 40, .color = kCyan});
   engine::ui::Text& name = Label(t, "Player Name", "", kTop, {0, -720}, {960, 80}, {.size = 60});
   canvas.gameObject().AddComponent<Frontend>().debugText = &name.gameObject();
-
-  engine::GameObject& buttonObject = scene.CreateObject("ButtonManager");
-  ButtonManager& buttons = buttonObject.AddComponent<ButtonManager>();
-  EffectSource(buttonObject, Sound::click);
-  engine::ui::Button& play =
-      PillButton(t, "Play Button", "Play", ButtonKind::Primary, kBottom, {0, 460}, {560, 187});
-  play.onClick.AddListener([&buttons] { buttons.RestartGame(); });
+  Label(t, "Loading Text", "Loading", kBottom, {0, 250}, {800, 70}, {.size = 52});
+  engine::ui::Slider& bar = Bar(t, "Loading Bar",
+                                {.track = "ui/loading_track.svg",
+                                 .fill = "ui/loading_fill.svg",
+                                 .trackSize = {640, 48},
+                                 .slice = 24},
+                                "Loading Fill Area", kCyan, kBottom, {0, 170});
+  bar.SetValue(0);
+  canvas.gameObject().AddComponent<LoadingManager>().loadingBar = &bar;
 }
 
 }  // namespace content

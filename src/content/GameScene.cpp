@@ -185,6 +185,11 @@ void BuildGame(engine::Scene& scene) {
   BuildFrontendCanvas(ui);
   BuildNextRunCanvas(ui);
   BuildGameOverCanvas(ui);
+  BuildUpgradesCanvas(ui);
+  BuildSkinsCanvas(ui);
+  BuildIapCanvas(ui);
+  BuildMenuCanvases(ui);
+  BuildPopupCanvases(ui);
   BuildLoadingFrameCanvas(ui);
 }
 
@@ -195,6 +200,7 @@ engine::ScenePreload GamePreload() {
       for (const auto& frame : tile->frames) sprites.push_back(frame);
     }
     for (const auto& art : SquidArt()) sprites.push_back(art);
+    for (const auto& icon : ShopArt()) sprites.push_back(ui_kit::PreloadSprite(icon));
     std::vector<std::function<void()>> jobs = engine::Renderer::PreloadFor(sprites)(engine);
     for (auto& job : Sounds::Preload()(engine)) jobs.push_back(std::move(job));
     return jobs;

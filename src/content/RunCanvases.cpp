@@ -29,14 +29,6 @@ constexpr engine::Color kHealthMessage{0.49f, 1, 0.48f, 1};
 constexpr engine::Color kShakedownViolet{0.79f, 0.66f, 1, 1};
 constexpr engine::Color kYellowGlow{1, 0.85f, 0.2f, 0.5f};
 
-engine::ui::Canvas& MakeCanvas(GameUi& ui, const char* name, int order) {
-  engine::GameObject& o = ui.scene.CreateObject(name);
-  o.AddComponent<engine::ui::RectTransform>().Stretch();
-  auto& canvas = o.AddComponent<engine::ui::Canvas>();
-  canvas.sortingOrder = order;
-  return canvas;
-}
-
 // A soft dark band fading away from the top or bottom edge.
 void Shade(engine::Transform& parent, const char* name, bool top, float height, float alpha) {
   engine::ui::Image& shade = Picture(parent, name, Art("ui/gradient_bottom.svg", {64, 256}),
@@ -60,8 +52,9 @@ void AddSectorDecor(GameUi& ui, engine::ui::Slider& bar, engine::ui::Image*& ski
   badges.current = &Picture(t, "Sector Badge", badges.badges[0], kCentre, {-edge, 0}, {88, 88});
   badges.next = &Picture(t, "Next Sector Badge", badges.badges[1], kCentre, {edge, 0}, {88, 88});
 
+  // The icon rides between the badges at the bar's ends, never over them.
   engine::ui::RectTransform& slide = engine::ui::MakeRect(t, "Handle Slide Area");
-  slide.Stretch(8, 0, 8, 0);
+  slide.Stretch(kSkinIconInset, 0, kSkinIconInset, 0);
   skinIcon = &Picture(slide.transform(), "Skin Icon", SkinIcons().front(), kCentre, {}, {68, 68});
   // The slider stretches its handle over the slide area's height; this makes it 68 square.
   skinIcon->GetComponent<engine::ui::RectTransform>()->sizeDelta = {68, 68 - barSize.y};
@@ -111,10 +104,10 @@ std::shared_ptr<engine::AnimationClip> PressClip(const std::string& hand, const 
 
 }  // namespace
 
-std::vector<engine::SpritePtr> SkinIcons() {
+std::vector<engine::SpritePtr> SkinIcons(float size) {
   std::vector<engine::SpritePtr> out;
   for (const auto& skin : upgrade_catalogue::kSkins)
-    out.push_back(Art("ui/skins/icon_" + std::string(skin.id) + ".svg", {68, 68}));
+    out.push_back(Art("ui/skins/icon_" + std::string(skin.id) + ".svg", {size, size}));
   return out;
 }
 
@@ -225,7 +218,7 @@ void BuildFrontendCanvas(GameUi& ui) {
 
   engine::ui::Button& play =
       PillButton(t, "Play Button", "Play", ButtonKind::Primary, kBottom, {0, 540}, {560, 187});
-  play.onClick.AddListener([&bm] { bm.PlayGame(); });
+  Bind(play, bm, &ButtonManager::PlayGame);
   engine::ui::Image& hand =
       Picture(t, "Play Hand", Art("ui/hint_hand.svg", {200, 200}), kBottom, {210, 600}, {200, 200});
   hand.GetComponent<engine::ui::RectTransform>()->pivot = {0.5f, 0.9f};
@@ -239,6 +232,8 @@ void BuildFrontendCanvas(GameUi& ui) {
   }
 
   AddSettingsToggles(t, g, bm, kBottomLeft, {40, 40}, 130, 110);
+  Bind(RoundButton(t, "Menu Button", "menu", kTopRight, {-36, -36}, 110), bm,
+       &ButtonManager::ShowMenu);
   g.appNumber = &Label(t, "App Number", "", kBottomRight, {-24, 18}, {320, 40},
                        {.size = 26,
                         .color = {1, 1, 1, 0.6f},
@@ -255,7 +250,7 @@ void BuildTutorialCanvas(GameUi& ui) {
 
   Cover(t, "Dim", {0.02f, 0.02f, 0.08f, 0.3f});
   engine::ui::Image& panel =
-      Panel(t, "Tutorial Panel", "ui/panel_light.svg", kBottom, {0, 240}, {880, 640});
+      Panel(t, "Tutorial Panel", "ui/panel_light.svg", kBottom, {0, 240}, {900, 700});
   engine::Transform& p = panel.transform();
   engine::ui::Image& rings = Picture(p, "Tutorial Rings", Art("ui/hint_tap.svg", {128, 128}), kTop,
                                      {-18, -160}, {128, 128});
@@ -263,8 +258,9 @@ void BuildTutorialCanvas(GameUi& ui) {
   g.tutorialImage = &Picture(p, "Tutorial Image", Art("ui/hint_hand.svg", {200, 200}), kTop,
                              {0, -40}, {200, 200});
   g.tutorialSprites = {Art("ui/hint_hand.svg", {200, 200}), Art("ui/health_icon.svg", {200, 200})};
-  g.tutorialText = &Label(p, "Tutorial Text", "", kCentre, {0, -30}, {800, 150},
-                          {.size = 50, .color = kPanelInk, .outline = false});
+  // Room for both pages' two lines at any window size, clear of the button below.
+  g.tutorialText = &Label(p, "Tutorial Text", "", kCentre, {0, -10}, {840, 150},
+                          {.size = 46, .color = kPanelInk, .outline = false});
   g.gotItButton =
       &PillButton(p, "Got It Button", "Got it", ButtonKind::Primary, kBottom, {0, 44}, {460, 154});
 

@@ -24,11 +24,9 @@ void AddSettingsToggles(engine::Transform& parent, Game& game, ButtonManager& bu
     const std::string icon = s.icon;
     engine::ui::Button& b =
         ui_kit::RoundButton(parent, s.name, icon + "_on", anchor, {s.x, first.y}, size);
-    if (s.setting == SettingsToggleIcon::Setting::Music) {
-      b.onClick.AddListener([&buttons] { buttons.ToggleMusic(); });
-    } else {
-      b.onClick.AddListener([&buttons] { buttons.ToggleSoundEffects(); });
-    }
+    Bind(b, buttons,
+         s.setting == SettingsToggleIcon::Setting::Music ? &ButtonManager::ToggleMusic
+                                                         : &ButtonManager::ToggleSoundEffects);
     auto& view = b.gameObject().AddComponent<SettingsToggleIcon>();
     view.game = &game;
     view.setting = s.setting;

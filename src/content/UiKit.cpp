@@ -52,6 +52,8 @@ constexpr ArtFile kInterfaceArt[] = {
     {"ui/buttons/round_music_off.svg", {110, 110}},
     {"ui/buttons/round_sound_on.svg", {110, 110}},
     {"ui/buttons/round_sound_off.svg", {110, 110}},
+    {"ui/buttons/round_menu.svg", {110, 110}},
+    {"ui/selection_pill.svg", {256, 176}},
 };
 
 engine::ui::Text& Styled(engine::ui::Text& t, const LabelStyle& style) {
@@ -67,6 +69,27 @@ engine::ui::Text& Styled(engine::ui::Text& t, const LabelStyle& style) {
   t.raycastTarget = false;
   t.wrap = true;
   return t;
+}
+
+// The keys' selection: an outline a little larger than the control, shown only while it is the
+// selected one (Selectable shows and hides it).
+constexpr float kSelectionMargin = 16;
+
+void AddSelectionOutline(engine::ui::Selectable& control, bool round, float roundSize) {
+  engine::Transform& t = control.transform();
+  engine::ui::Image* outline = nullptr;
+  if (round) {
+    const float s = roundSize + 2 * kSelectionMargin;
+    outline = &Picture(t, "Selection", Art("ui/selection_ring.svg", {s, s}), kCentre, {}, {s, s});
+  } else {
+    outline = &Picture(t, "Selection", Art("ui/selection_pill.svg", {256, 176}), kCentre, {}, {});
+    outline->GetComponent<engine::ui::RectTransform>()->Stretch(
+        -kSelectionMargin, -kSelectionMargin, -kSelectionMargin, -kSelectionMargin);
+    outline->type = engine::ui::ImageType::Sliced;
+    outline->border = {80, 80, 80, 80};
+  }
+  outline->gameObject().SetActive(false);
+  control.selectionHighlight = &outline->gameObject();
 }
 
 }  // namespace
@@ -144,6 +167,7 @@ engine::ui::Button& PillButton(engine::Transform& parent, const std::string& nam
                    .outline = !primary});
   }
   b.colors.pressedColor = {0.8f, 0.8f, 0.8f, 1};
+  AddSelectionOutline(b, false, 0);
   return b;
 }
 
@@ -155,6 +179,7 @@ engine::ui::Button& RoundButton(engine::Transform& parent, const std::string& na
   Place(*image.GetComponent<engine::ui::RectTransform>(), anchor, position, {size, size});
   engine::ui::Button& b = image.gameObject().AddComponent<engine::ui::Button>();
   b.targetGraphic = &image;
+  AddSelectionOutline(b, true, size);
   return b;
 }
 
@@ -179,9 +204,10 @@ engine::ui::Slider& Bar(engine::Transform& parent, const std::string& name, cons
     }
     if (c.name == "Slider Fill Area") {
       c.name = fillAreaName;
+      // The fill is drawn whole and cut off at the value, so its rounded end never squashes
+      // and a nearly empty bar shows a sliver, not a blob.
       auto* fill = c.GetComponentInChildren<engine::ui::Image>(true);
-      fill->type = engine::ui::ImageType::Sliced;
-      fill->border = slice;
+      fill->type = engine::ui::ImageType::Filled;
       fill->color = fillColor;
       fill->raycastTarget = false;
     }

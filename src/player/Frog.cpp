@@ -381,7 +381,7 @@ void Frog::StillTentacles() {
 
 void Frog::ColorFrog() {
   const std::string skin =
-      GameManager::instance ? GameManager::instance->LoadEquippedSkin() : std::string();
+      GameManager::instance ? GameManager::instance->LoadWornSkin() : std::string();
   if (auto* renderer = ball ? ball->GetComponent<engine::SpriteRenderer>() : nullptr) {
     for (const auto& sprite : squidSkins) {
       if (sprite && sprite->name() == skin) {

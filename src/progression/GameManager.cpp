@@ -158,6 +158,8 @@ int GameManager::LoadPowerupLevel(PowerupType powerupName) const {
 void GameManager::IncreasePowerupLevel(PowerupType powerupName) {
   const std::string_view key = PowerupTypeName(powerupName);
   if (key.empty()) return;
+  // A damaged negative level counts as the base one, so a purchase always lands on level 1.
+  if (PlayerPrefs::GetInt(key) < 0) PlayerPrefs::SetInt(key, 0);
   IncrementInt(key);
 }
 
@@ -257,6 +259,17 @@ void GameManager::SetSkins(std::string_view skinToAdd) {
 
 std::string GameManager::LoadEquippedSkin() const {
   return PlayerPrefs::GetString("equippedSkin");
+}
+
+std::string GameManager::LoadWornSkin() const {
+  std::string skin = LoadEquippedSkin();
+  if (upgrade_catalogue::IsSkinId(skin)) return skin;
+  if (loggedUnknownSkin_ != skin) {
+    loggedUnknownSkin_ = skin;
+    engine::Log::Warning(kArea, "equipped skin \"" + skin.substr(0, 48) +
+                                    "\" is not a skin of the game; showing the starting skin");
+  }
+  return std::string(upgrade_catalogue::kStartingSkin);
 }
 
 void GameManager::SetEquippedSkin(std::string_view skin) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -119,6 +120,7 @@ class GameManager : public engine::Behaviour {
   void ResolveNegativeBalance();
   /// The stored level under the member's name, unchecked; UpgradeData clamps it to its table.
   int LoadPowerupLevel(PowerupType powerupName) const;
+  /// Stores level + 1 (a negative stored level counts as 0); no upper bound.
   void IncreasePowerupLevel(PowerupType powerupName);
   float LoadDistance() const;
   /// Stores distance as the best; the caller decides that it is one.
@@ -152,6 +154,9 @@ class GameManager : public engine::Behaviour {
   /// does not have is refused with a log line.
   void SetSkins(std::string_view skinToAdd);
   std::string LoadEquippedSkin() const;
+  /// The skin the squid and the shop show: the equipped one, or the starting skin when the
+  /// store holds none of the game's (logged once per such value).
+  std::string LoadWornSkin() const;
   /// Stores skin, or "" for none; a skin the game does not have is refused with a log line.
   void SetEquippedSkin(std::string_view skin);
   std::string LoadEquippedPowerups() const;
@@ -253,6 +258,7 @@ class GameManager : public engine::Behaviour {
 
  private:
   bool signInResultSeen_ = false;
+  mutable std::optional<std::string> loggedUnknownSkin_;
   void ReportScore(std::string_view board, std::string_view what, float thisScore);
   /// The completion line of a score report.
   static void LogScoreReported(std::string_view what, bool success);

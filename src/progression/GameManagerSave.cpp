@@ -96,6 +96,29 @@ std::int32_t FloorToInt32(std::string_view key, float value) {
                                   std::to_string(pinned));
   return pinned;
 }
+// What of a stored string the save text may carry: exactly what an import accepts, so an export
+// always imports again. A damaged skin list keeps its skins; any other damaged value travels
+// empty, as after DeleteSaves. The stored value itself is left alone.
+std::string Exportable(std::string_view key, std::string value) {
+  const bool separators = value.find_first_of(";=") != std::string::npos;
+  if (!separators && IsPrintableAscii(value) && CheckStringValue(key, value).empty()) return value;
+  std::string kept;
+  if (key == "unlockedSkins" || key == "squidsSavedSkins") {
+    std::string_view list = value;
+    for (bool more = true; more;) {
+      const std::size_t comma = list.find(',');
+      more = comma != std::string_view::npos;
+      const std::string_view element = list.substr(0, comma);
+      if (upgrade_catalogue::IsSkinId(element))
+        kept += (kept.empty() ? "" : ",") + std::string(element);
+      if (more) list.remove_prefix(comma + 1);
+    }
+  }
+  engine::Log::Warning(kArea, "stored " + std::string(key) + " " + Quote(value) +
+                                  " is not a value the save text can carry; it carries " +
+                                  Quote(kept));
+  return kept;
+}
 }  // namespace
 
 // ---- building the save text ----
@@ -103,7 +126,7 @@ std::int32_t FloorToInt32(std::string_view key, float value) {
 std::string GameManager::GetString(std::string_view key, std::string_view type) const {
   if (type == "int") return std::to_string(PlayerPrefs::GetInt(key));
   if (type == "float") return std::to_string(FloorToInt32(key, PlayerPrefs::GetFloat(key)));
-  if (type == "string") return PlayerPrefs::GetString(key);
+  if (type == "string") return Exportable(key, PlayerPrefs::GetString(key));
   engine::Log::Error(kArea, "no value kind \"" + std::string(type) + "\" for " + std::string(key) +
                                 " (want int, float or string)");
   return "";

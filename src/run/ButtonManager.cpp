@@ -15,6 +15,16 @@ void ButtonManager::Start() {
   game_ = gamePrefab ? gamePrefab->GetComponent<Game>() : nullptr;
 }
 
+bool ButtonManager::PlaysClick(Relay relay) {
+  for (Relay silent : {&ButtonManager::RateApp, &ButtonManager::ForceGameOver,
+                       &ButtonManager::HideTutorialButton, &ButtonManager::ShowTutorialButton,
+                       &ButtonManager::HideTutorial, &ButtonManager::HideAllMenus,
+                       &ButtonManager::CheatCodePellam, &ButtonManager::CheatCodeVok}) {
+    if (relay == silent) return false;
+  }
+  return true;
+}
+
 void ButtonManager::Click() {
   if (click_) click_->Play();
 }
@@ -80,6 +90,11 @@ void ButtonManager::RateApp() {
 
 void ButtonManager::Frontend() {
   Click();
+  // From a paused run or game over the clock is stopped; the title's loading waits on it.
+  engine::Time::SetTimeScale(1);
+  // The "Frontend" scene loads the game scene again, which then opens on the same title screen
+  // as at start.
+  if (GameManager::instance) GameManager::instance->frontendSeen = false;
   gameObject().engine().scenes().LoadScene("Frontend");
 }
 
@@ -147,6 +162,56 @@ void ButtonManager::ShowSavesUI() {
   } else if (game_) {
     game_->ShowErrorPopup();
   }
+}
+
+void ButtonManager::ShowSquidSkins() {
+  Click();
+  if (game_) game_->ShowSkins();
+}
+
+void ButtonManager::HideSquidSkins() {
+  Click();
+  if (game_) game_->canvasGoBack();
+}
+
+void ButtonManager::SelectSkin(int skinNumber) {
+  Click();
+  if (game_) game_->SelectAndPopulateSkinsPanel(skinNumber);
+}
+
+void ButtonManager::ShowUpgradesPanel() {
+  Click();
+  if (game_) game_->ShowUpgradesPanel();
+}
+
+void ButtonManager::HideUpgradesPanel() {
+  Click();
+  if (game_) game_->canvasGoBack();
+}
+
+void ButtonManager::ShowUpgradesTab() {
+  Click();
+  if (game_) game_->ShowUpgradesTab();
+}
+
+void ButtonManager::SelectUpgrade(int buttonNumber) {
+  Click();
+  if (game_) game_->SelectAndPopulateUpgradesPanel(buttonNumber);
+}
+
+void ButtonManager::ShowIAP() {
+  Click();
+  if (game_) game_->ShowIAP();
+}
+
+void ButtonManager::HideIAP() {
+  Click();
+  if (game_) game_->HideIAP("");
+}
+
+void ButtonManager::ResumeGame() {
+  Click();
+  if (game_) game_->ResumeGame();
 }
 
 void ButtonManager::CheatCode(std::string_view input) {

@@ -11,14 +11,21 @@ class GameObject;
 }  // namespace engine
 class Game;
 
-/// On a scene object with the click sound's AudioSource. Bound to buttons in the scene; every
-/// relay is safe to call before set-up or without a run controller (it then does nothing).
+/// On a scene object with the click sound's AudioSource. Bound to buttons in the scene (with
+/// content::Bind, one relay per control); every relay is safe to call before set-up or without
+/// a run controller (it then does nothing). The relays in the order of the table; those marked
+/// silent play no click themselves (Bind gives their controls one).
 class ButtonManager : public engine::Behaviour {
  public:
   /// The object carrying Game.
   engine::GameObject* gamePrefab = nullptr;
   /// Consecutive presses each phase of the hidden coin code needs.
   static constexpr int kCodePresses[3] = {3, 2, 3};
+
+  using Relay = void (ButtonManager::*)();
+  using IndexRelay = void (ButtonManager::*)(int);
+  /// Whether a relay plays the click itself.
+  static bool PlaysClick(Relay relay);
 
   void PlayGame();
   void HideFrontend();
@@ -29,23 +36,39 @@ class ButtonManager : public engine::Behaviour {
   void ToggleSoundEffects();
   void ToggleMusic();
   void Leaderboards();
-  void RateApp();
+  void RateApp();  ///< silent
   void Frontend();
   void RestartGame();
-  void ForceGameOver();
-  void HideTutorialButton();
-  void ShowTutorialButton();
-  void HideTutorial();
+  void ForceGameOver();       ///< silent
+  void HideTutorialButton();  ///< silent
+  void ShowTutorialButton();  ///< silent
+  void HideTutorial();        ///< silent
   void HideErrorPopup();
   void StartNextRun();
   void ShowMenu();
   void HideMenu();
   void ShowStats();
   void HideStats();
-  void HideAllMenus();
+  void HideAllMenus();  ///< silent
   void ShowSavesUI();
+  void ShowSquidSkins();
+  void HideSquidSkins();
+  void SelectSkin(int skinNumber);
+  void ShowUpgradesPanel();
+  void HideUpgradesPanel();
+  /// From the skins panel back to the upgrades panel it replaced.
+  void ShowUpgradesTab();
+  void SelectUpgrade(int buttonNumber);
+  void ShowIAP();
+  void HideIAP();
+  /// The hidden coin code's two inputs; silent, and their controls too (they are hidden).
   void CheatCodePellam() { CheatCode("Pellam"); }
   void CheatCodeVok() { CheatCode("Vok"); }
+  /// Leaves the pause page for the run it holds.
+  void ResumeGame();
+
+  /// The click sound.
+  void Click();
 
   void Start() override;
 
@@ -55,7 +78,6 @@ class ButtonManager : public engine::Behaviour {
   int count_ = 0;
   int phase_ = 0;
 
-  void Click();
   Game* FindGame() const;
   void CheatCode(std::string_view input);
 };

@@ -1,7 +1,8 @@
 // The run controller on "GamePrefab": health, distance, sectors, coins, the in-run interface,
 // feedback, the canvas stack, game over and the next run. One class, sources split by concern:
 // GameRun.cpp (set-up, frame step, health, coins), GameHud.cpp (feedback), GameMenus.cpp
-// (canvas stack, settings, tutorial, front end), GameOver.cpp (death, game over, next run).
+// (canvas stack, settings, tutorial, front end), GameOver.cpp (death, game over, next run),
+// GameShop.cpp (the upgrades and skins panels, the reward and the purchase placeholder).
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "progression/UpgradeData.h"
 
 namespace engine {
 class AudioClip;
@@ -32,7 +34,6 @@ class Text;
 class Frog;
 class RunReport;
 class TileManager;
-class UpgradeData;
 struct RunRecord;
 
 /// Every field before the operations is set by the scene; all calls are main-thread only.
@@ -125,6 +126,8 @@ class Game : public engine::Behaviour {
   engine::ui::Text* myStats = nullptr;
   /// Carries the ButtonManager and its click sound.
   engine::GameObject* buttonManager = nullptr;
+  /// The pause page over a run: Resume, Settings, Home.
+  engine::ui::Canvas* pauseCanvas = nullptr;
 
   // ---- game over and next run ----
   /// Its animator has the trigger "PlayAnimation".
@@ -139,6 +142,36 @@ class Game : public engine::Behaviour {
   engine::ui::Slider* gameOverSectorSlider = nullptr;
   engine::GameObject* gameOverSectorSliderGameobject = nullptr;
   engine::ui::Text* nextSectorText = nullptr;
+
+  // ---- shop ----
+  /// Ten, in shop order; each has a child "Text" (price or "Max") and a child "Icon" image.
+  std::vector<engine::ui::Button*> upgradeButtons;
+  engine::ui::Text* upgradeTitleText = nullptr;
+  engine::ui::Text* upgradeLevelText = nullptr;
+  engine::ui::Text* upgradeDescriptionText = nullptr;
+  /// Carries the rich text that shows the price.
+  engine::GameObject* upgradePriceTextObject = nullptr;
+  engine::ui::Button* upgradeBuyButton = nullptr;
+  /// An image moved onto the selected upgrade button.
+  engine::GameObject* selectedFrame = nullptr;
+  /// Starts a run; its child text is "Play" when the shop was opened from the front end.
+  engine::ui::Button* upgradeTryAgainButton = nullptr;
+  /// Nine, in skin index order; each has a child "Text" and a child "Icon" image.
+  std::vector<engine::ui::Button*> skinButtons;
+  engine::ui::Text* skinTitleText = nullptr;
+  engine::GameObject* skinPriceTextObject = nullptr;
+  /// Its child text reads "Buy", "Equip" or "Equipped".
+  engine::ui::Button* skinBuyButton = nullptr;
+  engine::GameObject* selectedFrameSkins = nullptr;
+  engine::ui::Button* skinTryAgainButton = nullptr;
+  /// Shown while some skin can be bought.
+  engine::GameObject* newSkinNotification = nullptr;
+  engine::ui::Text* rewardMessage = nullptr;
+  engine::ui::Button* rewardAdButton = nullptr;
+  /// The purchase placeholder's page (the canvas stack's "IAP" has no canvas of its own).
+  engine::ui::Canvas* iapCanvas = nullptr;
+  /// The balance on the shop's pages; UpdateCoinText refreshes them with the in-run counter.
+  std::vector<engine::ui::Text*> shopCoinTexts;
 
   // ---- run controller operations ----
   /// Heals by caller: "powerupCar", "checkPoint", "sea"; other texts heal nothing.
@@ -220,6 +253,16 @@ class Game : public engine::Behaviour {
   void CheatCode();
   /// The canvas stack, bottom first.
   const std::vector<std::string>& canvasStack() const { return canvasStack_; }
+  /// The back key (Escape, a gamepad's B, the phone's key): closes the error popup, else
+  /// pauses a run in play, else goes back a page.
+  void BackKey();
+  /// Whether a run is in play with no page over it (so it can pause).
+  bool CanPause() const;
+  /// Stops the run's clock under the pause page ("pause" on the stack), the music ducked.
+  void PauseGame();
+  /// Leaves the pause page: the clock and the music as they were.
+  void ResumeGame();
+  bool paused() const { return paused_; }
   /// Where the shop was opened from: "gameover" or "frontend".
   const std::string& shopSource() const { return shopSource_; }
 
@@ -230,6 +273,37 @@ class Game : public engine::Behaviour {
   /// The pause after the sea, offering the next run.
   void ShowNextRunCanvas();
   engine::Routine DeathSequence();
+
+  // ---- shop ----
+  void ShowUpgradesPanel();
+  void HideUpgradesPanel() { canvasGoBack(); }
+  void HideSkins() { canvasGoBack(); }
+  void ShopPanelBack(const std::string& /*name*/) { canvasGoBack(); }
+  /// Back from the skins panel to the upgrades panel it replaced, without a second push.
+  void ShowUpgradesTab();
+  void SelectAndPopulateUpgradesPanel(int i);
+  void RecolorUpgradeButtons();
+  /// descriptionText with every "{x}" filled for the member's level `thisNextLevel`.
+  std::string GetUpgradeDescription(const std::string& descriptionText, PowerupType thisPowerupName,
+                                    int thisNextLevel) const;
+  void BuyUpgrade(int buttonNumber);
+  /// The purchase itself; nothing changes without the coins or past the table's end.
+  void UpgradeTransaction(PowerupType upgradeName, const LevelTable& listData, int i);
+  void ShowSkins();
+  void SelectAndPopulateSkinsPanel(int i);
+  void RecolorSkinButtons();
+  void BuySkin(int i);
+  void EquipSkin(const std::string& name);
+  /// Skins not owned whose price is at most the balance.
+  int GetAvailableSkins() const;
+  void UpdateNewSkinNotification();
+  void GrantReward();
+  void DenyReward();
+  void ShowIAP();
+  void HideIAP(const std::string& /*_lastCanvas*/) { canvasGoBack(); }
+  /// The selected entry of each panel (for the keyboard and the bot).
+  int selectedUpgrade() const { return selectedUpgrade_; }
+  int selectedSkin() const { return selectedSkin_; }
 
   // ---- power-ups ----
   /// The baby squid template.
@@ -278,7 +352,13 @@ class Game : public engine::Behaviour {
   std::string shopSource_ = "gameover";
   std::vector<std::string> canvasStack_;
   int tutorialPage_ = 0;
+  int selectedUpgrade_ = 0;
+  int selectedSkin_ = 0;
+  bool paused_ = false;
+  float timeScaleBeforePause_ = 1;
 
+  /// The mixers at the settings' levels, the music lower while paused.
+  void ApplyAudioLevels();
   /// Deactivates the squid, its legs anchor and its tentacles.
   void HideSquid();
   void ScreenShakeStep();

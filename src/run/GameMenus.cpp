@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr float kOnDecibels = 0;
 constexpr float kMutedDecibels = -80;
+// The music under the pause page: there, but out of the way.
+constexpr float kPausedMusicDecibels = -14;
 constexpr int kCheatCoins = 300000;
 
 const char* OnOff(bool on) {
@@ -47,9 +50,36 @@ void Game::canvasGoBack() {
   using game_ui::Hide;
   using game_ui::Show;
   if (canvasStack_.empty()) return;
+  // The title and game over are the bottom of every stack: going back from them would leave
+  // the next page opened with nothing beneath it, and so with no way back.
+  if (canvasStack_.size() == 1 && (canvasStack_[0] == "frontend" || canvasStack_[0] == "gameover"))
+    return;
   const std::string left = canvasStack_.back();
   canvasStack_.pop_back();
-  if (canvasStack_.empty()) return;
+  // The purchase placeholder's page goes with its entry, whatever lies below.
+  if (left == "IAP") Hide(iapCanvas);
+  if (left == "pause") {
+    paused_ = false;
+    Hide(pauseCanvas);
+    engine::Time::SetTimeScale(timeScaleBeforePause_);
+    ApplyAudioLevels();
+    return;
+  }
+  if (left == "error") {
+    Hide(errorPopup);
+    return;
+  }
+  if (canvasStack_.empty()) {
+    // Nothing below to restore; the page itself still closes.
+    for (auto [name, canvas] :
+         {std::pair{"menu", menuCanvas}, std::pair{"credits", creditsCanvas},
+          std::pair{"settings", settingsCanvas}, std::pair{"stats", statsCanvas},
+          std::pair{"upgrades", upgradesCanvas}}) {
+      if (left == name) Hide(canvas);
+    }
+    if (left == "upgrades") Hide(skinsCanvas);
+    return;
+  }
   const std::string& below = canvasStack_.back();
   if (left == "menu") {
     Hide(menuCanvas);
@@ -58,6 +88,9 @@ void Game::canvasGoBack() {
     Hide(settingsCanvas);
     Hide(statsCanvas);
     Hide(creditsCanvas);
+  } else if (below == "pause") {
+    Show(pauseCanvas);
+    Hide(settingsCanvas);
   } else if (below == "frontend") {
     Show(frontendCanvas);
     Hide(upgradesCanvas);
@@ -67,6 +100,35 @@ void Game::canvasGoBack() {
     Hide(upgradesCanvas);
     Hide(skinsCanvas);
   }
+}
+
+void Game::BackKey() {
+  if (game_ui::Shown(errorPopup)) {
+    HideErrorPopup();
+  } else if (CanPause()) {
+    PauseGame();
+  } else {
+    canvasGoBack();
+  }
+}
+
+bool Game::CanPause() const {
+  return !paused_ && canvasStack_.empty() && !gameOverActive_ && !gameOverShown_ &&
+         game_ui::Shown(gameCanvas) && !game_ui::Shown(nextRunCanvas);
+}
+
+void Game::PauseGame() {
+  if (!CanPause()) return;
+  paused_ = true;
+  timeScaleBeforePause_ = engine::Time::timeScale();
+  engine::Time::SetTimeScale(0);
+  canvasStack_.push_back("pause");
+  game_ui::Show(pauseCanvas);
+  ApplyAudioLevels();
+}
+
+void Game::ResumeGame() {
+  if (!canvasStack_.empty() && canvasStack_.back() == "pause") canvasGoBack();
 }
 
 void Game::ShowMenuCanvas(bool firstEnter) {
@@ -87,6 +149,7 @@ void Game::ShowSettings() {
   canvasStack_.push_back("settings");
   game_ui::Show(settingsCanvas);
   game_ui::Hide(menuCanvas);
+  game_ui::Hide(pauseCanvas);
   if (soundEffectsButtonText) soundEffectsButtonText->text = OnOff(soundEffectsOn_);
   if (musicButtonText) musicButtonText->text = OnOff(musicOn_);
 }
@@ -110,25 +173,34 @@ void Game::HideAllMenus() {
 }
 
 void Game::ShowErrorPopup() {
+  // On the stack, so the back key closes it before the page under it.
+  if (canvasStack_.empty() || canvasStack_.back() != "error") canvasStack_.push_back("error");
   game_ui::Show(errorPopup);
 }
 
 void Game::HideErrorPopup() {
-  game_ui::Hide(errorPopup);
+  if (!canvasStack_.empty() && canvasStack_.back() == "error") {
+    canvasGoBack();
+  } else {
+    game_ui::Hide(errorPopup);
+  }
 }
 
 void Game::InitAudioSettings() {
+  ApplyAudioLevels();
+}
+
+void Game::ApplyAudioLevels() {
   if (soundEffectsMixer)
     soundEffectsMixer->SetFloat("SoundEffectsVolume",
                                 soundEffectsOn_ ? kOnDecibels : kMutedDecibels);
-  if (musicMixer) musicMixer->SetFloat("MusicVolume", musicOn_ ? kOnDecibels : kMutedDecibels);
+  const float music = !musicOn_ ? kMutedDecibels : paused_ ? kPausedMusicDecibels : kOnDecibels;
+  if (musicMixer) musicMixer->SetFloat("MusicVolume", music);
 }
 
 void Game::ToggleSoundEffects() {
   soundEffectsOn_ = !soundEffectsOn_;
-  if (soundEffectsMixer)
-    soundEffectsMixer->SetFloat("SoundEffectsVolume",
-                                soundEffectsOn_ ? kOnDecibels : kMutedDecibels);
+  ApplyAudioLevels();
   if (soundEffectsButtonText) soundEffectsButtonText->text = OnOff(soundEffectsOn_);
   if (GameManager::instance) GameManager::instance->SetSoundEffects(soundEffectsOn_);
   Analytics::CustomEvent("soundEffectsToggle", {{"soundEffects", soundEffectsOn_}});
@@ -136,7 +208,7 @@ void Game::ToggleSoundEffects() {
 
 void Game::ToggleMusic() {
   musicOn_ = !musicOn_;
-  if (musicMixer) musicMixer->SetFloat("MusicVolume", musicOn_ ? kOnDecibels : kMutedDecibels);
+  ApplyAudioLevels();
   if (musicButtonText) musicButtonText->text = OnOff(musicOn_);
   if (GameManager::instance) GameManager::instance->SetMusic(musicOn_);
   Analytics::CustomEvent("musicToggle", {{"music", musicOn_}});
@@ -238,8 +310,8 @@ void Game::FrontendPlay() {
   } else {
     game_ui::Hide(frontendCanvas);
     shopSource_ = "frontend";
-    // The upgrades panel comes with the shop; its Play starts the run through "Loading".
-    scenes.LoadScene("Loading");
+    // The shop's Play starts the run, through "Loading".
+    ShowUpgradesPanel();
   }
 }
 

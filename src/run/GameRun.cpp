@@ -57,7 +57,7 @@ void Game::Start() {
   }
   for (engine::ui::Canvas* c :
        {gameCanvas, creditsCanvas, settingsCanvas, skinsCanvas, tutorialCanvas, gameOverCanvas,
-        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup})
+        upgradesCanvas, nextRunCanvas, menuCanvas, statsCanvas, errorPopup, iapCanvas, pauseCanvas})
     Hide(c);
   for (engine::ui::Text* t : {juicyText, invincibleText, locationText, checkpointText, healthText,
                               shakedownText, escapeText})
@@ -185,9 +185,10 @@ void Game::Update() {
   }
   if (canChangeScreenColor_) UpdateLightColours();
 
-  if (engine::Application::platform() == engine::RuntimePlatform::Android &&
-      engine::Input::BackPressedThisFrame())
-    canvasGoBack();
+  // Escape and a gamepad's B are the desktop's back key. Switching away from the window pauses
+  // a run, so the squid is where the player left it.
+  if (engine::Input::BackPressedThisFrame()) BackKey();
+  if (engine::Input::FocusLostThisFrame()) PauseGame();
 
   if (RunRecord* r = Report(); r && tileManager_ && tileManager_->GetThresholdNumber() > 0) {
     const int sector = tileManager_->GetPlayerLocation() / tileManager_->GetThresholdNumber() + 1;
@@ -287,8 +288,12 @@ void Game::IncreaseCoins(int coinAmount) {
 }
 
 void Game::UpdateCoinText() {
-  if (coinText && GameManager::instance)
-    coinText->text = std::to_string(GameManager::instance->LoadCoins());
+  if (!GameManager::instance) return;
+  const std::string coins = std::to_string(GameManager::instance->LoadCoins());
+  if (coinText) coinText->text = coins;
+  for (engine::ui::Text* text : shopCoinTexts) {
+    if (text) text->text = coins;
+  }
 }
 
 void Game::HideFrontend() {
@@ -329,7 +334,7 @@ engine::Vector3 Game::GetCameraPosition() const {
 
 void Game::SetDistanceBarSkin() {
   const std::string equipped =
-      GameManager::instance ? GameManager::instance->LoadEquippedSkin() : std::string();
+      GameManager::instance ? GameManager::instance->LoadWornSkin() : std::string();
   if (equipped.empty()) return;
   for (const auto& icon : squidSkinIcons) {
     if (!icon || icon->name().find(equipped) == std::string::npos) continue;

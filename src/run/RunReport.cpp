@@ -48,6 +48,10 @@ void RunReport::EndRun(const std::string& cause, float distance, float health) {
   open_ = false;
 }
 
+void RunReport::AddPurchase(std::string item, int level, int price) {
+  purchases_.push_back({static_cast<int>(runs_.size()), std::move(item), level, price});
+}
+
 void RunReport::AddFrameTime(double seconds, int strip) {
   frames_.push_back({static_cast<float>(seconds * 1000.0), strip});
 }
@@ -69,7 +73,12 @@ std::string RunReport::ToJson(bool withTiming) const {
     j["markerY"] = r.markerY ? nlohmann::json(*r.markerY) : nlohmann::json(nullptr);
     runs.push_back(std::move(j));
   }
-  nlohmann::json out = {{"runs", std::move(runs)}};
+  nlohmann::json purchases = nlohmann::json::array();
+  for (const PurchaseRecord& p : purchases_) {
+    purchases.push_back(
+        {{"afterRun", p.afterRun}, {"item", p.item}, {"level", p.level}, {"price", p.price}});
+  }
+  nlohmann::json out = {{"runs", std::move(runs)}, {"purchases", std::move(purchases)}};
   if (withTiming) {
     std::vector<float> all;
     std::map<int, std::vector<float>> buckets;

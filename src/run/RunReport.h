@@ -29,6 +29,17 @@ struct RunRecord {
   std::optional<float> markerY;
 };
 
+/// One purchase in the shop, made between runs.
+struct PurchaseRecord {
+  /// Runs begun before it (so 3: after the third run).
+  int afterRun = 0;
+  /// A PowerupType name for an upgrade, a skin identifier for a skin.
+  std::string item;
+  /// The level bought (0 for a skin).
+  int level = 0;
+  int price = 0;
+};
+
 /// An engine service (`engine.GetService<RunReport>()`); game code that finds none reports
 /// nothing. Runs are opened by the run controller's set-up and closed by its end.
 class RunReport {
@@ -39,6 +50,10 @@ class RunReport {
   RunRecord* current();
   /// Closes the open record with this cause; later calls for the same run change nothing.
   void EndRun(const std::string& cause, float distance, float health);
+
+  /// Records a purchase after the runs so far.
+  void AddPurchase(std::string item, int level, int price);
+  const std::vector<PurchaseRecord>& purchases() const { return purchases_; }
 
   /// One frame's wall-clock duration and the strip the squid was on.
   void AddFrameTime(double seconds, int strip);
@@ -52,6 +67,7 @@ class RunReport {
 
  private:
   std::vector<RunRecord> runs_;
+  std::vector<PurchaseRecord> purchases_;
   bool open_ = false;
   struct Frame {
     float ms;

@@ -28,7 +28,8 @@ struct Sink {
   std::mutex mutex;
   std::string path;  // empty: memory only
   int fd = -1;
-  bool failing = false;  // the last write failed (already logged)
+  std::uintmax_t size = 0;  // bytes in the open file
+  bool failing = false;     // the last write failed (already logged)
   std::deque<AnalyticsEvent> recent;
 };
 
@@ -84,7 +85,9 @@ void Fail(Sink& s, int error, const std::string& what) {
 bool OpenLocked(Sink& s) {
   if (s.fd >= 0) return true;
   // Non-blocking, so a pipe under the log's name fails at once instead of waiting for a reader.
-  s.fd = ::open(s.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
+  // Never through a link: the game would append to, and chmod, whatever it points at.
+  s.fd = ::open(s.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW,
+                0600);
   if (s.fd < 0) {
     Fail(s, errno, "cannot open " + s.path);
     return false;
@@ -96,11 +99,26 @@ bool OpenLocked(Sink& s) {
   }
   // The log is the player's own; one made by an older build may still be readable by others.
   ::fchmod(s.fd, S_IRUSR | S_IWUSR);
+  s.size = static_cast<std::uintmax_t>(st.st_size);
   return true;
+}
+
+// Years of play must not fill the disk: past its size the log becomes the one older
+// generation (".1", replacing the previous one) and a new one starts.
+void RotateIfFull(Sink& s, std::size_t adding) {
+  if (s.size + adding <= Analytics::kMaxFileBytes || s.size == 0) return;
+  CloseLocked(s);
+  const std::string older = s.path + ".1";
+  if (std::rename(s.path.c_str(), older.c_str()) != 0)
+    Log::Warning(kArea, "cannot rotate " + s.path + ": " + std::strerror(errno));
+  else
+    ::chmod(older.c_str(), S_IRUSR | S_IWUSR);
 }
 
 void AppendLocked(Sink& s, const std::string& line) {
   if (s.path.empty() || !OpenLocked(s)) return;
+  RotateIfFull(s, line.size());
+  if (!OpenLocked(s)) return;
   // One write per line, so a crash never leaves half a line in front of the next one.
   const char* data = line.data();
   size_t left = line.size();
@@ -113,6 +131,7 @@ void AppendLocked(Sink& s, const std::string& line) {
     }
     data += n;
     left -= static_cast<size_t>(n);
+    s.size += static_cast<std::uintmax_t>(n);
   }
   if (s.failing) Log::Info(kArea, "writing " + s.path + " works again");
   s.failing = false;

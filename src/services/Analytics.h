@@ -1,6 +1,7 @@
 // The analytics service: named events with typed parameters, kept as JSON lines in the profile.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ struct AnalyticsEvent {
 class Analytics {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
+  /// Past this size the log rotates to kFileName + ".1" (one older generation is kept).
+  static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
   static constexpr const char* kGameStart = "game_start";
   static constexpr const char* kGameOver = "game_over";
   static constexpr const char* kScreenVisit = "screen_visit";

@@ -80,5 +80,12 @@ TEST_F(CommandLineProgram, WithoutADisplayTheGameSaysSoUnlessToldToRunWithoutOne
   EXPECT_EQ(window.code, 1);
   EXPECT_NE(window.err.find("no display found"), std::string::npos) << window.err;
   EXPECT_EQ(Squid("--headless --frames 5 " + Profile("p"), noDisplay).code, 0);
+  // A display that names no server: SDL would fall back to a driver that shows nothing, and
+  // the game would run unseen for ever with the profile locked.
+  const programtest::ProgramRun nobody =
+      Squid("--frames 100000000 " + Profile("p"),
+            "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:93 timeout 60");
+  EXPECT_EQ(nobody.code, 1);
+  EXPECT_NE(nobody.err.find("no window could be opened"), std::string::npos) << nobody.err;
 }
 }  // namespace

@@ -208,3 +208,75 @@ TEST_F(SaveToolTest, PlayerDataIsTheOwnersOnlyAndStaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveToolTest, ABadStoredStringIsExportedOnlyAsAnImportTakesIt) {
+  fs::create_directories(dir_ / "a");
+  // Raw bytes and separators, as a damaged or hand-edited store can hold them.
+  Write(
+      "a/prefs.json",
+      R"({"version":1,"values":{"unlockedSkins":{"string":"topdownSquid,\u00ff\u0000,squidSkin3"},)"
+      R"("equippedPowerups":{"string":"a;Coins=99"}}})");
+  const ProgramRun exported = Squid("save export " + Profile("a"));
+  EXPECT_EQ(exported.code, 0) << exported.err;
+  EXPECT_NE(exported.out.find(";unlockedSkins=topdownSquid,squidSkin3;"), std::string::npos)
+      << exported.out;
+  EXPECT_NE(exported.out.find(";equippedPowerups=;"), std::string::npos) << exported.out;
+  EXPECT_EQ(exported.out.find("Coins=99"), std::string::npos);
+  const ProgramRun imported =
+      Squid("save import " + Write("out.txt", exported.out).string() + " " + Profile("b"));
+  EXPECT_EQ(imported.code, 0);
+  EXPECT_EQ(imported.err, "") << "an export always imports again";
+}
+
+TEST_F(SaveToolTest, MillionsOfBadPairsGiveOneLineForEachKindOfProblem) {
+  const ProgramRun r =
+      Squid("save import " +
+            Write("in.txt", std::string(2'000'000, ';') + "Coins=7;Coins=x;" + "Speed=1;Speed=2")
+                .string() +
+            " " + Profile("a"));
+  EXPECT_EQ(r.code, 0) << r.err;
+  const auto lines = Lines(r.err);
+  ASSERT_EQ(lines.size(), 3u) << r.err.substr(0, 2000);
+  EXPECT_NE(lines[0].find("Invalid key value pair in save data"), std::string::npos);
+  EXPECT_NE(lines[0].find("(and 1999999 more like it)"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("Coins"), std::string::npos);
+  EXPECT_NE(lines[2].find("Unknown key"), std::string::npos);
+  EXPECT_NE(lines[2].find("(and 1 more like it)"), std::string::npos);
+  EXPECT_NE(Squid("save export " + Profile("a")).out.find(";Coins=7;"), std::string::npos);
+}
+
+TEST_F(SaveToolTest, AFileSizeLimitFailsTheWriteWithAMessageNotASignal) {
+  // 1 KiB: smaller than the store, so every write of it fails.
+  const std::string limit = "ulimit -f 1;";
+  const ProgramRun import =
+      Squid("save import " + Write("in.txt", "Coins=5").string() + " " + Profile("a"), limit);
+  EXPECT_EQ(import.code, 1) << import.err;
+  EXPECT_NE(import.err.find("nothing was imported"), std::string::npos) << import.err;
+  const ProgramRun game = Squid("--headless --frames 5 " + Profile("g"), limit);
+  EXPECT_EQ(game.code, 1) << "the game logged that its changes were lost: " << game.err;
+  // Its log is cut at the same limit; the line that matters comes first.
+  EXPECT_NE(game.err.find("could not save preferences"), std::string::npos) << game.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveToolTest, ASecondGameOnTheProfileWritesNothingAtAll) {
+  const std::string profile = Profile("a");
+  ASSERT_EQ(Squid("--headless --frames 300 " + profile).code, 0);  // to the front end
+  const fs::path analytics = dir_ / "a" / "analytics.jsonl";
+  const std::string before = programtest::ReadFile(analytics);
+  ASSERT_FALSE(before.empty());
+  const int lock = ::open((dir_ / "a" / "prefs.lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);  // the first game is still running
+  const ProgramRun second = Squid("--headless --frames 30 " + profile);
+  ::close(lock);
+  EXPECT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(programtest::ReadFile(analytics), before) << "the owner's events only";
+}
+
+}  // namespace

@@ -287,7 +287,9 @@ TEST_F(GameManagerTest, TheSaveTextLoggedAtStartStaysWithinTheLineCap) {
   ASSERT_NE(start, std::string::npos) << log.Text().substr(0, 200);
   const std::string line = log.Text().substr(start, log.Text().find('\n', start) - start);
   EXPECT_LT(line.size(), engine::Log::kMaxMessageBytes + 100);
-  EXPECT_TRUE(line.ends_with("more bytes)")) << line.substr(line.size() - 60);
+  // No import would take the value, so the save text does not carry it.
+  EXPECT_NE(line.find(";equippedPowerups=;"), std::string::npos) << line.substr(0, 600);
+  EXPECT_EQ(PlayerPrefs::GetString("equippedPowerups").size(), 8u << 20) << "the store keeps it";
 }
 
 TEST_F(GameManagerTest, GamesPlayedCountsAndReportsTheNewCount) {

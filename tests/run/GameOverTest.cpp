@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "app/Autoplay.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -159,12 +160,10 @@ TEST_F(GameOver, TheCanvasStackHoldsOnlyTheGameOverScreen) {
 
   game->MakeGameOver(false);
   EXPECT_EQ(game->canvasStack(), std::vector<std::string>{"gameover"});
-  // Going back from the only entry pops it and leaves the screen up; then nothing happens.
+  // The screen is the bottom of the stack: going back keeps it, so a page opened later still
+  // has it to return to.
   game->canvasGoBack();
-  EXPECT_TRUE(game->canvasStack().empty());
-  EXPECT_TRUE(Shown(game->gameOverCanvas));
-  game->canvasGoBack();
-  EXPECT_TRUE(game->canvasStack().empty());
+  EXPECT_EQ(game->canvasStack(), std::vector<std::string>{"gameover"});
   EXPECT_TRUE(Shown(game->gameOverCanvas));
 }
 
@@ -242,6 +241,19 @@ TEST_F(NextRun, ThePauseFreezesTheWorldAndContinuingCarriesTheRunOver) {
   EXPECT_EQ(game->ui_DistanceText->text, "70");
   EXPECT_EQ(gm->LoadTotalDistance(), 70);
   EXPECT_EQ(game->coinsThisTurn, 7);
+}
+
+TEST_F(NextRun, TheCarefulBotPressesContinueAsAPlayerWould) {
+  Start();
+  app::Autoplay bot(app::Autoplay::Mode::Careful);
+  f.engine.AddSystem(bot);
+  MoveSquidTo(game->initialPlayerY + 30);
+  f.Frames(1);
+  game->ShowNextRunCanvas();
+  // The pause still counts as playing; holding on would keep the player there for ever.
+  for (int frame = 0; frame < 900 && gm->sequentialGame == 0; ++frame) f.Frames(1);
+  f.engine.RemoveSystem(bot);
+  EXPECT_EQ(gm->sequentialGame, 1) << "the bot never continued";
 }
 
 TEST_F(NextRun, ContinuingTwiceKeepsTheFirstRunsDistance) {

@@ -49,7 +49,7 @@ TEST_F(SceneFlow, ThePlayButtonLeadsToTheComicOnceThenToTheRun) {
     const char* scene;
   };
   for (const Case c :
-       {Case{false, false, "Comic"}, Case{true, false, "Loading"}, Case{true, true, "Loading"}}) {
+       {Case{false, false, "Comic"}, Case{true, false, "Loading"}, Case{true, true, "Game"}}) {
     SCOPED_TRACE(c.scene + std::string(c.seenComic ? " after the comic" : " first"));
     Start({.seenTutorial = c.seenTutorial, .seenComic = c.seenComic}, true);
     Tap(ButtonNamed(f.engine, "Play Button"));
@@ -57,7 +57,10 @@ TEST_F(SceneFlow, ThePlayButtonLeadsToTheComicOnceThenToTheRun) {
     // The comic is marked seen before it loads, so leaving during it never shows it again.
     EXPECT_EQ(gm->LoadSeenComic(), 1);
     if (c.seenComic && c.seenTutorial) {
-      f.engine.scenes().LoadImmediately("Game");  // look at the front end's last state
+      // A seasoned player goes to the shop, whose Play starts the run.
+      EXPECT_TRUE(game->upgradesCanvas->enabled());
+      Tap(ButtonNamed(f.engine, "Upgrades Play Button"));
+      EXPECT_EQ(SceneName(), "Loading");
     }
   }
 }
@@ -67,8 +70,9 @@ TEST_F(SceneFlow, ThePlayOfASeasonedPlayerHidesTheFrontEndForTheShop) {
   game->FrontendPlay();
   EXPECT_FALSE(game->frontendCanvas->enabled());
   EXPECT_EQ(game->shopSource(), "frontend");
+  EXPECT_TRUE(game->upgradesCanvas->enabled());
   f.Frames(1);
-  EXPECT_EQ(SceneName(), "Loading");
+  EXPECT_EQ(SceneName(), "Game");
 }
 
 TEST_F(SceneFlow, TheLoadingBarFillsWithTheBackgroundLoadAndIsFullAtNinetyPercent) {
@@ -174,7 +178,7 @@ TEST_F(SceneFlow, TheComicPagesThroughFivePanelsAndLeavesForTheLoadingScene) {
 
 TEST_F(SceneFlow, TheFrameTimeOverlayReadsTheSmoothedFrameTime) {
   f.step = 0.02;
-  f.engine.scenes().LoadImmediately("Frontend");
+  f.engine.scenes().LoadImmediately("Comic");  // a scene that waits for the player
   auto* fps = f.engine.Find("Loader")->GetComponent<FPSDisplay>();
   EXPECT_EQ(fps->deltaTime(), 0);
   EXPECT_EQ(fps->OverlayText().substr(0, 16), "0.0 ms (\u221E fps)");
@@ -189,13 +193,28 @@ TEST_F(SceneFlow, TheFrameTimeOverlayReadsTheSmoothedFrameTime) {
   EXPECT_FALSE(fps->visible());
 }
 
-TEST_F(SceneFlow, TheFrontendSceneShowsThePlayersName) {
-  f.engine.scenes().LoadImmediately("Frontend");
+TEST_F(SceneFlow, HomeShowsThePlayersNameAndReturnsToTheTitleTheGameStartsOn) {
+  Start();
+  game->ForceGameOverSequence();
+  f.Frames(60);  // the screen has dropped in
+  Tap(ButtonNamed(f.engine, "Home Button"));
+  ASSERT_TRUE(RunUntilScene("Frontend", 5));
   GameManager::instance->userName = "Inky";
   f.Frames(1);
   EXPECT_EQ(f.engine.Find("Player Name")->GetComponent<engine::ui::Text>()->text, "Inky");
-  Tap(ButtonNamed(f.engine, "Play Button"));
-  EXPECT_EQ(SceneName(), "Loading");
+  ASSERT_TRUE(RunUntilScene("Game"));
+  f.Frames(2);
+  Refresh();
+  // The same title as at start: its canvas, both audio toggles, no squid, and play waits.
+  EXPECT_TRUE(game->frontendCanvas->enabled());
+  EXPECT_EQ(game->canvasStack(), std::vector<std::string>{"frontend"});
+  for (const char* name : {"Play Button", "Music Toggle", "Sound Toggle"})
+    EXPECT_EQ(engine::ui::Canvas::Of(ButtonNamed(f.engine, name).gameObject()),
+              game->frontendCanvas)
+        << name;
+  EXPECT_FALSE(game->player->activeSelf());
+  EXPECT_FALSE(game->gamePlaying);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
 using Tutorial = GameFixture;

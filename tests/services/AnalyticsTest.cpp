@@ -165,3 +165,39 @@ TEST_F(AnalyticsTest, TheLogIsTheOwnersOnlyAndAPipeInItsPlaceIsRefusedAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, ALinkInTheLogsPlaceIsNeverFollowed) {
+  const fs::path target = dir_ / "elsewhere.txt";
+  { std::ofstream(target) << "keep"; }
+  fs::permissions(target, fs::perms::owner_all | fs::perms::others_read);
+  fs::create_symlink(target, dir_ / Analytics::kFileName);
+  engine::LogCapture log;
+  Analytics::Open(dir_.string());
+  Analytics::CustomEvent("gamesPlayed");
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+  EXPECT_NE(fs::status(target).permissions() & fs::perms::others_read, fs::perms::none);
+  EXPECT_TRUE(log.Contains("ANALYTICS: cannot open")) << log.Text();
+}
+
+TEST_F(AnalyticsTest, TheLogRotatesAtItsSizeKeepingOneOlderGeneration) {
+  Analytics::Open(dir_.string());
+  const std::string padding(4000, 'x');
+  const std::size_t events = Analytics::kMaxFileBytes / 4000 * 3;  // three files' worth
+  for (std::size_t i = 0; i < events; ++i) Analytics::CustomEvent("filler", {{"padding", padding}});
+  Analytics::Close();
+  const fs::path current = dir_ / Analytics::kFileName, older = current.string() + ".1";
+  EXPECT_LE(fs::file_size(current), Analytics::kMaxFileBytes);
+  EXPECT_LE(fs::file_size(older), Analytics::kMaxFileBytes);
+  EXPECT_GT(fs::file_size(older), Analytics::kMaxFileBytes - 8000) << "filled before rotating";
+  EXPECT_EQ(fs::status(older).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 2);
+  for (const json& line : Lines()) EXPECT_EQ(line["event"], "filler");  // whole lines only
+}
+
+}  // namespace

@@ -17,6 +17,14 @@ Input* CurrentInput() {
   return e ? e->GetService<Input>() : nullptr;
 }
 constexpr Vector2 kScreenCentre{kReferenceWidth / 2, kReferenceHeight / 2};
+// Replayed keys and buttons held as fingers: one of each, apart from any real device.
+constexpr std::int64_t kInjectedStandInId = -1;
+
+// A pointer over the letterbox bars counts as at the view's edge, so every point the game
+// sees (and a recording keeps) lies on the reference screen.
+Vector2 OnScreen(Vector2 p) {
+  return {std::clamp(p.x, 0.0f, kReferenceWidth), std::clamp(p.y, 0.0f, kReferenceHeight)};
+}
 
 std::optional<NavigationKey> KeyNavigation(SDL_Scancode sc, bool repeat) {
   switch (sc) {
@@ -84,14 +92,14 @@ void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
       Push({mouseDown_ ? Raw::Type::Down : Raw::Type::Up, Source::Mouse, 0,
-            mapping.WindowToReference(static_cast<float>(e.button.x),
-                                      static_cast<float>(e.button.y))});
+            OnScreen(mapping.WindowToReference(static_cast<float>(e.button.x),
+                                               static_cast<float>(e.button.y)))});
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || (!mouseDown_ && !ui_)) break;
       Push({mouseDown_ ? Raw::Type::Move : Raw::Type::Hover, Source::Mouse, 0,
-            mapping.WindowToReference(static_cast<float>(e.motion.x),
-                                      static_cast<float>(e.motion.y))});
+            OnScreen(mapping.WindowToReference(static_cast<float>(e.motion.x),
+                                               static_cast<float>(e.motion.y)))});
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -101,7 +109,7 @@ void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
                              : e.type == SDL_FINGERUP ? Raw::Type::Up
                                                       : Raw::Type::Move;
       Push({type, Source::Touch, static_cast<std::int64_t>(e.tfinger.fingerId),
-            mapping.NormalizedToReference(e.tfinger.x, e.tfinger.y)});
+            OnScreen(mapping.NormalizedToReference(e.tfinger.x, e.tfinger.y))});
       break;
     }
     case SDL_KEYDOWN:
@@ -154,6 +162,9 @@ void Input::HandleSdlEvent(const SDL_Event& e, const ViewportMapping& mapping) {
     case SDL_WINDOWEVENT:
       // A release outside the window would never arrive; let go of everything.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        Push({Raw::Type::FocusLost, Source::Key, 0, {}});
       break;
     case SDL_QUIT:
       if (Engine* running = engine()) running->Quit();
@@ -188,29 +199,47 @@ int Input::FreeIndex() const {
 }
 
 void Input::Tell(const Raw& r) {
+  Record rec{Record::Kind::Down, r.position, {}};
+  rec.origin = r.source == Source::Key   ? FingerOrigin::Key
+               : r.source == Source::Pad ? FingerOrigin::Pad
+                                         : FingerOrigin::Pointer;
   switch (r.type) {
     case Raw::Type::Down:
-      recorder_({Record::Kind::Down, r.position, {}});
       break;
     case Raw::Type::Move:
-      recorder_({Record::Kind::Move, r.position, {}});
+      rec.kind = Record::Kind::Move;
       break;
     case Raw::Type::Up:
-      recorder_({Record::Kind::Up, r.position, {}});
+      rec.kind = Record::Kind::Up;
+      rec.cancel = r.cancel;
+      // An injected lift without a point leaves the finger where it last was.
+      if (r.source == Source::Injected && !r.placed) rec.position = {-1, -1};
       break;
     case Raw::Type::Back:
-      recorder_({Record::Kind::Back, {}, {}});
+      rec.kind = Record::Kind::Back;
       break;
     case Raw::Type::Key:
-      recorder_({Record::Kind::Key, {}, r.keyName});
+      rec.kind = Record::Kind::Key;
+      rec.key = r.keyName;
       break;
-    default:
-      break;  // hover and selection moves change nothing a replay needs
+    case Raw::Type::Navigate:
+      rec.kind = Record::Kind::Navigate;
+      rec.navigation = r.key;
+      rec.key = NavigationName(r.key);
+      break;
+    case Raw::Type::Hover:
+      rec.kind = Record::Kind::Hover;
+      break;
+    case Raw::Type::FocusLost:
+      rec.kind = Record::Kind::FocusLost;
+      break;
   }
+  recorder_(rec);
 }
 
 void Input::ProcessInput() {
   back_ = false;
+  focusLost_ = false;
   keys_.clear();
   const float now = engine() ? static_cast<float>(engine()->time().unscaledTime) : 0.0f;
   std::vector<Raw> events;
@@ -229,6 +258,9 @@ void Input::ProcessInput() {
         break;
       case Raw::Type::Key:
         keys_.push_back(r.keyName);
+        break;
+      case Raw::Type::FocusLost:
+        focusLost_ = true;
         break;
       case Raw::Type::Hover:
         if (ui_) ui_->PointerMoved(r.position);
@@ -264,7 +296,7 @@ void Input::ProcessInput() {
       case Raw::Type::Up: {
         Active* a = FindActive(r.source, r.id);
         if (!a) break;
-        if (r.source != Source::Injected) a->finger.screenPosition = r.position;
+        if (r.source != Source::Injected || r.placed) a->finger.screenPosition = r.position;
         a->finger.age = now - a->downAt;
         const Finger f = a->finger;
         const bool claimed = a->claimed;
@@ -299,6 +331,48 @@ bool Input::BackPressedThisFrame() {
   return in && in->back_;
 }
 
+bool Input::FocusLostThisFrame() {
+  const Input* in = CurrentInput();
+  return in && in->focusLost_;
+}
+
+const char* Input::NavigationName(NavigationKey key) {
+  switch (key) {
+    case NavigationKey::Up:
+      return "Up";
+    case NavigationKey::Down:
+      return "Down";
+    case NavigationKey::Left:
+      return "Left";
+    case NavigationKey::Right:
+      return "Right";
+    case NavigationKey::Submit:
+      return "Return";
+  }
+  return "Return";
+}
+
+bool Input::NavigationFromName(std::string_view name, NavigationKey& key) {
+  for (NavigationKey k : {NavigationKey::Up, NavigationKey::Down, NavigationKey::Left,
+                          NavigationKey::Right, NavigationKey::Submit}) {
+    if (name == NavigationName(k)) {
+      key = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Input::InjectNavigation(NavigationKey key) {
+  if (Input* in = RequireInput("injected navigation key"))
+    in->Push({Raw::Type::Navigate, Source::Injected, 0, {}, key});
+}
+
+void Input::InjectFocusLost() {
+  if (Input* in = RequireInput("injected focus loss"))
+    in->Push({Raw::Type::FocusLost, Source::Injected, 0, {}});
+}
+
 std::vector<Finger> Input::Fingers() {
   std::vector<Finger> out;
   if (const Input* in = CurrentInput()) {
@@ -322,8 +396,31 @@ void Input::InjectFingerMove(Vector2 screen, int id) {
 }
 
 void Input::InjectFingerUp(int id) {
-  if (Input* in = RequireInput("injected finger"))
-    in->Push({Raw::Type::Up, Source::Injected, id, {}});
+  if (Input* in = RequireInput("injected finger")) {
+    Raw up{Raw::Type::Up, Source::Injected, id, {}};
+    up.placed = false;
+    in->Push(up);
+  }
+}
+
+void Input::InjectFingerUp(int id, Vector2 screen, bool cancel) {
+  if (Input* in = RequireInput("injected finger")) {
+    Raw up{Raw::Type::Up, Source::Injected, id, screen};
+    up.cancel = cancel;
+    in->Push(up);
+  }
+}
+
+void Input::InjectStandIn(FingerOrigin origin, bool down) {
+  if (Input* in = RequireInput("injected key or button")) {
+    const Source source = origin == FingerOrigin::Pad ? Source::Pad : Source::Key;
+    in->Push({down ? Raw::Type::Down : Raw::Type::Up, source, kInjectedStandInId, kScreenCentre});
+  }
+}
+
+void Input::InjectHover(Vector2 screen) {
+  if (Input* in = RequireInput("injected pointer"))
+    in->Push({Raw::Type::Hover, Source::Injected, 0, screen});
 }
 
 bool Input::KeyPressedThisFrame(std::string_view keyName) {

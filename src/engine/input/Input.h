@@ -47,7 +47,8 @@ class UiInputHandler {
 /// Sources: the left mouse button (finger at the pointer); touches (each press once: the
 /// mouse events SDL makes from touches are ignored); the space bar and a gamepad's A button
 /// (a finger at the centre of the screen). Escape and the Android back key are the back key.
-/// A window close request asks the engine to quit. Losing focus lifts every finger. The arrows,
+/// A window close request asks the engine to quit. Losing focus lifts every finger and, like
+/// being minimized, is reported once (FocusLostThisFrame). The arrows,
 /// Enter and the d-pad go to the interface handler, which may also take fingers (see
 /// UiInputHandler).
 class Input : public System {
@@ -63,12 +64,21 @@ class Input : public System {
   /// reference pixels by mapping. Other events are ignored.
   void HandleSdlEvent(const SDL_Event& event, const ViewportMapping& mapping);
 
+  /// What stands behind a finger: a pointer (mouse, touch) at a point, or a key or gamepad
+  /// button held as a finger at the screen's centre (they never press controls by position).
+  enum class FingerOrigin { Pointer, Key, Pad };
   /// One delivered event as a recording of the game's input sees it: fingers in reference
-  /// pixels, the back key, and keys that are not fingers (by SDL key name).
+  /// pixels, the back key, navigation, pointer hover, and keys that are not fingers (by SDL
+  /// key name). Everything the game acts on is here, so a recording repeats a run exactly.
   struct Record {
-    enum class Kind { Down, Move, Up, Back, Key } kind;
+    /// Navigate: navigation says which (key holds its name, "Up" ... "Return"); FocusLost:
+    /// the window lost focus or was minimized.
+    enum class Kind { Down, Move, Up, Back, Key, Navigate, Hover, FocusLost } kind;
     Vector2 position{};
     std::string key{};
+    FingerOrigin origin = FingerOrigin::Pointer;
+    NavigationKey navigation = NavigationKey::Submit;
+    bool cancel = false;  // Up: let go because the window lost focus
   };
   /// Hears every finger, back and key event as ProcessInput delivers it (replay files).
   void SetRecorder(std::function<void(const Record&)> recorder) { recorder_ = std::move(recorder); }
@@ -88,6 +98,8 @@ class Input : public System {
   static bool IsFingerHeld();
   /// The back key was pressed since the previous frame's input stage.
   static bool BackPressedThisFrame();
+  /// The window lost focus or was minimized since the previous frame's input stage.
+  static bool FocusLostThisFrame();
   /// A key other than space, Escape, the arrows and Enter went down since the previous frame's
   /// input stage; named as SDL names keys ("F3", "A").
   static bool KeyPressedThisFrame(std::string_view keyName);
@@ -100,20 +112,35 @@ class Input : public System {
   static void InjectFingerDown(Vector2 screen, int id = 0);
   static void InjectFingerMove(Vector2 screen, int id = 0);
   static void InjectFingerUp(int id = 0);
+  /// A pointer lifted at a point; `cancel` as when the window loses focus (no control is
+  /// pressed by it).
+  static void InjectFingerUp(int id, Vector2 screen, bool cancel);
+  /// A key or gamepad button held (down) or let go as a finger at the centre.
+  static void InjectStandIn(FingerOrigin origin, bool down);
+  /// A pointer moving with no button down (it moves the interface's hover).
+  static void InjectHover(Vector2 screen);
   static void InjectBack();
   /// Queue a key press by its SDL name, delivered at the next input stage.
   static void InjectKey(std::string_view keyName);
+  /// Queue a navigation key (an arrow, Enter) for the interface, as the keyboard sends it.
+  static void InjectNavigation(NavigationKey key);
+  /// Queue the window losing focus.
+  static void InjectFocusLost();
+  /// A navigation key's name in recordings ("Up", ..., "Return"), and back; false for others.
+  static const char* NavigationName(NavigationKey key);
+  static bool NavigationFromName(std::string_view name, NavigationKey& key);
 
  private:
   enum class Source { Mouse, Touch, Key, Pad, Injected };
   struct Raw {
-    enum class Type { Down, Move, Up, Back, Hover, Navigate, Key } type;
+    enum class Type { Down, Move, Up, Back, Hover, Navigate, Key, FocusLost } type;
     Source source = Source::Injected;
     std::int64_t id = 0;
     Vector2 position;
     NavigationKey key = NavigationKey::Submit;
     bool cancel = false;    // lifted because the window lost focus, not by the player
     std::string keyName{};  // Key
+    bool placed = true;     // Up from an injection: whether position says where it was lifted
   };
   struct Active {
     Source source;
@@ -130,6 +157,7 @@ class Input : public System {
   bool devicesIgnored_ = false;
   UiInputHandler* ui_ = nullptr;
   bool back_ = false;
+  bool focusLost_ = false;
   std::vector<std::string> keys_;  // keys pressed this frame
   bool mouseDown_ = false;
 

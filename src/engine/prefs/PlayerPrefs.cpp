@@ -32,6 +32,7 @@ struct Store {
   bool dirty = false;         // values differ from the file
   bool writeFailing = false;  // the last write failed (already logged)
   bool changedSinceFailure = false;
+  bool originalKept = true;  // the file as it was read is copied aside, or there was none
 };
 
 Store& TheStore() {
@@ -98,7 +99,8 @@ bool OnDisk(const Store& s) {
 // without one: nothing can be written there, and the writes say so.
 bool LockLocked(Store& s, const std::string& directory, std::chrono::milliseconds wait) {
   const std::string lockPath = (std::filesystem::path(directory) / PlayerPrefs::kLockFileName);
-  s.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Never through a link: the lock file would be whatever it points at.
+  s.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (s.lockFd < 0) {
     Log::Debug(kArea, "no lock " + lockPath + ": " + std::strerror(errno));
     return true;
@@ -116,6 +118,19 @@ bool LockLocked(Store& s, const std::string& directory, std::chrono::millisecond
   ::close(s.lockFd);
   s.lockFd = -1;
   return false;
+}
+
+// The clean file replaces the one that was read at the next save; keep the original for a human
+// to look at, once a session.
+void KeepOriginalLocked(Store& s, const std::string& what) {
+  if (s.path.empty() || s.originalKept) return;
+  s.originalKept = true;
+  std::string aside = AsideName(s.path);
+  std::error_code ec;
+  std::filesystem::copy_file(s.path, aside, ec);
+  if (!ec) KeepPrivate(aside);
+  Log::Warning(kArea, what + (ec ? " (could not copy the original: " + ec.message() + ")"
+                                 : "; the original is copied to " + aside));
 }
 
 // Reads path into s.values; decides whether the store may write to path afterwards. Without
@@ -159,16 +174,10 @@ void LoadLocked(Store& s, const std::string& path, bool owner) {
   s.values = std::move(parsed.values);
   if (!owner) return;
   s.path = path;
+  s.originalKept = false;
   if (parsed.dropped.empty()) return;
   for (const auto& line : parsed.dropped) Log::Warning(kArea, "dropped entry " + line);
-  // The clean file replaces this one at the next save; keep the original for a human to look at.
-  std::string aside = AsideName(path);
-  std::error_code ec;
-  std::filesystem::copy_file(path, aside, ec);
-  if (!ec) KeepPrivate(aside);
-  Log::Warning(kArea, "kept " + std::to_string(s.values.size()) + " readable entries of " + path +
-                          (ec ? " (could not copy the original: " + ec.message() + ")"
-                              : "; the original is copied to " + aside));
+  KeepOriginalLocked(s, "kept " + std::to_string(s.values.size()) + " readable entries of " + path);
   MarkChanged(s);
 }
 
@@ -194,6 +203,9 @@ void SetValue(std::string_view key, T value) {
     else
       same = *old == value;
     if (same) return;
+  } else {
+    // A value of another kind than the game reads came from the file: replacing it loses it.
+    KeepOriginalLocked(s, "replacing " + std::string(key) + ", stored as another kind of value");
   }
   it->second = std::move(value);
   MarkChanged(s);
@@ -216,6 +228,7 @@ void ForgetLocked(Store& s) {
   if (s.lockFd >= 0) ::close(s.lockFd);  // lets the lock go
   s.lockFd = -1;
   s.dirty = s.writeFailing = s.changedSinceFailure = false;
+  s.originalKept = true;  // until a file is read, there is nothing to keep
 }
 
 }  // namespace

@@ -70,6 +70,19 @@ std::unique_ptr<SdlDevice> SdlDevice::OpenWindow(const RendererSettings& setting
     Log::Warning("RENDER", std::string("no display (") + SDL_GetError() + ")");
     return nullptr;
   }
+  // When no display server answers, SDL falls back to a driver that shows nothing; a window
+  // nobody can see would run for ever, so that is no window at all unless it was asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool invisible =
+      driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                 SDL_strcmp(driver, "evdev") == 0);
+  if (invisible && !(asked && SDL_strcmp(asked, driver) == 0)) {
+    Log::Warning("RENDER", std::string("no display answered (SDL chose its '") + driver +
+                               "' driver, which shows nothing)");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    return nullptr;
+  }
   std::unique_ptr<SdlDevice> d(new SdlDevice());
   d->ownsVideo_ = true;
   int w = 0, h = 0;

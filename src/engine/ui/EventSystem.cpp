@@ -56,6 +56,7 @@ EventSystem::EventSystem(Engine& engine) : engine_(engine), input_(FindInput(eng
 }
 
 EventSystem::~EventSystem() {
+  if (Engine* e = engine()) e->RemoveSystem(*this);
   if (input_ && FindInput(engine_) == input_ && input_->uiHandler() == this)
     input_->SetUiHandler(nullptr);
 }
@@ -110,6 +111,9 @@ void EventSystem::RefreshPressed(Selectable* control) {
 bool EventSystem::FingerDown(const Finger& finger) {
   Selectable* control = ControlAt(finger.screenPosition);
   if (!control) return false;
+  // The pointer takes over: an outline left from the keys would point somewhere else.
+  keyboardMode_ = false;
+  selected_ = nullptr;
   presses_.push_back({finger.index, control, true});
   RefreshPressed(control);
   control->OnPointerDown(finger.screenPosition);
@@ -165,22 +169,42 @@ std::vector<Selectable*> EventSystem::Navigable() const {
     canvas->ForEachPlaced([&out](GameObject& o, const Placement&) {
       for (const auto& c : o.components()) {
         auto* s = dynamic_cast<Selectable*>(c.get());
-        if (s && s->IsInteractable()) out.push_back(s);
+        if (s && s->navigable && s->IsInteractable()) out.push_back(s);
       }
       return true;
     });
+    if (!out.empty()) break;
   }
   return out;
 }
 
-bool EventSystem::Navigate(NavigationKey key) {
+Selectable* EventSystem::SelectedOnTop(const std::vector<Selectable*>& navigable) const {
   Selectable* current = SelectedControl();
+  if (!current || navigable.empty()) return current;
+  const Canvas* top = Canvas::Of(navigable.front()->gameObject());
+  return Canvas::Of(current->gameObject()) == top ? current : nullptr;
+}
+
+void EventSystem::ProcessInput() {
+  if (!keyboardMode_) return;
+  const std::vector<Selectable*> all = Navigable();
+  if (!all.empty() && !SelectedOnTop(all)) SetSelectedGameObject(&all.front()->gameObject());
+}
+
+bool EventSystem::Navigate(NavigationKey key) {
+  keyboardMode_ = true;
+  const std::vector<Selectable*> all = Navigable();
+  Selectable* current = SelectedOnTop(all);
   if (key == NavigationKey::Submit) {
+    if (!current && !all.empty()) {
+      // Nothing to see pressed yet: show what Enter would press, and press it next time.
+      SetSelectedGameObject(&all.front()->gameObject());
+      return true;
+    }
     if (!current || !current->IsInteractable()) return false;
     current->OnSubmit();
     return true;
   }
-  const std::vector<Selectable*> all = Navigable();
   if (!current) {
     // The first key press selects something to start from.
     if (all.empty()) return false;

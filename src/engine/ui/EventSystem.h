@@ -22,9 +22,13 @@ class Selectable;
 /// and TouchInput never hears of the finger, so the game does not react to it; a finger
 /// anywhere else (a panel, a disabled button, the world) goes to the game as before. The mouse
 /// pointer highlights the control under it. The arrows and the d-pad move the one selected
-/// control (the nearest one that way); Enter and a gamepad's A press it. Canvases are searched
-/// top first; inside one, later-drawn graphics are on top. Main thread only.
-class EventSystem : public UiInputHandler {
+/// control (the nearest one that way) among those of the topmost canvas that has any, so a
+/// page over another keeps the keys to itself; Enter and a gamepad's A press it. Once the keys
+/// are in use, a page that opens (or a selection that disappears) gets its first control
+/// selected at the next input stage; a finger or click hands control back to the pointer and
+/// clears the selection. Canvases are searched top first; inside one, later-drawn graphics are
+/// on top. Main thread only.
+class EventSystem : public UiInputHandler, public System {
  public:
   /// Takes the interface's place in the engine's input (logged when there is no Input).
   explicit EventSystem(Engine& engine);
@@ -52,6 +56,11 @@ class EventSystem : public UiInputHandler {
   void PointerMoved(Vector2 screen) override;
   bool Navigate(NavigationKey key) override;
 
+  /// After Input: selects the first control of a page that opened while the keys are in use.
+  void ProcessInput() override;
+  /// Whether the keys or the gamepad, not a pointer, moved the selection last.
+  bool keyboardMode() const { return keyboardMode_; }
+
  private:
   struct Press {
     int finger;
@@ -63,10 +72,14 @@ class EventSystem : public UiInputHandler {
   std::vector<Press> presses_;
   Weak<GameObject> selected_;
   Weak<Selectable> hovered_;
+  bool keyboardMode_ = false;
 
   std::vector<Canvas*> CanvasesTopFirst() const;
   Selectable* SelectedControl() const;
+  /// The interactable, navigable controls of the topmost canvas that has any.
   std::vector<Selectable*> Navigable() const;
+  /// The selected control when it is on that canvas (or no canvas has controls).
+  Selectable* SelectedOnTop(const std::vector<Selectable*>& navigable) const;
   void RefreshPressed(Selectable* control);
 };
 

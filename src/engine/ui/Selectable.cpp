@@ -67,6 +67,10 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::Update() {
+  if (selectionHighlight) {
+    const bool show = IsSelected() && IsInteractable();
+    if (selectionHighlight->activeSelf() != show) selectionHighlight->SetActive(show);
+  }
   Graphic* g = targetGraphic.Get();
   if (!g) return;
   const Color target = TargetTint();

@@ -37,6 +37,11 @@ class Selectable : public Behaviour {
   ColorBlock colors;
   /// The graphic that shows the tint (usually the control's own Image).
   Weak<Graphic> targetGraphic;
+  /// Shown only while this is the selected control: an outline drawn over it, so the keys'
+  /// and the gamepad's selection is plain to see. A child of the control (or nullptr).
+  GameObject* selectionHighlight = nullptr;
+  /// Whether the arrows and the d-pad may select it; off for controls a player must find.
+  bool navigable = true;
 
   /// interactable, enabled and active.
   bool IsInteractable() const;

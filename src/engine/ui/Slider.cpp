@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 
 namespace engine::ui {
 
@@ -53,8 +54,16 @@ void Slider::UpdateVisuals() {
   if (RectTransform* fill = fillRect.Get()) {
     fill->anchorMin = {0, 0};
     fill->anchorMax = {1, 1};
-    along(fill->anchorMin, reversed() ? 1 - n : 0);
-    along(fill->anchorMax, reversed() ? 1 : n);
+    auto* image = fill->GetComponent<Image>();
+    if (image && image->type == ImageType::Filled) {
+      // A rounded fill keeps its shape and is cut off at the value, down to nothing.
+      image->fillAmount = n;
+      image->fillMethod = axis == 0 ? FillMethod::Horizontal : FillMethod::Vertical;
+      image->fillOrigin = reversed() ? 1 : 0;
+    } else {
+      along(fill->anchorMin, reversed() ? 1 - n : 0);
+      along(fill->anchorMax, reversed() ? 1 : n);
+    }
   }
   if (RectTransform* handle = handleRect.Get()) {
     handle->anchorMin = {0, 0};

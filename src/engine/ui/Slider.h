@@ -11,7 +11,8 @@ namespace engine::ui {
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 /// Shows its value by stretching fillRect (usually an Image under the child object named
-/// "Slider Fill Area") from the start of its parent to the value, and by placing handleRect at
+/// "Slider Fill Area") from the start of its parent to the value (a Filled image instead keeps
+/// the whole area and shows the value as its fill amount), and by placing handleRect at
 /// the value. A finger that goes down on it drags the value; the arrows along its direction
 /// move it by a tenth of the range while it is selected. Main thread only.
 class Slider : public Selectable {

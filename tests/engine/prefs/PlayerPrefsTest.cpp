@@ -286,6 +286,43 @@ TEST_F(PlayerPrefsTest, BadEntriesAreDroppedOneByOneAndTheRestKept) {
   EXPECT_EQ(reread.values.size(), 4u);
 }
 
+TEST_F(PlayerPrefsTest, AValueOfAnotherKindIsReplacedOnlyWithTheOriginalKeptAside) {
+  const std::string text = R"({"version":1,"values":{"Coins":{"string":"12"},"Best":{"float":3}}})";
+  WriteText(file_, text);
+  PlayerPrefs::Open(dir_.string());
+  EXPECT_TRUE(AsideFiles(dir_).empty()) << "nothing is lost by reading";
+  PlayerPrefs::SetInt("Coins", 0);  // as the first-start default does for a wrong-typed entry
+  PlayerPrefs::SetInt("Best", 1);
+  PlayerPrefs::EndOfFrame();
+  auto aside = AsideFiles(dir_);
+  ASSERT_EQ(aside.size(), 1u) << "one copy for the session";
+  EXPECT_EQ(ReadText(aside[0]), text);
+  EXPECT_EQ(fs::status(aside[0]).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  // A store that started from no file has nothing to keep.
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  PlayerPrefs::Open(dir_.string());
+  PlayerPrefs::SetString("Fresh", "a");
+  PlayerPrefs::SetInt("Fresh", 1);
+  PlayerPrefs::EndOfFrame();
+  EXPECT_TRUE(AsideFiles(dir_).empty());
+}
+
+TEST_F(PlayerPrefsTest, TheLockFileIsNeverALinksTarget) {
+  const fs::path target = dir_ / "elsewhere.txt";
+  WriteText(target, "keep");
+  fs::permissions(target, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+  fs::create_symlink(target, dir_ / PlayerPrefs::kLockFileName);
+  PlayerPrefs::Open(dir_.string());
+  PlayerPrefs::SetInt("Coins", 3);
+  PlayerPrefs::Close();
+  EXPECT_EQ(ReadText(target), "keep");
+  EXPECT_TRUE(fs::is_symlink(dir_ / PlayerPrefs::kLockFileName));
+  EXPECT_NE(fs::status(target).permissions() & fs::perms::others_read, fs::perms::none)
+      << "its mode is not the store's to change";
+}
+
 TEST_F(PlayerPrefsTest, AFailingDiskIsLoggedOnceAndNothingIsLost) {
   PlayerPrefs::Open(dir_.string());
   PlayerPrefs::SetInt("Coins", 1);

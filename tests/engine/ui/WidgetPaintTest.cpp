@@ -61,7 +61,7 @@ TEST(Canvas, CanvasesDrawAndTakeFingersInSortOrderAndANestedOneDrawsOnce) {
                                        std::tuple{&under, Color{0, 1, 0, 1}, &underClicks}}) {
     ui::Button& b = uitest::FlatButton(*canvas, "Button", {540, 960}, {200, 200});
     b.GetComponent<ui::Image>()->color = color;
-    b.onClick.AddListener([clicks] { ++*clicks; });
+    b.onClick.AddListener([counter = clicks] { ++*counter; });
   }
   // A canvas inside "Under" with a half-transparent white square off to the side.
   auto& inner = s.fe.engine.CreateObject("Inner", &under.transform());

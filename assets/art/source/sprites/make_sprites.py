@@ -14,10 +14,11 @@ import canvas  # noqa: E402,F401  (puts the tile helpers on the path)
 import comic  # noqa: E402
 import logo  # noqa: E402
 import particles  # noqa: E402
+import shop  # noqa: E402
 import squid  # noqa: E402
 import ui  # noqa: E402
 
-MODULES = [squid, particles, ui, logo, comic]
+MODULES = [squid, particles, ui, shop, logo, comic]
 
 
 FORBIDDEN = ("text", "image", "filter", "use", "foreignObject", "script")

@@ -362,8 +362,13 @@ def glyph(s, kind, col, cy=58):
     elif kind == "close":
         s.path(f"M{c - 17} {cy - 17} L{c + 17} {cy + 17} M{c + 17} {cy - 17} L{c - 17} {cy + 17}", None, None, col, 10,
                L)
+    elif kind == "plus":
+        s.path(f"M{c} {cy - 22} V{cy + 22} M{c - 22} {cy} H{c + 22}", None, None, col, 12, L)
     elif kind == "settings":
         s.path(gear_d(c, cy, 27, 20, 8) + circle_d(c, cy, 8), col, extra='fill-rule="evenodd"')
+    elif kind == "menu":
+        for dy in (-17, 0, 17):
+            s.path(f"M{c - 22} {cy + dy} H{c + 22}", None, None, col, 9, L)
 
 
 def round_button(kind, face="round"):
@@ -377,6 +382,19 @@ def round_button(kind, face="round"):
     s.group(f"translate(0 {drop})")
     glyph(s, kind, "#FFFFFF")
     s.end()
+    return s.text()
+
+
+def selection_outline(name, w, h, r):
+    """The ring round the control the keys have selected: a soft lime glow, a dark edge and a
+    white core, so it shows on the lime and the violet buttons alike. Drawn over the control,
+    a little larger; no fill."""
+    s = Canvas(name, w, h)
+    d = rrect(12, 12, w - 24, h - 24, r)
+    s.path(d, None, 0.16, "#D6FF00", 24)
+    s.path(d, None, 0.3, "#D6FF00", 16)
+    s.path(d, None, 0.75, "#1B1530", 11)
+    s.path(d, None, 1, "#FFFFFF", 6)
     return s.text()
 
 
@@ -534,4 +552,9 @@ def files():
                  "close", "settings"):
         out[f"ui/buttons/round_{kind}.svg"] = round_button(kind)
     out["ui/buttons/round_play.svg"] = round_button("play", "round_go")
+    out["ui/buttons/round_plus.svg"] = round_button("plus", "round_go")
+    out["ui/buttons/round_menu.svg"] = round_button("menu")
+    # Pill: slice border 80 (the corner radius 68 plus the margin); ring: drawn whole.
+    out["ui/selection_pill.svg"] = selection_outline("selection_pill", 256, 176, 76)
+    out["ui/selection_ring.svg"] = selection_outline("selection_ring", 160, 160, 68)
     return out

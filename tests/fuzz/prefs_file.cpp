@@ -1,0 +1,15 @@
+// The preference file as the store reads it at start.
+#include "FuzzSupport.h"
+#include "engine/prefs/PrefsFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Quiet();
+  const engine::PrefsParseResult parsed = engine::PrefsFile::Parse(fuzz::Text(data, size));
+  // What was read must write back to a file that reads the same.
+  if (parsed.readable) {
+    const std::string written = engine::PrefsFile::Serialize(parsed.values);
+    const engine::PrefsParseResult again = engine::PrefsFile::Parse(written);
+    if (!again.readable || engine::PrefsFile::Serialize(again.values) != written) __builtin_trap();
+  }
+  return 0;
+}
