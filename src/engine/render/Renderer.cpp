@@ -113,7 +113,7 @@ void Renderer::AddEventSink(EventSink sink) {
 
 void Renderer::ProcessInput() {
   if (!impl_->device || !impl_->device->isWindow()) return;
-  impl_->device->PollEvents([this](const SDL_Event& e) {
+  impl_->device->PollEvents([this](const WindowEvent& e) {
     for (auto& sink : impl_->sinks) sink(e, impl_->device->mapping());
   });
 }
