@@ -88,12 +88,16 @@ void BM_RenderAllClipsWarm(benchmark::State& state) {
   settings.cacheFolder = "/tmp/squid-bench-audio-cache";
   content::Sounds(settings).RenderAll();  // fills the cache
   int fromCache = 0;
+  std::size_t bytes = 0;
   for (auto _ : state) {
     content::Sounds sounds(settings);
     sounds.RenderAll();
     fromCache = sounds.clipsFromCache();
+    bytes = sounds.bytes();
   }
   state.counters["fromCache"] = fromCache;
+  // What the clips hold once loaded: the music streams from its files.
+  state.counters["clipMB"] = static_cast<double>(bytes) / 1048576.0;
 }
 BENCHMARK(BM_RenderAllClipsWarm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

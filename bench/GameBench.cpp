@@ -1,7 +1,7 @@
 // The whole game: one headless frame of the game scene while the squid climbs, and the time from
 // start-up (the loading scene) to a front end whose Play button can be pressed.
 //
-//   build/release/squid_bench --benchmark_filter='Game|StartToFrontEnd'
+//   build/release/squid_bench --benchmark_filter='GameFramePlaying|StartToFrontEnd'
 //
 // Run the start-up pair on their own: "cold" must be the first start of the process (empty art
 // and music caches), "warm" repeats it with the process's shared tables built and the music on
@@ -13,6 +13,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#include "AllocationCounter.h"
+#include "BareWorld.h"
 
 #include "content/Scenes.h"
 #include "content/Sounds.h"
@@ -116,24 +119,46 @@ BENCHMARK(BM_StartToFrontEndWarm)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 // One frame of play with the null backend: the squid climbing through the city with a finger
 // held, the streamer, the run controller, the interface and the camera, as a headless run.
-void BM_GameFramePlaying(benchmark::State& state) {
-  GameProcess game(engine::RenderBackend::Null);
-  engine::PlayerPrefs::SetInt("SeenTutorial", 1);
-  engine::PlayerPrefs::SetInt("SeenComic", 1);
-  game.engine->scenes().LoadImmediately("Game");
-  GameManager::instance->frontendSeen = true;
-  game.engine->RunFrame();  // set-up, then the finger
-  engine::Input::InjectFingerDown({540, 1300}, 1);
-  for (int i = 0; i < 120; ++i) game.engine->RunFrame();
-  Game* run = game.engine->Find("GamePrefab")->GetComponent<Game>();
-  for (auto _ : state) {
+struct Playing {
+  GameProcess game{engine::RenderBackend::Null};
+  Game* run = nullptr;
+  Playing() {
+    engine::PlayerPrefs::SetInt("SeenTutorial", 1);
+    engine::PlayerPrefs::SetInt("SeenComic", 1);
+    game.engine->scenes().LoadImmediately("Game");
+    GameManager::instance->frontendSeen = true;
+    game.engine->RunFrame();  // set-up, then the finger
+    engine::Input::InjectFingerDown({540, 1300}, 1);
+    for (int i = 0; i < 120; ++i) game.engine->RunFrame();
+    run = game.engine->Find("GamePrefab")->GetComponent<Game>();
+  }
+  void Frame() {
     game.engine->RunFrame();
     // Checkpoints heal on the way; keep the run going however long the benchmark runs.
     if (run->timeRemaining() < 10) run->IncreaseTimeRemaining("sea");
   }
-  state.counters["distance"] = run->GetDistance();
+};
+
+void BM_GameFramePlaying(benchmark::State& state) {
+  Playing play;
+  bench::AllocationMeter allocations;
+  for (auto _ : state) play.Frame();
+  allocations.Report(state);
+  state.counters["distance"] = play.run->GetDistance();
 }
 // 3000 frames are 50 seconds of climbing: the city and its first crossing, short of the sea.
 BENCHMARK(BM_GameFramePlaying)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The floor of the frame above: the same run's bodies, copied into a bare Box2D world every
+// kCopyEvery frames of play (untimed) and stepped as many frames with nothing else to do.
+void BM_GameFramePlayingFloor(benchmark::State& state) {
+  constexpr int kCopyEvery = 250;
+  Playing play;
+  bench::RunFloor(state, kCopyEvery, kFrame, [&play]() -> const engine::PhysicsWorld& {
+    for (int i = 0; i < kCopyEvery; ++i) play.Frame();
+    return *play.game.engine->GetService<engine::PhysicsWorld>();
+  });
+}
+BENCHMARK(BM_GameFramePlayingFloor)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace

@@ -1,8 +1,14 @@
 // One headless frame of the game scene with the finger held: the squid climbs, the streamer
 // draws and clears rows, the trigger and wall tilemaps follow, physics steps; nothing is drawn.
+// Side by side with its floor: the same bodies in a bare Box2D world, stepped alike.
+//
+//   build/release/squid_bench --benchmark_filter='HeadlessGame' --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include "AllocationCounter.h"
+#include "BareWorld.h"
 
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
@@ -41,18 +47,39 @@ struct HeadlessGame {
 void BM_HeadlessGameFrame(benchmark::State& state) {
   engine::Random::InitState(1);
   auto game = std::make_unique<HeadlessGame>();
+  bench::AllocationMeter allocations;
   for (auto _ : state) {
     if (game->frames == kFrames) {
       state.PauseTiming();
+      allocations.Pause();
       game.reset();
       game = std::make_unique<HeadlessGame>();
+      allocations.Resume();
       state.ResumeTiming();
     }
     game->Frame();
   }
+  allocations.Report(state);
   if (engine::GameObject* squid = engine::GameObject::Find("PlayerBall"))
     state.counters["rows"] = squid->transform().position().y / 3;
 }
 BENCHMARK(BM_HeadlessGameFrame)->Unit(benchmark::kMicrosecond);
+
+// The floor of the frame above: its bodies copied into a bare Box2D world every kCopyEvery
+// frames of the game (untimed), then stepped as many frames with nothing else to do.
+constexpr int kCopyEvery = 240;
+
+void BM_HeadlessGameFloor(benchmark::State& state) {
+  engine::Random::InitState(1);
+  auto game = std::make_unique<HeadlessGame>();
+  bench::RunFloor(state, kCopyEvery, 1.0 / 60, [&game]() -> const engine::PhysicsWorld& {
+    for (int i = 0; i < kCopyEvery; ++i) {
+      if (game->frames == kFrames) game = std::make_unique<HeadlessGame>();
+      game->Frame();
+    }
+    return *game->engine.GetService<engine::PhysicsWorld>();
+  });
+}
+BENCHMARK(BM_HeadlessGameFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -41,8 +41,10 @@ std::string SoundsToolUsage() {
   return "usage: squid sounds --out DIR [--soundfont FILE] [--no-cache]\n"
          "Makes every clip of the game from its recipe in assets/audio (music through\n"
          "FluidSynth, the announcer through eSpeak NG, effects through the game's own\n"
-         "synthesizer) and writes each as DIR/<name>.wav, 16-bit, with a table of lengths\n"
-         "and levels. Exits with 1 when a file cannot be written or a clip is silent.\n"
+         "synthesizer) and writes each as DIR/<name>.wav, 16-bit, with a table of lengths,\n"
+         "levels, loudness (K-weighted and gated, in LUFS) and the gain the game plays each\n"
+         "clip at for its role in the mix (the WAV files hold the clips as made, without it).\n"
+         "Exits with 1 when a file cannot be written or a clip is silent.\n"
          "  --out DIR         folder for the WAV files (made if missing)\n"
          "  --soundfont FILE  a General MIDI soundfont instead of TimGM6mb\n"
          "  --no-cache        render the music again instead of reading the cache that\n"
@@ -91,20 +93,28 @@ int RunSoundsTool(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   int failures = 0;
   out << std::left << std::setw(16) << "clip" << std::setw(8) << "kind" << std::right
       << std::setw(9) << "length s" << std::setw(10) << "recipe s" << std::setw(10) << "RMS dBFS"
-      << std::setw(11) << "peak dBFS"
-      << "  ch\n";
+      << std::setw(11) << "peak dBFS" << std::setw(4) << "ch"
+      << "  " << std::left << std::setw(9) << "role" << std::right << std::setw(6) << "LUFS"
+      << std::setw(9) << "gain dB" << std::setw(8) << "played"
+      << "\n";
   for (content::Sound s : content::AllSounds()) {
     const engine::AudioClipPtr clip = sounds.Get(s);
     const std::string name(content::SoundName(s));
-    const double rms = engine::dsp::ToDecibels(engine::dsp::Rms(clip->data()));
-    const double peak = engine::dsp::ToDecibels(engine::dsp::Peak(clip->data()));
+    const std::vector<float> samples = clip->ToFloat();
+    const double rms = engine::dsp::ToDecibels(engine::dsp::Rms(samples));
+    const double peak = engine::dsp::ToDecibels(engine::dsp::Peak(samples));
+    const double loudness = sounds.Loudness(s);
+    const double gain = engine::dsp::ToDecibels(clip->gain());
     const auto expected = sounds.ExpectedLength(s);
     out << std::left << std::setw(16) << name << std::setw(8) << KindName(content::KindOf(s))
         << std::right << std::setw(9) << Fixed(clip->length(), 2) << std::setw(10)
         << (expected ? Fixed(*expected, 2) : std::string("-")) << std::setw(10)
         << (rms < -150 ? std::string("silent") : Fixed(rms, 1)) << std::setw(11)
         << (peak < -150 ? std::string("-") : Fixed(peak, 1)) << std::setw(4) << clip->channels()
-        << "\n";
+        << "  " << std::left << std::setw(9) << content::RoleName(content::RoleOf(s)) << std::right
+        << std::setw(6) << (loudness < -150 ? std::string("-") : Fixed(loudness, 1)) << std::setw(9)
+        << Fixed(gain, 1) << std::setw(8)
+        << (loudness < -150 ? std::string("-") : Fixed(loudness + gain, 1)) << "\n";
     const std::string path = *dir + "/" + name + ".wav";
     if (!engine::WriteWav(*clip, path)) {
       err << "squid sounds: could not write " << path << "\n";

@@ -105,6 +105,7 @@ engine::ui::Button& Entry(engine::Transform& t, const std::string& name, engine:
     text->alignment = engine::ui::TextAnchor::MiddleCenter;
   }
   b.colors.pressedColor = {0.8f, 0.8f, 0.8f, 0.6f};
+  AddSelectionOutline(b, OutlineShape::Rounded, 0.75f);
   return b;
 }
 

@@ -1,6 +1,8 @@
 #include "content/Sounds.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <future>
 #include <mutex>
 #include <set>
@@ -9,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipCache.h"
 #include "engine/audio/EffectRecipe.h"
+#include "engine/audio/Loudness.h"
 #include "engine/audio/MusicRenderer.h"
 #include "engine/audio/NoteRecipe.h"
 #include "engine/audio/SpeechRenderer.h"
@@ -23,32 +26,34 @@ struct Entry {
   Sound sound;
   std::string_view name;
   SoundKind kind;
+  SoundRole role;
   const char* recipe;  // a music file, a line of voices.txt or a block of effects.txt
 };
 
 constexpr std::array<Entry, kSoundCount> kEntries = {{
-    {Sound::menuMusic, "menuMusic", SoundKind::Music, "music/menu.notes"},
-    {Sound::gameMusic0, "gameMusic0", SoundKind::Music, "music/run-city.notes"},
-    {Sound::gameMusic1, "gameMusic1", SoundKind::Music, "music/run-wastes.notes"},
-    {Sound::gameMusic2, "gameMusic2", SoundKind::Music, "music/run-utopia.notes"},
-    {Sound::dangerLoop, "dangerLoop", SoundKind::Music, "music/danger.notes"},
-    {Sound::gameOverJingle, "gameOverJingle", SoundKind::Music, "music/gameover.notes"},
-    {Sound::boostVoice, "boostVoice", SoundKind::Voice, "boost"},
-    {Sound::coinsVoice, "coinsVoice", SoundKind::Voice, "coins"},
-    {Sound::timeVoice, "timeVoice", SoundKind::Voice, "time"},
-    {Sound::shakedownVoice, "shakedownVoice", SoundKind::Voice, "shakedown"},
-    {Sound::laserVoice, "laserVoice", SoundKind::Voice, "laser"},
-    {Sound::riotVoice, "riotVoice", SoundKind::Voice, "riot"},
-    {Sound::newSector, "newSector", SoundKind::Voice, "newSector"},
-    {Sound::crash, "crash", SoundKind::Effect, "crash"},
-    {Sound::checkpoint, "checkpoint", SoundKind::Effect, "checkpoint"},
-    {Sound::powerup, "powerup", SoundKind::Effect, "powerup"},
-    {Sound::escape, "escape", SoundKind::Effect, "escape"},
-    {Sound::death, "death", SoundKind::Effect, "death"},
-    {Sound::coin, "coin", SoundKind::Effect, "coin"},
-    {Sound::click, "click", SoundKind::Effect, "click"},
-    {Sound::purchase, "purchase", SoundKind::Effect, "purchase"},
-    {Sound::explosion, "explosion", SoundKind::Effect, "explosion"},
+    {Sound::menuMusic, "menuMusic", SoundKind::Music, SoundRole::Music, "music/menu.notes"},
+    {Sound::gameMusic0, "gameMusic0", SoundKind::Music, SoundRole::Music, "music/run-city.notes"},
+    {Sound::gameMusic1, "gameMusic1", SoundKind::Music, SoundRole::Music, "music/run-wastes.notes"},
+    {Sound::gameMusic2, "gameMusic2", SoundKind::Music, SoundRole::Music, "music/run-utopia.notes"},
+    {Sound::dangerLoop, "dangerLoop", SoundKind::Music, SoundRole::Event, "music/danger.notes"},
+    {Sound::gameOverJingle, "gameOverJingle", SoundKind::Music, SoundRole::Music,
+     "music/gameover.notes"},
+    {Sound::boostVoice, "boostVoice", SoundKind::Voice, SoundRole::Voice, "boost"},
+    {Sound::coinsVoice, "coinsVoice", SoundKind::Voice, SoundRole::Voice, "coins"},
+    {Sound::timeVoice, "timeVoice", SoundKind::Voice, SoundRole::Voice, "time"},
+    {Sound::shakedownVoice, "shakedownVoice", SoundKind::Voice, SoundRole::Voice, "shakedown"},
+    {Sound::laserVoice, "laserVoice", SoundKind::Voice, SoundRole::Voice, "laser"},
+    {Sound::riotVoice, "riotVoice", SoundKind::Voice, SoundRole::Voice, "riot"},
+    {Sound::newSector, "newSector", SoundKind::Voice, SoundRole::Voice, "newSector"},
+    {Sound::crash, "crash", SoundKind::Effect, SoundRole::Warning, "crash"},
+    {Sound::checkpoint, "checkpoint", SoundKind::Effect, SoundRole::Event, "checkpoint"},
+    {Sound::powerup, "powerup", SoundKind::Effect, SoundRole::Event, "powerup"},
+    {Sound::escape, "escape", SoundKind::Effect, SoundRole::Event, "escape"},
+    {Sound::death, "death", SoundKind::Effect, SoundRole::Warning, "death"},
+    {Sound::coin, "coin", SoundKind::Effect, SoundRole::Small, "coin"},
+    {Sound::click, "click", SoundKind::Effect, SoundRole::Small, "click"},
+    {Sound::purchase, "purchase", SoundKind::Effect, SoundRole::Event, "purchase"},
+    {Sound::explosion, "explosion", SoundKind::Effect, SoundRole::Warning, "explosion"},
 }};
 
 constexpr const char* kVoicesFile = "voices.txt";
@@ -58,6 +63,47 @@ constexpr double kSilentMusicSeconds = 1, kSilentVoiceSeconds = 0.5;
 
 const Entry& EntryOf(Sound s) {
   return kEntries[static_cast<std::size_t>(s)];
+}
+
+struct RoleTarget {
+  SoundRole role;
+  std::string_view name;
+  double loudness;
+};
+// Placed against the music: a warning stands well clear of it (the crash plays at 0.3 to 1 of
+// its volume, and still mostly over it), the announcer and news a little less, and what plays
+// every few seconds sits under it. The music is low enough that the quietest warning reaches
+// its place within kMaxGainDb.
+constexpr std::array<RoleTarget, 5> kRoleTargets = {{
+    {SoundRole::Music, "music", -24},
+    {SoundRole::Warning, "warning", -15},
+    {SoundRole::Voice, "voice", -18},
+    {SoundRole::Event, "event", -20},
+    {SoundRole::Small, "small", -28},
+}};
+static_assert([] {
+  for (std::size_t i = 0; i < kRoleTargets.size(); ++i) {
+    if (static_cast<std::size_t>(kRoleTargets[i].role) != i) return false;
+  }
+  return true;
+}());
+// Every clip peaks near full scale, so a clip turned up leans on the output's limiter: only
+// this far.
+constexpr double kMaxGainDb = 6;
+constexpr double kSilentLoudness = -200;
+
+struct Made {
+  std::shared_ptr<engine::AudioClip> clip;
+  double loudness = kSilentLoudness;
+};
+
+Made Measured(std::shared_ptr<engine::AudioClip> clip) {
+  const double loudness = engine::MeasureLoudness(*clip);
+  return {std::move(clip), loudness};
+}
+
+Made Silence(std::string name, int channels, int rate, double seconds) {
+  return {engine::AudioClip::Silent(std::move(name), channels, rate, seconds), kSilentLoudness};
 }
 
 }  // namespace
@@ -71,6 +117,7 @@ struct Sounds::Bank {
   struct Slot {
     std::once_flag once;
     engine::AudioClipPtr clip;
+    double loudness = kSilentLoudness;
     std::atomic<bool> ready{false};  // clip may be read without waiting once this is set
   };
   std::array<Slot, kSoundCount> slots;
@@ -126,7 +173,7 @@ struct Sounds::Bank {
     return nullptr;
   }
 
-  engine::AudioClipPtr Make(const Entry& e) {
+  Made Make(const Entry& e) {
     const std::string name(e.name);
     const int rate = settings.rate;
     switch (e.kind) {
@@ -138,27 +185,34 @@ struct Sounds::Bank {
         const auto song = text ? engine::ParseSong(*text, path, error) : std::nullopt;
         if (!song) {
           engine::Log::Error("AUDIO", error.Text() + "; " + name + " is silent");
-          return engine::AudioClip::Silent(name, 2, rate, kSilentMusicSeconds);
+          return Silence(name, 2, rate, kSilentMusicSeconds);
         }
         std::string problem;
         engine::MusicSettings music{settings.soundfont, rate, 1};
         const std::uint64_t key = engine::HashText(
             *text, engine::HashText(engine::MusicRendererIdentity(music) + "|" + name));
-        engine::AudioClipPtr clip = cache.Load(key, name);
-        if (clip) {
+        const engine::ClipShape shape{2, rate, engine::SongFrames(*song, rate)};
+        Made made;
+        made.clip = cache.Load(key, name, shape, made.loudness);
+        if (made.clip) {
           ++fromCache;
-        } else if ((clip = engine::RenderSong(*song, name, music, problem))) {
-          cache.Store(key, *clip);
+        } else if (auto rendered = engine::RenderSong(*song, name, music, problem)) {
+          made = Measured(std::move(rendered));
+          // From then on played from its file: the rendered samples are let go.
+          double stored = 0;
+          if (cache.Store(key, *made.clip, made.loudness)) {
+            if (auto streamed = cache.Load(key, name, shape, stored)) made.clip = streamed;
+          }
         }
-        if (clip) {
+        if (made.clip) {
           KeepOnly(key);
-          return clip;
+          return made;
         }
         std::call_once(soundfontOnce, [&] {
           engine::Log::Error("AUDIO",
                              problem + " (install timgm6mb-soundfont); the music is silent");
         });
-        return engine::AudioClip::Silent(name, 2, rate, song->clipSeconds());
+        return Silence(name, 2, rate, song->clipSeconds());
       }
       case SoundKind::Voice: {
         LoadVoices();
@@ -169,17 +223,17 @@ struct Sounds::Bank {
             engine::Log::Error("AUDIO", Path(kVoicesFile) + ": no line named '" + e.recipe + "'; " +
                                             name + " is silent");
           }
-          return engine::AudioClip::Silent(name, 1, rate, kSilentVoiceSeconds);
+          return Silence(name, 1, rate, kSilentVoiceSeconds);
         }
         std::string problem;
         engine::VoiceLine named = *line;
         named.name = name;
         if (auto clip = engine::RenderSpeech(named, {settings.espeakData, rate}, problem)) {
-          return clip;
+          return Measured(std::move(clip));
         }
         std::call_once(speechOnce,
                        [&] { engine::Log::Error("AUDIO", problem + "; the announcer is silent"); });
-        return engine::AudioClip::Silent(name, 1, rate, kSilentVoiceSeconds);
+        return Silence(name, 1, rate, kSilentVoiceSeconds);
       }
       case SoundKind::Effect:
       default: {
@@ -189,23 +243,30 @@ struct Sounds::Bank {
             engine::Log::Error("AUDIO", Path(kEffectsFile) + ": no effect named [" + e.recipe +
                                             "]; " + name + " is silent");
           }
-          return engine::AudioClip::Silent(name, 1, rate, kSilentVoiceSeconds);
+          return Silence(name, 1, rate, kSilentVoiceSeconds);
         }
         engine::EffectRecipe named = *r;
         named.name = name;
-        return engine::RenderEffect(named, rate, static_cast<std::uint32_t>(e.sound) + 1);
+        return Measured(engine::RenderEffect(named, rate, static_cast<std::uint32_t>(e.sound) + 1));
       }
     }
   }
 
-  engine::AudioClipPtr Get(Sound s) {
+  Slot& Ready(Sound s) {
     Slot& slot = slots[static_cast<std::size_t>(s)];
     std::call_once(slot.once, [&] {
-      slot.clip = Make(EntryOf(s));
+      Made made = Make(EntryOf(s));
+      if (made.loudness > kSilentLoudness) {
+        const double db = std::min(TargetLoudness(EntryOf(s).role) - made.loudness, kMaxGainDb);
+        made.clip->SetGain(static_cast<float>(std::pow(10.0, db / 20)));
+      }
+      slot.loudness = made.loudness;
+      slot.clip = std::move(made.clip);
       slot.ready = true;
     });
-    return slot.clip;
+    return slot;
   }
+  engine::AudioClipPtr Get(Sound s) { return Ready(s).clip; }
 };
 
 std::string_view SoundName(Sound sound) {
@@ -221,6 +282,18 @@ std::optional<Sound> SoundFromName(std::string_view name) {
 
 SoundKind KindOf(Sound sound) {
   return EntryOf(sound).kind;
+}
+
+SoundRole RoleOf(Sound sound) {
+  return EntryOf(sound).role;
+}
+
+std::string_view RoleName(SoundRole role) {
+  return kRoleTargets[static_cast<std::size_t>(role)].name;
+}
+
+double TargetLoudness(SoundRole role) {
+  return kRoleTargets[static_cast<std::size_t>(role)].loudness;
 }
 
 std::array<Sound, kSoundCount> AllSounds() {
@@ -292,6 +365,10 @@ void Sounds::RenderAll() {
   std::vector<std::future<void>> running;
   for (auto& job : PreloadJobs()) running.push_back(std::async(std::launch::async, std::move(job)));
   for (auto& r : running) r.get();
+}
+
+double Sounds::Loudness(Sound sound) {
+  return bank_->Ready(sound).loudness;
 }
 
 std::size_t Sounds::bytes() const {

@@ -48,10 +48,27 @@ inline constexpr int kSoundCount = 22;
 
 enum class SoundKind { Music, Voice, Effect };
 
+/// A clip's part in the mix. Every clip is made to its recipe's peak or level, which says
+/// nothing of how loud it sounds beside the others; each role has a loudness it is played at,
+/// so warnings and hits are heard over the music and frequent small sounds stay under it.
+enum class SoundRole {
+  Music,    ///< the tracks and jingles under everything
+  Warning,  ///< the crash, death, the comic's explosion: what the player must not miss
+  Voice,    ///< the announcer
+  Event,    ///< a checkpoint, a power-up, the shop, the danger loop: a little over the music
+  Small,    ///< coins and clicks: heard often, kept under the music
+};
+
 /// The clip's name ("menuMusic", "crash"), used for files and lookups.
 std::string_view SoundName(Sound sound);
 std::optional<Sound> SoundFromName(std::string_view name);
 SoundKind KindOf(Sound sound);
+SoundRole RoleOf(Sound sound);
+/// The role's name ("warning") for tables.
+std::string_view RoleName(SoundRole role);
+/// The loudness (dB, as MeasureLoudness gives it) a clip of the role is played at: its gain is
+/// this minus its measured loudness, capped so no clip is played over full scale by much.
+double TargetLoudness(SoundRole role);
 /// Every sound, in declaration order.
 std::array<Sound, kSoundCount> AllSounds();
 
@@ -89,7 +106,10 @@ class Sounds {
   std::vector<std::function<void()>> PreloadJobs();
   /// Makes every clip on worker threads and waits.
   void RenderAll();
-  /// Bytes of sample memory of the clips made so far.
+  /// The clip's measured loudness (dB), made now if it is not ready. Its gain() plays it at
+  /// TargetLoudness of its role.
+  double Loudness(Sound sound);
+  /// Bytes of sample memory of the clips made so far (streamed music holds none).
   std::size_t bytes() const;
   /// How many clips came from the disk cache instead of being rendered.
   int clipsFromCache() const;

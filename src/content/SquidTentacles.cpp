@@ -106,17 +106,13 @@ SquidLimbs AddSquidTentacles(engine::GameObject& squid, engine::Color colour, in
   e.EndBuild();
 
   // The limbs overlap the body and each other where they leave it; only the world may push them.
-  std::vector<engine::Collider2D*> tips;
+  // The squid's own colliders all ride its body, which never collides with itself, so one
+  // group for the tips and them is the same rule as every tip ignoring the rest.
+  std::vector<engine::Collider2D*> group = squid.GetComponentsInChildren<engine::Collider2D>(true);
   for (engine::GameObject* t : limbs.tentacles) {
-    tips.push_back(t->GetComponentInChildren<engine::PolygonCollider2D>());
+    group.push_back(t->GetComponentInChildren<engine::PolygonCollider2D>());
   }
-  const auto own = squid.GetComponentsInChildren<engine::Collider2D>(true);
-  for (std::size_t i = 0; i < tips.size(); ++i) {
-    for (engine::Collider2D* c : own) engine::Physics2D::IgnoreCollision(*tips[i], *c);
-    for (std::size_t j = i + 1; j < tips.size(); ++j) {
-      engine::Physics2D::IgnoreCollision(*tips[i], *tips[j]);
-    }
-  }
+  engine::Physics2D::IgnoreCollisionsAmong(group);
   return limbs;
 }
 

@@ -48,6 +48,8 @@ constexpr float kLaneBottom = -8, kLaneTop = 12;
 // The float bounces about the lower left; the catcher holds it for a while when it comes near.
 constexpr engine::Vector2 kFloatBoxMin{-5.1f, -9.0f}, kFloatBoxMax{1.0f, -5.2f};
 constexpr float kHoldTime = 1.2f, kRestAfterRelease = 1.0f;
+// The float's centre this close to the tip's counts as within the catcher's grasp.
+constexpr float kGrasp = 0.8f;
 
 // Climbs and stops the stand-in squid, waving its limbs while it climbs and stilling them and
 // letting them swing when it stops, as the squid controller will.
@@ -98,7 +100,9 @@ class SampleCatcher : public engine::Behaviour {
         releasedAt_ = t;
         floatBody->SetVelocity({3.5f, 1.5f});
       }
-    } else if (t - releasedAt_ > kRestAfterRelease) {
+    } else if (t - releasedAt_ > kRestAfterRelease &&
+               engine::Vector2::Distance(floatBody->position(), catcher->Tip()->position()) <=
+                   kGrasp) {
       catcher->Catch();
       if (catcher->IsHoldingTarget()) caughtAt_ = t;
     }

@@ -71,26 +71,8 @@ engine::ui::Text& Styled(engine::ui::Text& t, const LabelStyle& style) {
   return t;
 }
 
-// The keys' selection: an outline a little larger than the control, shown only while it is the
-// selected one (Selectable shows and hides it).
+// How far the keys' selection outline stands out around its control.
 constexpr float kSelectionMargin = 16;
-
-void AddSelectionOutline(engine::ui::Selectable& control, bool round, float roundSize) {
-  engine::Transform& t = control.transform();
-  engine::ui::Image* outline = nullptr;
-  if (round) {
-    const float s = roundSize + 2 * kSelectionMargin;
-    outline = &Picture(t, "Selection", Art("ui/selection_ring.svg", {s, s}), kCentre, {}, {s, s});
-  } else {
-    outline = &Picture(t, "Selection", Art("ui/selection_pill.svg", {256, 176}), kCentre, {}, {});
-    outline->GetComponent<engine::ui::RectTransform>()->Stretch(
-        -kSelectionMargin, -kSelectionMargin, -kSelectionMargin, -kSelectionMargin);
-    outline->type = engine::ui::ImageType::Sliced;
-    outline->border = {80, 80, 80, 80};
-  }
-  outline->gameObject().SetActive(false);
-  control.selectionHighlight = &outline->gameObject();
-}
 
 }  // namespace
 
@@ -106,6 +88,25 @@ std::vector<engine::SpritePtr> InterfacePreload() {
   std::vector<engine::SpritePtr> out;
   for (const ArtFile& a : kInterfaceArt) out.push_back(PreloadSprite(Art(a.file, a.size)));
   return out;
+}
+
+void AddSelectionOutline(engine::ui::Selectable& control, OutlineShape shape, float size) {
+  engine::Transform& t = control.transform();
+  engine::ui::Image* outline = nullptr;
+  if (shape == OutlineShape::Round) {
+    const float s = size + 2 * kSelectionMargin;
+    outline = &Picture(t, "Selection", Art("ui/selection_ring.svg", {s, s}), kCentre, {}, {s, s});
+  } else {
+    // The pill's art at `size` times its own: a smaller scale gives tighter corners.
+    outline = &Picture(t, "Selection", Art("ui/selection_pill.svg", {256 * size, 176 * size}),
+                       kCentre, {}, {});
+    const float m = kSelectionMargin * size;
+    outline->GetComponent<engine::ui::RectTransform>()->Stretch(-m, -m, -m, -m);
+    outline->type = engine::ui::ImageType::Sliced;
+    outline->border = {80 * size, 80 * size, 80 * size, 80 * size};
+  }
+  outline->gameObject().SetActive(false);
+  control.selectionHighlight = &outline->gameObject();
 }
 
 engine::ui::RectTransform& Place(engine::ui::RectTransform& rect, engine::Vector2 anchor,
@@ -167,7 +168,7 @@ engine::ui::Button& PillButton(engine::Transform& parent, const std::string& nam
                    .outline = !primary});
   }
   b.colors.pressedColor = {0.8f, 0.8f, 0.8f, 1};
-  AddSelectionOutline(b, false, 0);
+  AddSelectionOutline(b, OutlineShape::Rounded);
   return b;
 }
 
@@ -179,7 +180,7 @@ engine::ui::Button& RoundButton(engine::Transform& parent, const std::string& na
   Place(*image.GetComponent<engine::ui::RectTransform>(), anchor, position, {size, size});
   engine::ui::Button& b = image.gameObject().AddComponent<engine::ui::Button>();
   b.targetGraphic = &image;
-  AddSelectionOutline(b, true, size);
+  AddSelectionOutline(b, OutlineShape::Round, size);
   return b;
 }
 

@@ -73,6 +73,13 @@ engine::ui::Image& Panel(engine::Transform& parent, const std::string& name, con
                          engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
 
 enum class ButtonKind { Primary, Secondary };
+/// The outline that shows the keys' and the gamepad's selection, shown only while the control
+/// is selected. PillButton and RoundButton add it; a control made another way adds it here:
+/// Round for a round control `size` across, Rounded for any rounded rectangle (size scales the
+/// corners and the line: 1 suits the pills, smaller suits tiles).
+enum class OutlineShape { Rounded, Round };
+void AddSelectionOutline(engine::ui::Selectable& control, OutlineShape shape, float size = 1);
+
 /// A pill button with its label on the face.
 engine::ui::Button& PillButton(engine::Transform& parent, const std::string& name,
                                const std::string& label, ButtonKind kind, engine::Vector2 anchor,

@@ -50,6 +50,9 @@ constexpr float kBoostSeconds = 1;
 constexpr float kRiotSeconds = 3;
 constexpr float kLazerSeconds = 0.5f;
 constexpr engine::Color kHitColour{1, 0, 0, 1};
+constexpr double kMicros = 1e6;
+// One step's float rounding stays far below this; a shove or a teleport goes beyond it.
+constexpr double kHeightSlack = 1e-3;
 
 // Voices by power-up, as indices into powerupVoices.
 constexpr std::size_t kBoostVoice = 0;
@@ -102,7 +105,7 @@ void Frog::Start() {
                          "'" + gamePrefab->name + "' carries no Game; the squid stays put");
   }
   go_ = false;
-  startX_ = transform().position().x;
+  startX_ = columnX_ = transform().position().x;
   originalScale_ = transform().localScale();
   if (GameManager::instance) GameManager::instance->SetPlayerHeight(frogWidth_);
 
@@ -229,6 +232,33 @@ void Frog::MoveFrog(engine::Vector3 /*cameraPosition*/) {
     if (shakedownMultiplier_ >= 1 && shakedown_ && game_) game_->CoinSmash(shakedownMultiplier_);
     hitSomething_ = false;
   }
+}
+
+void Frog::FixedUpdate() {
+  if (!rb2D_) return;
+  const engine::Vector3 at = transform().position();
+  // Put somewhere by hand since the last step (a new run, a tool): that is its column now.
+  if (static_cast<engine::Vector2>(at) != rb2D_->position()) columnX_ = at.x;
+  // Only the finger moves the squid, and only up: nothing carries it sideways, or at all while
+  // it waits, and a hit shoves it no further than the contact itself.
+  const bool driven = go_ && !paused_;
+  const double y = height();
+  const engine::Vector2 place{columnX_, static_cast<float>(y)};
+  if (rb2D_->position() != place) rb2D_->SetPosition(place);
+  engine::Vector2 v = rb2D_->velocity();
+  v.x = 0;
+  if (!driven) v.y = 0;
+  if (rb2D_->velocity() != v) rb2D_->SetVelocity(v);
+  // Where this step takes it, kept exactly: whole steps of climbing make whole units.
+  heightMicros_ = std::llround(y * kMicros) +
+                  std::llround(static_cast<double>(v.y) * engine::Time::fixedDeltaTime() * kMicros);
+  heightKnown_ = true;
+}
+
+double Frog::height() const {
+  const double y = transform().position().y;
+  const double climbed = static_cast<double>(heightMicros_) / kMicros;
+  return heightKnown_ && std::fabs(y - climbed) <= kHeightSlack ? climbed : y;
 }
 
 void Frog::UpdateSpeed(UpgradeData& data) {
@@ -474,6 +504,8 @@ engine::Routine Frog::Lazer() {
   }
   paused_ = true;
   if (rb2D_) rb2D_->SetVelocity({0, 0});
+  // Stopped dead as by a lift: limbs left swimming on would stretch far past the squid.
+  StillTentacles();
   co_await engine::WaitForSeconds(kLazerSeconds);
   engine::Destroy(area.Get());
   paused_ = false;

@@ -2,6 +2,7 @@
 // dead; turns the squid's contacts and trigger areas into run events for the run controller.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ class Frog : public engine::Behaviour {
   float speed() const { return speed_; }
   /// The movement step; called from the frame step while the run is playing.
   void MoveFrog(engine::Vector3 cameraPosition);
+  /// The squid's y in world units, exact for whole physics steps of climbing (the physics keeps
+  /// positions in float, and a run of small steps up would drift by tenths of a unit).
+  double height() const;
   void IncreaseWantedLevel();
   int getShakedownMultipler() const { return shakedownMultiplier_; }
   void setShakedownMultipler(int value) { shakedownMultiplier_ = value; }
@@ -108,6 +112,7 @@ class Frog : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void FixedUpdate() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   void OnTriggerExit2D(engine::Collider2D& other) override;
@@ -137,6 +142,10 @@ class Frog : public engine::Behaviour {
   bool boosting_ = false;
   engine::Weak<engine::TouchInput> touchInput_;
   int fingerDownId_ = 0, fingerUpId_ = 0, fingerUpdateId_ = 0;
+  float columnX_ = 0;
+  // The height the squid's own climb has taken it to, in millionths of a unit.
+  std::int64_t heightMicros_ = 0;
+  bool heightKnown_ = false;
 
   void HandleFingerDown(const engine::Finger& finger);
   void HandleFingerUp(const engine::Finger& finger);

@@ -42,13 +42,20 @@ void PseudoFrog::Start() {
       if (t) IgnoreCollider(t->name);
     }
   }
+  // A swarm starts on a few spots and its fast ones overtake its slow ones: they swim through
+  // each other. Each newcomer pairs itself with those already there.
+  for (PseudoFrog* other : gameObject().engine().FindObjectsOfType<PseudoFrog>()) {
+    if (other != this) Ignore(other->gameObject());
+  }
 }
 
 void PseudoFrog::IgnoreCollider(const std::string& name) {
-  engine::GameObject* other = gameObject().engine().Find(name);
-  if (!other) return;
+  if (engine::GameObject* other = gameObject().engine().Find(name)) Ignore(*other);
+}
+
+void PseudoFrog::Ignore(engine::GameObject& other) {
   for (auto* mine : gameObject().GetComponentsInChildren<engine::Collider2D>(true)) {
-    for (auto* theirs : other->GetComponentsInChildren<engine::Collider2D>(true)) {
+    for (auto* theirs : other.GetComponentsInChildren<engine::Collider2D>(true)) {
       engine::Physics2D::IgnoreCollision(*mine, *theirs);
     }
   }

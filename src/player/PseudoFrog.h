@@ -8,8 +8,9 @@
 #include "engine/core/Template.h"
 
 namespace engine {
+class GameObject;
 class Rigidbody2D;
-}
+}  // namespace engine
 
 class PseudoFrog : public engine::Behaviour {
  public:
@@ -32,4 +33,5 @@ class PseudoFrog : public engine::Behaviour {
   float speed_ = 0;
 
   void IgnoreCollider(const std::string& name);
+  void Ignore(engine::GameObject& other);
 };

@@ -311,11 +311,12 @@ void GameManager::StartNextRun() {
     engine::Log::Error(kArea, "StartNextRun without a \"GamePrefab\" in the scene; staying put");
     return;
   }
-  const Game* game = prefab->GetComponent<Game>();
+  Game* game = prefab->GetComponent<Game>();
   if (!game) {
     engine::Log::Error(kArea, "StartNextRun: \"GamePrefab\" has no run controller; staying put");
     return;
   }
+  game->CountRestOfRun();
   const Frog* frog = game->player ? game->player->GetComponent<Frog>() : nullptr;
   CarryOverRun(game->coinsThisTurn, game->GetDistance(), frog ? frog->getShakedownMultipler() : 0);
 }

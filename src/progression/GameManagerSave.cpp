@@ -109,14 +109,20 @@ std::string Exportable(std::string_view key, std::string value) {
       const std::size_t comma = list.find(',');
       more = comma != std::string_view::npos;
       const std::string_view element = list.substr(0, comma);
-      if (upgrade_catalogue::IsSkinId(element))
-        kept += (kept.empty() ? "" : ",") + std::string(element);
       if (more) list.remove_prefix(comma + 1);
+      if (!upgrade_catalogue::IsSkinId(element)) continue;
+      if (!kept.empty()) kept += ',';
+      kept += element;
     }
   }
-  engine::Log::Warning(kArea, "stored " + std::string(key) + " " + Quote(value) +
-                                  " is not a value the save text can carry; it carries " +
-                                  Quote(kept));
+  // Built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string at -O2.
+  std::string line = "stored ";
+  line += key;
+  line += ' ';
+  line += Quote(value);
+  line += " is not a value the save text can carry; it carries ";
+  line += Quote(kept);
+  engine::Log::Warning(kArea, line);
   return kept;
 }
 }  // namespace

@@ -40,6 +40,12 @@ bool FPSDisplay::visible() const {
 }
 
 std::string FPSDisplay::OverlayText() const {
+  char text[96];
+  FormatOverlay(text);
+  return text;
+}
+
+void FPSDisplay::FormatOverlay(char (&text)[96]) const {
   const float initialTime = tileManager_ ? tileManager_->initialTime : 0;
   const float since = engine::Time::time() - initialTime;
   char fps[32];
@@ -48,9 +54,7 @@ std::string FPSDisplay::OverlayText() const {
   } else {
     std::snprintf(fps, sizeof fps, "\u221E");
   }
-  char text[96];
   std::snprintf(text, sizeof text, "%.1f ms (%s fps) %.1f", deltaTime_ * 1000, fps, since);
-  return text;
 }
 
 void FPSDisplay::OnGUI() {
@@ -61,6 +65,8 @@ void FPSDisplay::OnGUI() {
   style.alignment = engine::ui::TextAnchor::UpperLeft;
   style.fontSize = s;
   style.normal.textColor = {1, 1, 1, visible() ? 1.0f : 0.0f};
-  engine::ui::GUI::Label({0, 0, static_cast<float>(w), static_cast<float>(s)}, OverlayText(),
-                         style);
+  char text[96];
+  FormatOverlay(text);
+  label_.assign(text);
+  engine::ui::GUI::Label({0, 0, static_cast<float>(w), static_cast<float>(s)}, label_, style);
 }

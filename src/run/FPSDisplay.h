@@ -30,5 +30,7 @@ class FPSDisplay : public engine::Behaviour {
 
  private:
   float deltaTime_ = 0;
+  std::string label_;  // the drawn text, kept so each frame reuses its storage
+  void FormatOverlay(char (&out)[96]) const;
   engine::Weak<TileManager> tileManager_;
 };

@@ -272,6 +272,9 @@ class Game : public engine::Behaviour {
   void ForceGameOverSequence();
   /// The pause after the sea, offering the next run.
   void ShowNextRunCanvas();
+  /// Adds to the stored total what this run swam since it was last counted (between the pause
+  /// opening and the world freezing); the continue calls it before the distance carries over.
+  void CountRestOfRun() { SaveTotalDistance(); }
   engine::Routine DeathSequence();
 
   // ---- shop ----
@@ -376,6 +379,8 @@ class Game : public engine::Behaviour {
   void SaveTotalDistance();
   void PlayClick();
   float MarkerY() const;
+  /// The game's distance so far, unrounded.
+  double Travelled() const;
 
   // The run report, when the engine has one.
   RunRecord* Report() const;

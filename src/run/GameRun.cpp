@@ -157,8 +157,7 @@ void Game::Start() {
 void Game::Update() {
   ScreenShakeStep();
 
-  const float squidY = player ? player->transform().position().y : startPoint_.y;
-  const float d = squidY - startPoint_.y + distanceModifier_;
+  const double d = Travelled();
   if (distanceText) distanceText->text = std::to_string(static_cast<long long>(std::trunc(d)));
   if (sectorDistanceSlider) sectorDistanceSlider->SetNormalizedValue(SectorProgress());
 
@@ -216,10 +215,8 @@ void Game::UpdateDangerState() {
 }
 
 float Game::MarkerY() const {
-  const GameManager* gm = GameManager::instance;
-  if (!gm) return lastFurthestDistance_;
-  return lastFurthestDistance_ - gm->runDistance * static_cast<float>(gm->sequentialGame) +
-         gm->playerHeight + static_cast<float>(gm->offset);
+  // Where the counter reads the best: this run started at the distance carried into it.
+  return startPoint_.y + lastFurthestDistance_ - distanceModifier_;
 }
 
 void Game::UpdateMarker() {
@@ -227,7 +224,7 @@ void Game::UpdateMarker() {
   if (!gm || !distanceMarker || !distanceMarker->activeInHierarchy()) return;
   const float markerY = MarkerY();
   const float r = gm->GetRunDistance();
-  if (r > 0 && markerY > r + static_cast<float>(gm->offset)) {
+  if (r > 0 && markerY - startPoint_.y > r) {
     // The best distance lies beyond the end of this run.
     distanceMarker->SetActive(false);
     if (highScoreLabel_inGame) highScoreLabel_inGame->SetActive(false);
@@ -252,8 +249,18 @@ float Game::SectorProgress() const {
 }
 
 float Game::GetDistance() const {
-  const float squidY = player ? player->transform().position().y : startPoint_.y;
-  return std::floor(squidY - startPoint_.y + distanceModifier_);
+  return static_cast<float>(std::floor(Travelled()));
+}
+
+double Game::Travelled() const {
+  // The squid's own account of its height: the body's float position drifts off whole units.
+  double y = startPoint_.y;
+  if (frog_) {
+    y = frog_->height();
+  } else if (player) {
+    y = player->transform().position().y;
+  }
+  return y - startPoint_.y + distanceModifier_;
 }
 
 void Game::IncreaseTimeRemaining(const std::string& caller) {

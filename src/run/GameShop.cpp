@@ -406,7 +406,10 @@ void Game::GrantReward() {
   if (GameManager::instance) GameManager::instance->IncreaseCoins(kRewardCoins);
   UpdateCoinText();
   if (rewardMessage) {
-    rewardMessage->text = "+" + std::to_string(kRewardCoins) + " coins";
+    std::string text = "+";  // appended: g++ 12 warns falsely on "literal" + std::string
+    text += std::to_string(kRewardCoins);
+    text += " coins";
+    rewardMessage->text = text;
     rewardMessage->color = kRewardColour;
   }
   if (rewardAdButton) rewardAdButton->interactable = false;

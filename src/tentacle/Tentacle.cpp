@@ -252,11 +252,11 @@ void Tentacle::DefineVertices() {
 
 void Tentacle::RenderMesh() {
   const int n = static_cast<int>(vertices.size());
-  const engine::Transform& space = pivot_->transform();
+  const engine::Transform::PointMap space = pivot_->transform().WorldToLocal();
   const float z = transform().position().z;
   mesh->vertices.resize(vertices.size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {
-    mesh->vertices[i] = space.InverseTransformPoint({vertices[i].x, vertices[i].y, z});
+    mesh->vertices[i] = space.Apply({vertices[i].x, vertices[i].y, z});
   }
   // Zips the outline from both ends of the array towards its middle, pairing vertex k with
   // vertex n - 1 - k; with n odd the last triangle is degenerate.

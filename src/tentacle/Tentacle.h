@@ -126,8 +126,8 @@ class Tentacle : public engine::Behaviour {
   void SetParentBodyOffset(engine::Vector2 value);
 
   // ---- operations ----
-  /// The tip takes hold of the target body, if it is within reach of the tip (the tip's
-  /// half-width plus kCatchReach). Without a target body it only logs a warning.
+  /// The tip takes hold of the target body where it is, near or far (the caller decides when
+  /// it is close enough). Without a target body it only logs a warning.
   void Catch();
   /// Lets go of whatever the tip holds.
   void Release();
@@ -137,9 +137,6 @@ class Tentacle : public engine::Behaviour {
   void Attach();
   /// Frees the pivot: the tentacle falls free.
   void Detach();
-
-  /// How far beyond the tip's edge Catch() reaches, world units.
-  static constexpr float kCatchReach = 0.25f;
 
   /// False when the object was not set up as a tentacle (logged on creation); it then does
   /// nothing.
@@ -172,7 +169,9 @@ class Tentacle : public engine::Behaviour {
   /// The counts in use: the scene's values brought into range (logged once when they were not).
   struct Sizes {
     int s, pc, tc, n, h, r;
+    bool operator==(const Sizes&) const = default;
   };
+  Sizes colliderLayout_{};  // the counts the collider's pieces were laid out for
   Sizes CheckedSizes();
   /// Outline vertices: tipCapSmoothness + 2 x smoothness + pivotCapSmoothness (in range).
   int VerticesCount() { return CheckedSizes().n; }
@@ -191,5 +190,4 @@ class Tentacle : public engine::Behaviour {
   void WaveAnimation();
   void SwingAnimation();
   void BuildCollider();
-  bool TargetInReach() const;
 };

@@ -2,14 +2,14 @@
 // pushes, the outline collider on the tip, and catching, releasing, attaching and detaching.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
@@ -180,19 +180,70 @@ void Tentacle::SwingAnimation() {
   segments_[1]->AddForce(Perp(tp, m2) * a);
 }
 
+namespace {
+using Piece = engine::PolygonCollider2D::Piece;
+
+// A convex run of path points as pieces of at most 8, fanned from its first point.
+void AddFan(std::vector<Piece>& out, const std::vector<int>& run) {
+  const int n = static_cast<int>(run.size());
+  if (n < 3) return;
+  const int per = static_cast<int>(Piece{}.index.size());
+  for (int i = 1; i + 1 < n; i += per - 2) {
+    Piece p;
+    p.index[0] = static_cast<std::uint16_t>(run[0]);
+    p.count = 1;
+    for (int k = i; k < n && p.count < per; ++k)
+      p.index[static_cast<std::size_t>(p.count++)] = static_cast<std::uint16_t>(run[k]);
+    out.push_back(p);
+  }
+}
+
+// The collider path is [head | left side | tip cap | right side | tail]: the left side runs from
+// the pivot to the tip, the right side back, so the outline between them is a strip of quads,
+// closed by the tip cap and by the pivot cap (tail and head).
+std::vector<Piece> StripPieces(int head, int side, int cap, int tail) {
+  const auto left = [head](int k) { return head + k; };
+  const auto right = [head, side, cap](int k) { return head + side + cap + k; };
+  std::vector<Piece> out;
+  for (int k = 0; k + 1 < side; ++k) {
+    Piece q;
+    q.count = 4;
+    const int corners[4] = {left(k), left(k + 1), right(side - 2 - k), right(side - 1 - k)};
+    for (int c = 0; c < 4; ++c)
+      q.index[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(corners[c]);
+    out.push_back(q);
+  }
+  std::vector<int> run{left(side - 1)};
+  for (int k = 0; k < cap; ++k) run.push_back(head + side + k);
+  run.push_back(right(0));
+  AddFan(out, run);
+  run.assign({right(side - 1)});
+  for (int k = 0; k < tail; ++k) run.push_back(right(side) + k);
+  for (int k = 0; k < head; ++k) run.push_back(k);
+  run.push_back(left(0));
+  AddFan(out, run);
+  return out;
+}
+}  // namespace
+
 void Tentacle::BuildCollider() {
   if (!polygonCollider->enabled() || vertices.empty()) return;
   const Sizes z = CheckedSizes();
   if (static_cast<int>(vertices.size()) != z.n) return;  // counts changed; wait for a rebuild
   const int s = z.s, pc = z.pc, tc = z.tc, h = z.h, n = z.n, r = z.r;
   const int r0 = n - pc - 1 + h;
-  const engine::Transform& space = tip_->transform();
+  const engine::Transform::PointMap space = tip_->transform().WorldToLocal();
   path_.clear();
   const auto add = [&](int i) {
-    path_.push_back(space.InverseTransformPoint(vertices[static_cast<std::size_t>(i)]));
+    path_.push_back(space.Apply(vertices[static_cast<std::size_t>(i)]));
   };
+  int head = 0, side = 0, cap = 0, tail = 0;  // the path's layout, for its pieces
   if (r == 0) {
     for (int i = 0; i < n; ++i) add(i);
+    head = h;
+    side = s;
+    cap = tc;
+    tail = pc - h;
   } else {
     const int count = s / (r + 1);
     // Each cap of more than three vertices is kept as three, so the path stays in outline order.
@@ -208,8 +259,10 @@ void Tentacle::BuildCollider() {
       add(q);
       last = n - q;
     }
+    head = static_cast<int>(path_.size());
     for (int k = 0; k < count; ++k) add(h + k * (r + 1));
     add(h + s - 1);
+    side = count + 1;
     if (tc == 1) {
       add(h + s);
     } else if (tc == 2) {
@@ -221,26 +274,22 @@ void Tentacle::BuildCollider() {
       add(h + s - 1 + (tc + 1) / 2);
       add(h + s + tc - q);
     }
+    cap = static_cast<int>(path_.size()) - head - side;
     for (int k = 0; k < count; ++k) add(h + s + tc + k * (r + 1));
     add(r0);
-    if (last >= 0) add(last);
+    if (last >= 0) {
+      add(last);
+      tail = 1;
+    }
+  }
+  if (!(colliderLayout_ == z)) {
+    colliderLayout_ = z;
+    polygonCollider->SetPieces(StripPieces(head, side, cap, tail));
   }
   polygonCollider->SetPath(0, path_);
 }
 
 // ---- catching and attaching ----
-
-bool Tentacle::TargetInReach() const {
-  Rigidbody2D* body = targetRigidbody.Get();
-  const Vector2 tip = tip_->position();
-  const float s = static_cast<float>(std::max(2, smoothness));
-  const float reach = std::fabs(width * shape.Evaluate((s - 1) / s)) + kCatchReach;
-  if (body->attachedColliders().empty()) return Vector2::Distance(body->position(), tip) <= reach;
-  for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(tip, reach)) {
-    if (c->attachedRigidbody() == body) return true;
-  }
-  return false;
-}
 
 void Tentacle::Catch() {
   if (!valid_) return;
@@ -253,7 +302,6 @@ void Tentacle::Catch() {
                                            "' has no target to catch; set its target body first");
     return;
   }
-  if (!TargetInReach()) return;
   if (!tipHingeJoint->enabled()) tipHingeJoint->SetEnabled(true);
   tipHingeJoint->SetConnectedBody(body);
 }

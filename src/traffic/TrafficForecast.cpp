@@ -44,7 +44,8 @@ bool Covers(const Track& track, const Loop& loop, float columnX, float columnHal
 bool AnyVehicleCovers(engine::Engine& engine, float columnX, float columnHalfWidth, float rowY,
                       float from, float to) {
   const Loop loop{columnX, GameManager::halfRoadWidth};
-  for (const Vehicle* v : engine.FindObjectsOfType<Vehicle>()) {
+  // The registry lists the enabled vehicles without a scan of every component.
+  for (const Vehicle* v : engine.registry<Vehicle>().items()) {
     if (v->isSpacer || dynamic_cast<const PowerupCar*>(v)) continue;
     if (v->gameObject().isDestroyed()) continue;
     const engine::Vector3 p = v->transform().position();

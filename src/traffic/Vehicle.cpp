@@ -1,5 +1,6 @@
 #include "traffic/Vehicle.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -34,6 +35,14 @@ engine::Routine Vehicle::CarHit() {
   transform().SetLocalScale(transform().localScale() * kBumpScale);
   co_await engine::WaitForSeconds(kBumpSeconds);
   transform().SetLocalScale(originalScale);
+}
+
+void Vehicle::OnEnable() {
+  gameObject().engine().registry<Vehicle>().Add(this);
+}
+
+void Vehicle::OnDisable() {
+  gameObject().engine().registry<Vehicle>().Remove(this);
 }
 
 void Vehicle::Start() {

@@ -50,6 +50,9 @@ class Vehicle : public engine::Behaviour {
   /// Takes its body and collider, passes through the screen-edge walls, takes its number and
   /// its scale.
   void Start() override;
+  /// Enabled vehicles are listed in the engine's registry, for lookups that run every frame.
+  void OnEnable() override;
+  void OnDisable() override;
   /// Removal far behind, driving, the loop around the squid, the bump after a contact.
   void FixedUpdate() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;

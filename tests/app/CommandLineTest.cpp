@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "ProgramTestSupport.h"
 
 namespace {
@@ -87,5 +90,28 @@ TEST_F(CommandLineProgram, WithoutADisplayTheGameSaysSoUnlessToldToRunWithoutOne
             "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:93 timeout 60");
   EXPECT_EQ(nobody.code, 1);
   EXPECT_NE(nobody.err.find("no window could be opened"), std::string::npos) << nobody.err;
+}
+
+// Width and height from a PNG's header chunk, which follows its 8-byte signature.
+std::pair<unsigned, unsigned> PngSize(const std::string& png) {
+  auto at = [&png](std::size_t i) {
+    unsigned v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(png.at(i + k));
+    return v;
+  };
+  return {at(16), at(20)};
+}
+
+TEST_F(CommandLineProgram, TheScreenshotHasTheSizeAskedForEvenOutsideNineBySixteen) {
+  for (const char* size : {"1200x1920", "540x960"}) {
+    SCOPED_TRACE(size);
+    const auto shot = dir_ / (std::string(size) + ".png");
+    ASSERT_EQ(Squid("--headless --frames 3 --screenshot " + shot.string() + " --window-size " +
+                    size + " " + Profile("p"))
+                  .code,
+              0);
+    const auto [w, h] = PngSize(programtest::ReadFile(shot));
+    EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), size);
+  }
 }
 }  // namespace

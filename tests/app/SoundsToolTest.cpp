@@ -61,12 +61,13 @@ std::vector<double> SpectralShape(const engine::AudioClip& clip, double from = 0
   std::vector<double> bands(26, 1e-12);
   const auto frames = static_cast<std::size_t>(clip.samples() * to);
   const int ch = clip.channels();
+  const std::vector<float> samples = clip.ToFloat();
   for (auto start = static_cast<std::size_t>(clip.samples() * from); start + kFrame < frames;
        start += kFrame * 3) {
     std::vector<std::complex<double>> a(kFrame);
     for (std::size_t i = 0; i < kFrame; ++i) {
       double v = 0;
-      for (int c = 0; c < ch; ++c) v += clip.data()[(start + i) * ch + c];
+      for (int c = 0; c < ch; ++c) v += samples[(start + i) * ch + c];
       a[i] = v / ch * (0.5 - 0.5 * std::cos(2 * dsp::kPi * i / kFrame));
     }
     Fft(a);
@@ -108,8 +109,8 @@ TEST(SoundsTool, WritesEveryClipSoundingAndAsLongAsItsRecipeSays) {
     EXPECT_EQ(clip->frequency(), 44100);
     const content::SoundKind kind = content::KindOf(s);
     EXPECT_EQ(clip->channels(), kind == content::SoundKind::Music ? 2 : 1);
-    EXPECT_GT(dsp::ToDecibels(dsp::Rms(clip->data())), -30);
-    EXPECT_LE(dsp::Peak(clip->data()), 1.0f);
+    EXPECT_GT(dsp::ToDecibels(dsp::Rms(clip->ToFloat())), -30);
+    EXPECT_LE(dsp::Peak(clip->ToFloat()), 1.0f);
     if (const auto expected = recipes.ExpectedLength(s)) {
       EXPECT_NEAR(clip->length(), *expected, 1.0 / 44100 + 1e-6);
     } else {

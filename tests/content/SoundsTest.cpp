@@ -2,16 +2,21 @@
 // background load), music survives in the disk cache, and missing parts mean silence.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "../engine/audio/AudioTestSupport.h"
 #include "../engine/core/EngineTestSupport.h"
 #include "SoundsTestSupport.h"
 #include "content/Sounds.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Dsp.h"
+#include "engine/audio/Loudness.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -27,7 +32,7 @@ content::SoundsSettings Tiny(const std::string& name) {
 }
 
 bool Silent(const engine::AudioClipPtr& clip) {
-  return engine::dsp::Peak(clip->data()) == 0;
+  return engine::dsp::Peak(clip->ToFloat()) == 0;
 }
 
 TEST(Sounds, NamesKindsAndTheListsTheScenesHandOut) {
@@ -138,12 +143,26 @@ TEST(Sounds, MusicComesBackFromTheCacheUntilItsRecipeChanges) {
   second.RenderAll();
   EXPECT_EQ(second.clipsFromCache(), 6);
   const auto a = first.Get(Sound::gameMusic1), b = second.Get(Sound::gameMusic1);
-  ASSERT_EQ(a->data().size(), b->data().size());
-  float worst = 0;
-  for (std::size_t i = 0; i < a->data().size(); ++i) {
-    worst = std::max(worst, std::abs(a->data()[i] - b->data()[i]));
+  // The second is streamed from the file the first wrote, sample for sample.
+  EXPECT_TRUE(b->streamed());
+  EXPECT_EQ(b->bytes(), 0u);
+  EXPECT_EQ(a->ToFloat(), b->ToFloat());
+
+  // Files rewritten to another rate are not played at it: one line each, made and stored again.
+  for (const auto& e : fs::directory_iterator(settings.cacheFolder)) {
+    std::fstream f(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+    const std::uint32_t rate = 8000;
+    f.seekp(12);
+    f.write(reinterpret_cast<const char*>(&rate), sizeof rate);
   }
-  EXPECT_LE(worst, 1.0f / 32767);
+  {
+    engine::LogCapture log;
+    content::Sounds remade(settings);
+    remade.RenderAll();
+    EXPECT_EQ(remade.clipsFromCache(), 0);
+    EXPECT_EQ(log.Count("damaged"), 6) << log.Text();
+    EXPECT_EQ(remade.Get(Sound::gameMusic1)->ToFloat(), a->ToFloat());
+  }
 
   soundstest::WriteFile(settings.directory + "/music/menu.notes",
                         "tempo 200\nloop\ninstrument k program 3\npattern p k\n  g4/1 |\nend\n"
@@ -173,6 +192,49 @@ TEST(Sounds, TheGameMixersExposeTheirVolumes) {
   EXPECT_TRUE(effects.SetFloat("SoundEffectsVolume", 200));
   EXPECT_TRUE(effects.GetFloat("SoundEffectsVolume", db));
   EXPECT_EQ(db, engine::AudioMixer::kMaxDecibels);
+}
+
+// Every clip was made to -1 dB peak and played at volume 1, which put the crash under the
+// music and the coin, heard every few seconds, over it. Measured as the game plays them.
+TEST(Sounds, OnTheRealClipsWarningsPlayOverTheMusicAndCoinsUnderIt) {
+  content::SoundsSettings settings;  // the game's own recipes
+  settings.cacheFolder = testing::TempDir() + "/sounds-mix-" + std::to_string(getpid());
+  fs::remove_all(settings.cacheFolder);
+  content::Sounds sounds(settings);
+  sounds.RenderAll();
+  auto played = [&](Sound s) {
+    audiotest::AudioEngine a(engine::AudioOutput::Loopback);
+    auto& source = a.Source();
+    source.clip = sounds.Get(s);
+    source.outputAudioMixerGroup =
+        &(content::KindOf(s) == content::SoundKind::Music ? content::MusicMixer(*a.audio)
+                                                          : content::SoundEffectsMixer(*a.audio))
+             .master();
+    source.Play();
+    std::vector<float> out;
+    while (source.isPlaying()) {
+      const std::vector<float> part = a.Render(1.0 / 30);
+      out.insert(out.end(), part.begin(), part.end());
+      a.fake.Frames(1);
+    }
+    EXPECT_NEAR(static_cast<double>(out.size()) / 2 / audiotest::kRate, source.clip->length(),
+                0.05);
+    return engine::MeasureLoudness(out, 2, audiotest::kRate);
+  };
+  double loudestMusic = -200;
+  for (Sound track : {Sound::gameMusic0, Sound::gameMusic1, Sound::gameMusic2}) {
+    loudestMusic = std::max(loudestMusic, played(track));
+  }
+  for (Sound s : {Sound::crash, Sound::death}) {
+    SCOPED_TRACE(content::SoundName(s));
+    EXPECT_GT(played(s), loudestMusic + 4);
+  }
+  EXPECT_GT(played(Sound::newSector), loudestMusic + 2);
+  for (Sound s : {Sound::coin, Sound::click}) {
+    SCOPED_TRACE(content::SoundName(s));
+    EXPECT_LT(played(s), loudestMusic - 3);
+  }
+  fs::remove_all(settings.cacheFolder);
 }
 
 }  // namespace

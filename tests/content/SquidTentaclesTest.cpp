@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "../engine/physics/PhysicsTestSupport.h"
@@ -8,12 +10,16 @@
 #include "content/Samples.h"
 #include "content/SquidTentacles.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "player/CameraFollow.h"
 #include "tentacle/Tentacle.h"
@@ -106,6 +112,36 @@ TEST(SquidTentacles, EightLimbsOnALegsAnchorThatRidesTheSquid) {
   }
 }
 
+TEST(SquidTentacles, LimbsPassThroughTheSquidAndEachOtherButHitAVehicleAtTheirDrawnEdge) {
+  Climbing w;
+  std::vector<physicstest::Listener*> logs{&w.squid->AddComponent<physicstest::Listener>()};
+  for (engine::GameObject* o : w.limbs.tentacles) {
+    logs.push_back(
+        &o->GetComponent<Tentacle>()->Tip()->gameObject().AddComponent<physicstest::Listener>());
+  }
+  // Swinging limbs sweep over the body and over one another.
+  AnimateTentacles(w.limbs.tentacles, Tentacle::Animations::swing);
+  w.Steps(150);
+  for (const physicstest::Listener* l : logs) EXPECT_TRUE(l->log.empty()) << l->log.front();
+
+  // A car put against one tip's drawn outline, the mesh as it is on screen: the tip hits it.
+  StillTentacles(w.limbs.tentacles);
+  AnimateTentacles(w.limbs.tentacles, Tentacle::Animations::none);
+  w.Steps(30);
+  const Tentacle& t = *w.limbs.tentacles[0]->GetComponent<Tentacle>();
+  const engine::Mesh& mesh = *t.Pivot()->GetComponent<engine::MeshFilter>()->sharedMesh;
+  const Vector2 edge = t.Pivot()->transform().TransformPoint(mesh.vertices[11]);  // tip end, left
+  const Vector2 out = (edge - t.Tip()->position()).Normalized();
+  engine::GameObject& car = w.Make("Car", edge + out * 0.2f);
+  auto& carBody = car.AddComponent<Rigidbody2D>();
+  carBody.SetGravityScale(0);
+  car.AddComponent<engine::BoxCollider2D>().SetSize({0.5f, 0.5f});
+  auto& carLog = car.AddComponent<physicstest::Listener>();
+  w.Steps(2);
+  EXPECT_EQ(carLog.Count("hit:" + t.Tip()->gameObject().name), 1)
+      << testing::PrintToString(carLog.log);
+}
+
 TEST(SquidTentacles, ASquidWithoutABodyGetsNone) {
   physicstest::PhysicsFixture w;
   engine::GameObject& ghost = w.Make("PlayerBall");
@@ -114,6 +150,30 @@ TEST(SquidTentacles, ASquidWithoutABodyGetsNone) {
   EXPECT_TRUE(limbs.tentacles.empty());
   EXPECT_EQ(limbs.anchor, nullptr);
   EXPECT_TRUE(log.Contains("'PlayerBall' has no Rigidbody2D to carry tentacles"));
+}
+
+// The sample's squid climbs, waits while a car runs into it, and climbs on, in its column.
+TEST(SquidSample, ClimbsWaitsThroughTheCarAndClimbsOnInItsColumn) {
+  physicstest::PhysicsFixture w;
+  w.f.engine.AddService(std::make_unique<engine::Input>());
+  content::RegisterSamples(w.f.engine.scenes());
+  engine::Random::InitState(2);  // the world it climbs through
+  w.f.engine.scenes().LoadImmediately(content::SampleScene("squid"));
+  engine::GameObject* squid = w.f.engine.Find("PlayerBall");
+  engine::GameObject* car = w.f.engine.Find("Car");
+  ASSERT_TRUE(squid && car);
+  const Vector2 start = squid->transform().position();
+  float furthest = 0, closest = 100;
+  for (int i = 0; i < 300; ++i) {  // six seconds
+    w.Steps(1);
+    const Vector2 at = squid->transform().position();
+    furthest = std::max(furthest, std::fabs(at.x - start.x));
+    closest = std::min(closest, Vector2::Distance(at, car->transform().position()));
+  }
+  EXPECT_LT(closest, 2.6f) << "the car came up against it";
+  EXPECT_LT(furthest, 1) << "shoved within a contact, never carried";
+  EXPECT_FLOAT_EQ(squid->transform().position().x, start.x);
+  EXPECT_GT(squid->transform().position().y, start.y + 25);
 }
 
 TEST(TentacleSample, RunsCatchesAndClimbsWithoutAWord) {

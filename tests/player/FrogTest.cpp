@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,36 @@ TEST(Frog, HoldingAnywhereClimbsStraightUpAndLiftingStopsDead) {
     const float stoppedAt = w.body->position().y;
     w.f.Frames(20);
     EXPECT_NEAR(w.body->position().y, stoppedAt, 1e-3f);
+  }
+}
+
+TEST(Frog, TrafficNeverCarriesTheSquidOutOfItsColumn) {
+  for (const bool holding : {false, true}) {
+    SCOPED_TRACE(holding ? "holding" : "waiting");
+    FrogScene w;
+    w.Build();
+    if (holding) w.Hold();
+    // A heavy car driving along the squid's row, the way the traffic drives: its speed set
+    // every step.
+    engine::GameObject& car = w.Touch("Car", {-2.5f, holding ? 1.2f : 0.0f});
+    auto* carBody = car.GetComponent<engine::Rigidbody2D>();
+    carBody->SetMass(20);
+    float furthest = 0;
+    for (int i = 0; i < 500; ++i) {  // ten seconds
+      carBody->SetVelocity({12, 0});
+      w.f.Frames(1);
+      furthest = std::max(furthest, std::fabs(w.body->position().x - frogtest::kStart.x));
+    }
+    EXPECT_GE(w.DamageContacts(), 1) << "the car did hit";
+    // Shoved at most out of the car's way: its half width and the squid's radius.
+    const float contact =
+        0.5f + w.squid.object->GetComponent<engine::Collider2D>()->bounds().extents().x;
+    EXPECT_LT(furthest, contact);
+    EXPECT_FLOAT_EQ(w.body->position().x, frogtest::kStart.x);
+    EXPECT_EQ(w.body->velocity(), Vector2(0, holding ? 15.0f : 0.0f));
+    if (!holding) {
+      EXPECT_LT(std::fabs(w.body->position().y - frogtest::kStart.y), contact);
+    }
   }
 }
 

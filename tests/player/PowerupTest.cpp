@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 
 #include "FrogTestSupport.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/TrailRenderer.h"
 #include "player/Frog.h"
 #include "player/PseudoFrog.h"
+#include "tentacle/Tentacle.h"
 #include "traffic/PowerupCar.h"
 
 using engine::Vector2;
@@ -119,6 +124,31 @@ TEST(Powerups, BabySquidsSwimUpAtOnceOrTwiceTheBaseSpeedThroughTheSquid) {
   }
 }
 
+TEST(Powerups, BabySquidsSwimThroughEachOther) {
+  FrogScene w;
+  w.Build([&w] {
+    for (int i = 0; i < 4; ++i) w.gm->IncreasePowerupLevel(PowerupType::FrogsPowerup);
+  });
+  engine::Random::InitState(5);  // columns and speeds that put a fast one behind a slow one
+  Collect(w, VehicleType::frogsCar);
+  w.f.Frames(1);
+  const auto babies = w.f.engine.FindObjectsOfType<PseudoFrog>();
+  ASSERT_EQ(babies.size(), 16u);
+  std::map<float, std::set<float>> speedsByColumn;
+  for (PseudoFrog* b : babies) speedsByColumn[b->transform().position().x].insert(b->speed());
+  ASSERT_TRUE(std::any_of(speedsByColumn.begin(), speedsByColumn.end(),
+                          [](const auto& c) { return c.second.size() == 2; }));
+  for (int frame = 0; frame < 40; ++frame) {  // well past the overtaking
+    w.f.Frames(1);
+    for (PseudoFrog* b : babies) {
+      ASSERT_EQ(b->health(), 10) << "frame " << frame;
+      ASSERT_TRUE(speedsByColumn.count(b->transform().position().x)) << "shoved sideways";
+      ASSERT_EQ(b->GetComponent<engine::Rigidbody2D>()->velocity(), Vector2(0, b->speed()));
+    }
+  }
+  EXPECT_EQ(w.Count("carCrashParticle"), 0);
+}
+
 TEST(Powerups, ABabySquidCountsOneContactInThreeFramesAndIsGoneAtTheTenth) {
   struct Case {
     int framesBetween;
@@ -194,6 +224,50 @@ TEST(Powerups, TheLaserHaltsTheSquidUnderAScreenSizedAreaForHalfASecond) {
   EXPECT_EQ(w.Count("Lazer"), 0);
   w.f.Frames(1);
   EXPECT_EQ(w.body->velocity(), Vector2(0, 15)) << "on at once with the finger still down";
+}
+
+// How far a limb's bodies lie apart end to end, against the length its springs rest at.
+float Stretch(const Tentacle& t) {
+  const engine::Rigidbody2D* chain[] = {t.Pivot(), t.Segments()[0], t.Segments()[1], t.Tip()};
+  float along = 0;
+  for (int i = 0; i < 3; ++i)
+    along += Vector2::Distance(chain[i]->position(), chain[i + 1]->position());
+  return along / t.Length();
+}
+
+TEST(Powerups, TheLaserStillsTheLimbsAsALiftDoes) {
+  for (const bool laser : {true, false}) {
+    SCOPED_TRACE(laser ? "laser" : "lift");
+    FrogScene w;
+    w.Build([&w] {
+      for (int i = 0; i < 3; ++i) w.gm->IncreasePowerupLevel(PowerupType::BoostPowerup);
+      w.gm->IncreasePowerupLevel(PowerupType::LazerPowerup);
+    });
+    w.Hold();
+    w.f.Frames(30);
+    Collect(w, VehicleType::boostCar);
+    w.f.Frames(20);  // four times as fast, the limbs trailing
+    ASSERT_EQ(w.body->velocity(), Vector2(0, 60));
+    if (laser) {
+      Collect(w, VehicleType::lazerCar);
+    } else {
+      w.Lift();
+    }
+    w.f.Frames(1);
+    ASSERT_EQ(w.body->velocity(), Vector2(0, 0));
+    for (engine::GameObject* o : w.squid.tentacles) {
+      const Tentacle& t = *o->GetComponent<Tentacle>();
+      for (const engine::Rigidbody2D* b : {t.Pivot(), t.Segments()[0], t.Segments()[1], t.Tip()})
+        EXPECT_EQ(b->velocity(), Vector2(0, 0)) << o->name;
+    }
+    float most = 0;
+    for (int i = 0; i < 24; ++i) {  // the rest of the halt
+      w.f.Frames(1);
+      for (engine::GameObject* o : w.squid.tentacles)
+        most = std::max(most, Stretch(*o->GetComponent<Tentacle>()));
+    }
+    EXPECT_LT(most, 1.5f) << "limbs stretched to " << most << " times their length";
+  }
 }
 
 TEST(Powerups, ShakedownStacksPerCarPaysOnEveryHitAndCarriesIntoTheNextRun) {

@@ -227,12 +227,11 @@ TEST_F(NextRun, ThePauseFreezesTheWorldAndContinuingCarriesTheRunOver) {
   EXPECT_EQ(game->shakedownText->text, "Shakedown x2");
   EXPECT_TRUE(game->shakedownText->enabled());
   // The pause stored 50 as the best, and the marker is placed relative to this run, which
-  // starts at 50: on its first row.
+  // starts at 50: where the squid starts.
   EXPECT_EQ(gm->LoadDistance(), 50);
   f.Frames(1);
   ASSERT_TRUE(game->distanceMarker->activeSelf());
-  EXPECT_FLOAT_EQ(game->distanceMarker->transform().position().y,
-                  50 - 50 + gm->playerHeight + static_cast<float>(gm->offset));
+  EXPECT_FLOAT_EQ(game->distanceMarker->transform().position().y, game->initialPlayerY);
 
   // The game goes on to 70 and ends: the total holds 70, not 50 + 70.
   MoveSquidTo(game->initialPlayerY + 20.2f);
@@ -241,6 +240,26 @@ TEST_F(NextRun, ThePauseFreezesTheWorldAndContinuingCarriesTheRunOver) {
   EXPECT_EQ(game->ui_DistanceText->text, "70");
   EXPECT_EQ(gm->LoadTotalDistance(), 70);
   EXPECT_EQ(game->coinsThisTurn, 7);
+}
+
+TEST_F(NextRun, EveryUnitSwumCountsOnceInTheTotal) {
+  Start();
+  MoveSquidTo(game->initialPlayerY + 50.6f);
+  f.Frames(1);
+  engine::Input::InjectFingerDown({540, 1300}, 1);  // swimming on into the pause
+  f.Frames(10);
+  game->ShowNextRunCanvas();
+  const float atPause = game->GetDistance();
+  f.Frames(70);
+  ASSERT_EQ(engine::Time::timeScale(), 0);
+  ASSERT_GT(game->GetDistance(), atPause + 10) << "swum between the pause and the freeze";
+  engine::Input::InjectFingerUp(1);
+  f.Frames(1);
+  ContinueRun();
+  MoveSquidTo(game->initialPlayerY + 20.2f);
+  f.Frames(1);
+  game->MakeGameOver(false);
+  EXPECT_EQ(gm->LoadTotalDistance(), game->GetDistance());
 }
 
 TEST_F(NextRun, TheCarefulBotPressesContinueAsAPlayerWould) {
@@ -303,7 +322,7 @@ TEST_F(Report, EachRunIsRecordedWithHowItEnded) {
     EXPECT_EQ(r.coinsEarned, 5);
     EXPECT_GT(r.stripsGenerated, 0);
     ASSERT_TRUE(r.markerY.has_value());
-    EXPECT_FLOAT_EQ(*r.markerY, 90 + gm->playerHeight + static_cast<float>(gm->offset));
+    EXPECT_FLOAT_EQ(*r.markerY, game->initialPlayerY + 90);
   }
   EXPECT_EQ(report.runs().size(), 4u);
 }

@@ -114,24 +114,53 @@ TEST_F(GameSetUp, MusicTracksRotateThroughTheRuns) {
   }
 }
 
-TEST_F(GameSetUp, TheBestDistanceMarkerSpansTheViewAtTheStoredBest) {
-  Start({.best = 100});
-  f.Frames(2);
-  ASSERT_TRUE(game->distanceMarker->activeSelf());
-  const engine::Transform& m = game->distanceMarker->transform();
-  EXPECT_NEAR(m.localScale().x, 10.8f, 1e-3f);
-  EXPECT_NEAR(m.localScale().y, 0.1f, 1e-6f);
-  EXPECT_FLOAT_EQ(m.position().y, 100 + gm->playerHeight + static_cast<float>(gm->offset));
-  EXPECT_FLOAT_EQ(m.position().x, game->player->transform().position().x);
-  // The label sits four units left of the squid on the line.
-  const engine::Vector3 at =
-      engine::Camera::main()->WorldToScreenPoint({m.position().x - 4, m.position().y, 0});
-  const engine::Vector2 label =
-      game->highScoreLabel_inGame->GetComponent<engine::ui::RectTransform>()->position();
-  EXPECT_NEAR(label.x, at.x, 0.5f);
-  EXPECT_NEAR(label.y, at.y, 0.5f);
-  EXPECT_EQ(game->highScoreLabel_inGame->GetComponentInChildren<engine::ui::Text>()->text,
-            "Best 100");
+TEST_F(GameSetUp, TheBestDistanceMarkerSpansTheViewWhereTheCounterReadsTheBest) {
+  for (const float carried : {0.0f, 50.0f}) {
+    SCOPED_TRACE(carried);
+    Start({.best = 100}, false, [&] {
+      gm->sequentialGame = carried > 0 ? 1 : 0;
+      gm->savedState = {carried, 0};
+      gm->runDistance = carried;
+    });
+    f.Frames(2);
+    ASSERT_TRUE(game->distanceMarker->activeSelf());
+    const engine::Transform& m = game->distanceMarker->transform();
+    EXPECT_NEAR(m.localScale().x, 10.8f, 1e-3f);
+    EXPECT_NEAR(m.localScale().y, 0.1f, 1e-6f);
+    EXPECT_FLOAT_EQ(m.position().x, game->player->transform().position().x);
+    // The label sits four units left of the squid on the line.
+    const engine::Vector3 at =
+        engine::Camera::main()->WorldToScreenPoint({m.position().x - 4, m.position().y, 0});
+    const engine::Vector2 label =
+        game->highScoreLabel_inGame->GetComponent<engine::ui::RectTransform>()->position();
+    EXPECT_NEAR(label.x, at.x, 0.5f);
+    EXPECT_NEAR(label.y, at.y, 0.5f);
+    EXPECT_EQ(game->highScoreLabel_inGame->GetComponentInChildren<engine::ui::Text>()->text,
+              "Best 100");
+    // The counter turns to the best as the squid reaches the line, not before.
+    const float line = m.position().y;
+    MoveSquidTo(line - 0.05f);
+    f.Frames(1);
+    EXPECT_EQ(game->distanceText->text, "99");
+    MoveSquidTo(line);
+    f.Frames(1);
+    EXPECT_EQ(game->distanceText->text, "100");
+  }
+}
+
+TEST_F(GameSetUp, TheMarkerStaysAwayWhenTheBestLiesBeyondARunsLength) {
+  struct Case {
+    float runLength;  // the stored length of a game's first run
+    bool shown;
+  };
+  for (const Case c : {Case{60, false}, Case{120, true}}) {
+    SCOPED_TRACE(c.runLength);
+    engine::PlayerPrefs::SetFloat("runDistance", c.runLength);
+    Start({.best = 100});
+    f.Frames(2);
+    EXPECT_EQ(game->distanceMarker->activeSelf(), c.shown);
+    EXPECT_EQ(game->highScoreLabel_inGame->activeSelf(), c.shown);
+  }
 }
 
 using Health = GameFixture;
@@ -297,6 +326,20 @@ TEST_F(Distance, TheCounterTruncatesWhileGetDistanceRoundsDown) {
     f.Frames(1);
     EXPECT_EQ(game->distanceText->text, c.shown);
     EXPECT_EQ(game->GetDistance(), c.distance);
+  }
+}
+
+TEST_F(Distance, HoldingClimbsFifteenUnitsASecondWithoutLosingAUnitOnTheCounter) {
+  Start();
+  engine::Input::InjectFingerDown({540, 1300}, 1);
+  f.Frames(1);  // the squid sets off at the end of this frame
+  const double from = f.engine.time().fixedTime;
+  for (int frame = 1; frame <= 240; ++frame) {  // four seconds
+    f.Frames(1);
+    const long steps = std::lround((f.engine.time().fixedTime - from) / 0.02);
+    const long whole = 3 * steps / 10;  // 0.3 units a step
+    ASSERT_EQ(game->distanceText->text, std::to_string(whole)) << "frame " << frame;
+    ASSERT_EQ(game->GetDistance(), static_cast<float>(whole)) << "frame " << frame;
   }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "../engine/physics/ValidPolygons.h"
 #include "TentacleTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -229,25 +231,20 @@ TEST(TentaclePhysics, ReachPullsTheTipTowardsTheTargetUnlessItHoldsABody) {
   }
 }
 
-TEST(TentaclePhysics, CatchTakesHoldOnlyOfABodyWithinReach) {
+TEST(TentaclePhysics, CatchHoldsTheTargetBodyWhereverItIs) {
   struct Case {
     const char* name;
-    float gap;      // from the tip's centre to the target's edge (or centre without a collider)
+    float gap;      // from the tip's centre to the target's centre
     bool collider;  // the target body has a circle collider of radius 0.5
-    bool holds;
   };
-  // The tip's half-width is 1.2 x shape(11/12) = 0.43; Catch reaches 0.25 beyond it.
   const Case cases[] = {
-      {"touching", 0.3f, true, true},           {"at the edge of reach", 0.66f, true, true},
-      {"out of reach", 1.0f, true, false},      {"no collider, near", 0.6f, false, true},
-      {"no collider, far", 0.8f, false, false},
-  };
+      {"touching", 0.8f, true}, {"far off", 4, true}, {"no collider", 2.5f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig w;
     Tentacle& t = w.Build(StillSetup());
     w.Steps(2);
-    engine::GameObject& o = w.Make("Prey", {c.gap + (c.collider ? 0.5f : 0.0f), 3});
+    engine::GameObject& o = w.Make("Prey", t.Tip()->position() + Vector2{c.gap, 0});
     auto& prey = o.AddComponent<Rigidbody2D>();
     prey.SetGravityScale(0);
     if (c.collider) {
@@ -260,11 +257,11 @@ TEST(TentaclePhysics, CatchTakesHoldOnlyOfABodyWithinReach) {
     t.SetTargetRigidbody(&prey);
     EXPECT_EQ(t.TargetTransform(), &o.transform());
     t.Catch();
-    EXPECT_EQ(t.IsHoldingTarget(), c.holds);
-    EXPECT_EQ(Rig::TipHinge(t).connectedBody(), c.holds ? &prey : nullptr);
-    if (!c.holds) continue;
-    // Held: the prey keeps its place on the tip when it tries to fly off.
+    EXPECT_TRUE(t.IsHoldingTarget());
+    EXPECT_EQ(Rig::TipHinge(t).connectedBody(), &prey);
+    // Held where it was caught: it keeps its place on the tip when it tries to fly off.
     const float gap = Vector2::Distance(prey.position(), t.Tip()->position());
+    EXPECT_NEAR(gap, c.gap, 0.05f);
     prey.SetVelocity({3, 0});
     w.Steps(30);
     EXPECT_NEAR(Vector2::Distance(prey.position(), t.Tip()->position()), gap, 0.05f);
@@ -476,6 +473,57 @@ TEST(TentaclePhysics, OutOfRangeCountsAreReportedOnceAndBroughtIntoRange) {
   EXPECT_TRUE(log.Contains("(given 1, 0, -3, -1); using 2, 0, 0, 0"));
   EXPECT_EQ(w.MeshOf(t).vertices.size(), 4u) << "two centre-line points, no caps";
   EXPECT_EQ(w.ColliderPath(t).size(), 4u);
+}
+
+TEST(TentaclePhysics, RandomPosesNeverHandBox2DAnInvalidPolygon) {
+  struct Case {
+    int s, pc, tc, reduction;
+  };
+  // The defaults, the whole outline, caps too big for one polygon, and a side of one vertex.
+  const Case cases[] = {{12, 0, 4, 2}, {12, 0, 4, 0}, {12, 6, 9, 0}, {8, 3, 3, 3}, {6, 1, 2, 20}};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("s " + std::to_string(c.s) + ", pc " + std::to_string(c.pc) + ", tc " +
+                 std::to_string(c.tc) + ", reduction " + std::to_string(c.reduction));
+    Rig w;
+    content::TentacleSetup setup = StillSetup();
+    setup.smoothness = c.s;
+    setup.pivotCapSmoothness = c.pc;
+    setup.tipCapSmoothness = c.tc;
+    setup.reduction = c.reduction;
+    Tentacle& t = w.Build(setup);
+    w.Hold(t);
+    const auto& tip = *t.Tip()->GetComponent<engine::PolygonCollider2D>();
+    for (int pose = 0; pose < 800; ++pose) {
+      std::array<Vector2, 4> at;
+      const Vector2 base{unit(random) * 3, unit(random) * 3};
+      const Vector2 along = Vector2{unit(random), unit(random)} * 2;
+      for (std::size_t i = 0; i < 4; ++i) {
+        const float k = static_cast<float>(i);
+        switch (pose % 5) {
+          case 0:  // anywhere
+            at[i] = {unit(random) * 4, unit(random) * 4};
+            break;
+          case 1:  // bunched up on one spot
+            at[i] = base + Vector2{unit(random), unit(random)} * 1e-4f;
+            break;
+          case 2:  // in a straight line, some links of no length
+            at[i] = base + along * (k * static_cast<float>(random() % 3) * 0.5f);
+            break;
+          case 3:  // folded back on itself
+            at[i] = base + along * (i % 2 == 0 ? 0.0f : 1.0f) + Vector2{unit(random), 0} * 1e-3f;
+            break;
+          default:  // far out, where floats are coarse
+            at[i] = Vector2{3000, -2500} + base + along * k;
+            break;
+        }
+      }
+      w.Place(t, at);
+      w.Steps(2);
+      ASSERT_EQ(physicstest::InvalidPolygon(tip), "") << "pose " << pose;
+    }
+  }
 }
 
 }  // namespace

@@ -3,27 +3,75 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
 std::atomic<std::uint64_t> nextClipId{1};
 }
 
-AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
+std::int16_t ToPcm16(float sample) {
+  if (std::isnan(sample)) return 0;
+  return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767));
+}
+
+AudioClip::AudioClip(std::string name, int channels, int frequency,
+                     std::vector<std::int16_t> samples)
     : name_(std::move(name)),
       channels_(std::clamp(channels, 1, 2)),
       frequency_(std::max(frequency, 1)),
-      data_(std::move(samples)),
+      pcm_(std::move(samples)),
       id_(nextClipId++) {
   // A ragged tail or an empty clip would make every reader handle it apart.
-  data_.resize(std::max<std::size_t>(data_.size() / channels_, 1) * channels_, 0.0f);
+  frames_ = std::max<std::size_t>(pcm_.size() / static_cast<std::size_t>(channels_), 1);
+  pcm_.resize(frames_ * static_cast<std::size_t>(channels_), 0);
 }
+
+AudioClip::AudioClip(std::string name, int channels, int frequency,
+                     const std::vector<float>& samples)
+    : AudioClip(std::move(name), channels, frequency, [&] {
+        std::vector<std::int16_t> pcm(samples.size());
+        std::transform(samples.begin(), samples.end(), pcm.begin(), ToPcm16);
+        return pcm;
+      }()) {}
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::size_t frames,
+                     std::shared_ptr<const PcmStream> stream)
+    : name_(std::move(name)),
+      channels_(std::clamp(channels, 1, 2)),
+      frequency_(std::max(frequency, 1)),
+      frames_(std::max<std::size_t>(frames, 1)),
+      stream_(std::move(stream)),
+      id_(nextClipId++) {}
 
 std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, int channels, int frequency,
                                              double seconds) {
   const auto frames = static_cast<std::size_t>(std::max(1.0, std::round(seconds * frequency)));
-  return std::make_shared<AudioClip>(std::move(name), channels, frequency,
-                                     std::vector<float>(frames * std::clamp(channels, 1, 2)));
+  return std::make_shared<AudioClip>(
+      std::move(name), channels, frequency,
+      std::vector<std::int16_t>(frames * static_cast<std::size_t>(std::clamp(channels, 1, 2))));
+}
+
+std::size_t AudioClip::Read(std::size_t first, std::int16_t* out, std::size_t frames) const {
+  if (first >= frames_) return 0;
+  frames = std::min(frames, frames_ - first);
+  if (stream_) return stream_->Read(first, out, frames);
+  const auto ch = static_cast<std::size_t>(channels_);
+  std::memcpy(out, pcm_.data() + first * ch, frames * ch * sizeof(std::int16_t));
+  return frames;
+}
+
+std::vector<float> AudioClip::ToFloat() const {
+  const auto ch = static_cast<std::size_t>(channels_);
+  std::vector<std::int16_t> pcm(frames_ * ch);
+  const std::size_t got = Read(0, pcm.data(), frames_);
+  std::vector<float> out(frames_ * ch, 0.0f);
+  for (std::size_t i = 0; i < got * ch; ++i) out[i] = pcm[i] / 32767.0f;
+  return out;
+}
+
+void AudioClip::SetGain(float gain) {
+  gain_ = std::isfinite(gain) ? std::clamp(gain, 0.0f, 4.0f) : 1.0f;
 }
 
 }  // namespace engine

@@ -66,7 +66,7 @@ AudioMixer* AudioSystem::FindMixer(std::string_view name) const {
 
 float AudioSystem::GainOf(const Voice& v) const {
   const AudioSource& s = *v.source;
-  float g = std::clamp(s.volume, 0.0f, 1.0f) * v.scale;
+  float g = std::clamp(s.volume, 0.0f, 1.0f) * v.scale * v.clip->gain();
   if (s.outputAudioMixerGroup) g *= s.outputAudioMixerGroup->gain();
   return g;
 }
@@ -212,6 +212,7 @@ void AudioSystem::EndOfFrame() {
     LoseDevice();
   }
   if (device_) {
+    device_->Update();
     Sync();
     Retire();
     if (frame_ % kCollectEveryFrames == 0) device_->CollectBuffers();

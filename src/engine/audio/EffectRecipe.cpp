@@ -9,6 +9,9 @@ namespace engine {
 namespace {
 
 constexpr double kTailForRoom = 0.25;
+// Bounds that keep every setting a sound, not a crash or hours of rendering.
+constexpr std::size_t kMaxEffects = 64, kMaxLayers = 16, kMaxListEntries = 64;
+constexpr double kMaxSemitones = 48;
 
 // A frequency may be written as a note name ("c6") or in Hz.
 std::optional<double> ParseValue(std::string_view s, bool notes) {
@@ -43,12 +46,12 @@ std::optional<Sweep> ParseSweep(std::string_view s, bool notes) {
   return sw;
 }
 
-std::optional<std::vector<double>> ParseList(std::string_view s) {
+std::optional<std::vector<double>> ParseList(std::string_view s, double lo, double hi) {
   std::vector<double> out;
   while (!s.empty()) {
     const auto comma = s.find(',');
     const auto v = ParseNumber(s.substr(0, comma));
-    if (!v) return std::nullopt;
+    if (!v || *v < lo || *v > hi || out.size() == kMaxListEntries) return std::nullopt;
     out.push_back(*v);
     s = comma == std::string_view::npos ? std::string_view{} : s.substr(comma + 1);
   }
@@ -84,21 +87,25 @@ std::string LayerSetting(EffectLayer& layer, const std::string& key, const std::
   };
   if (key == "freq" || key == "cutoff" || key == "fmindex") {
     const auto sw = ParseSweep(value, key != "fmindex");
-    if (!sw || sw->from < 0 || sw->to < 0 || sw->from > 22000 || sw->to > 22000) {
+    if (!sw || sw->from < 0 || sw->to < 0 || sw->from > 22000 || sw->to > 22000 || sw->time > 30) {
       return key + " needs a value or a sweep such as 880>220 or c6>c4@0.1";
     }
     (key == "freq" ? layer.freq : key == "cutoff" ? layer.cutoff : layer.fmIndex) = *sw;
     return {};
   }
   if (key == "notes") {
-    const auto list = ParseList(value);
-    if (!list) return "notes needs semitone steps such as 0,4,7,12";
+    const auto list = ParseList(value, -kMaxSemitones, kMaxSemitones);
+    if (!list) return "notes needs up to 64 semitone steps from -48 to 48, such as 0,4,7,12";
     layer.notes = *list;
     return {};
   }
   if (key == "vibrato" || key == "fm") {
-    const auto list = ParseList(value);
-    if (!list || list->size() != 2) return key + " needs two numbers such as 6,0.3";
+    const auto list = ParseList(value, 0, 100);
+    if (!list || list->size() != 2) return key + " needs two numbers from 0 to 100, such as 6,0.3";
+    if ((key == "vibrato" && (*list)[1] > kMaxSemitones) || (key == "fm" && (*list)[1] > 50)) {
+      return key == "vibrato" ? "vibrato is at most 48 semitones deep"
+                              : "fm has an index of at most 50";
+    }
     if (key == "vibrato") {
       layer.vibratoRate = (*list)[0];
       layer.vibratoDepth = (*list)[1];
@@ -147,10 +154,12 @@ std::optional<std::vector<EffectRecipe>> ParseEffects(std::string_view text,
     error = {file, line, std::move(message)};
     return std::nullopt;
   };
+  if (!RecipeSizeOk(text, file, error)) return std::nullopt;
   for (const RecipeLine& l : SplitRecipeLines(text)) {
     line = l.number;
     const std::string& key = l.words[0];
-    if (key.front() == '[') {
+    if (key.starts_with('[')) {
+      if (effects.size() == kMaxEffects) return fail("more than 64 effects in one file");
       if (key.size() < 3 || key.back() != ']' || l.words.size() != 1) {
         return fail("an effect starts with its name in brackets, such as [coin]");
       }
@@ -179,6 +188,7 @@ std::optional<std::vector<EffectRecipe>> ParseEffects(std::string_view text,
       if (l.words.size() < 2) return fail("'layer' needs a wave: sine square saw triangle noise");
       const auto wave = ParseWave(l.words[1]);
       if (!wave) return fail("unknown wave '" + l.words[1] + "': sine square saw triangle noise");
+      if (e.layers.size() == kMaxLayers) return fail("more than 16 layers in one effect");
       EffectLayer layer;
       layer.wave = *wave;
       for (std::size_t i = 2; i < l.words.size(); ++i) {
@@ -194,8 +204,9 @@ std::optional<std::vector<EffectRecipe>> ParseEffects(std::string_view text,
       e.length = v[0];
       lengthGiven.back() = true;
     } else if (key == "echo") {
-      if (!numbers(3, v) || v.size() != 3 || v[0] <= 0 || v[0] > 2 || v[1] < 0 || v[1] >= 1) {
-        return fail("'echo' needs seconds (0 to 2), feedback (0 to below 1) and mix");
+      if (!numbers(3, v) || v.size() != 3 || v[0] <= 0 || v[0] > 2 || v[1] < 0 || v[1] >= 1 ||
+          v[2] < 0 || v[2] > 1) {
+        return fail("'echo' needs seconds (0 to 2), feedback (0 to below 1) and mix (0 to 1)");
       }
       e.echoTime = v[0];
       e.echoFeedback = v[1];

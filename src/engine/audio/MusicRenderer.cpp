@@ -80,8 +80,12 @@ std::string MusicRendererIdentity(const MusicSettings& settings) {
          "; rate " + std::to_string(settings.rate) + "; seed " + std::to_string(settings.seed);
 }
 
-AudioClipPtr RenderSong(const Song& song, std::string name, const MusicSettings& settings,
-                        std::string& error) {
+std::size_t SongFrames(const Song& song, int rate) {
+  return static_cast<std::size_t>(std::max(1L, std::lround(song.clipSeconds() * rate)));
+}
+
+std::shared_ptr<AudioClip> RenderSong(const Song& song, std::string name,
+                                      const MusicSettings& settings, std::string& error) {
   QuietFluidSynth();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(settings.soundfont, ec)) {
@@ -120,7 +124,7 @@ AudioClipPtr RenderSong(const Song& song, std::string name, const MusicSettings&
 
   const int rate = settings.rate;
   const auto songFrames = static_cast<long>(std::lround(song.seconds() * rate));
-  const auto clipFrames = static_cast<long>(std::lround(song.clipSeconds() * rate));
+  const auto clipFrames = static_cast<long>(SongFrames(song, rate));
   const long renderFrames =
       song.loop ? songFrames + static_cast<long>(kLoopTailSeconds * rate) : clipFrames;
   // Rendered straight into one interleaved buffer: long tracks are tens of megabytes.
@@ -153,7 +157,7 @@ AudioClipPtr RenderSong(const Song& song, std::string name, const MusicSettings&
   }
   dsp::NormalizeLoudness(stereo, 2, rate, song.level, kCeilingDb);
   if (!song.loop) dsp::FadeEdges(stereo, 2, rate, 0, 0.05);
-  return std::make_shared<AudioClip>(std::move(name), 2, rate, std::move(stereo));
+  return std::make_shared<AudioClip>(std::move(name), 2, rate, stereo);
 }
 
 }  // namespace engine

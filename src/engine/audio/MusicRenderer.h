@@ -24,12 +24,15 @@ struct MusicSettings {
 /// whenever its processing changes. Cached clips are keyed by it.
 std::string MusicRendererIdentity(const MusicSettings& settings);
 
+/// The clip's length in frames: song.clipSeconds() at `rate`, at least one.
+std::size_t SongFrames(const Song& song, int rate);
+
 /// Renders offline (no audio driver), far faster than real time; each call has its own synth,
 /// so calls may run on several threads at once. The clip lasts song.clipSeconds(): a looping
 /// song's ringing tail is folded onto its start so it repeats without a seam. Brought to the
 /// song's loudness with peaks kept under -1 dBFS. Null, with `error` set, when the soundfont
 /// cannot be loaded.
-AudioClipPtr RenderSong(const Song& song, std::string name, const MusicSettings& settings,
-                        std::string& error);
+std::shared_ptr<AudioClip> RenderSong(const Song& song, std::string name,
+                                      const MusicSettings& settings, std::string& error);
 
 }  // namespace engine

@@ -10,6 +10,10 @@ namespace engine {
 namespace {
 
 constexpr double kEps = 1e-6;
+// What a recipe may expand to: a few minutes of music, enough notes for a busy arrangement.
+// Past these a small file could ask for gigabytes of notes and samples.
+constexpr double kMaxSongSeconds = 300;
+constexpr std::size_t kMaxNotes = 200000;
 
 struct Event {
   double beat, beats;
@@ -31,6 +35,7 @@ struct Entry {
 
 struct Section {
   std::string name;
+  int line = 0;
   int repeats = 1;
   std::vector<Entry> entries;
 };
@@ -83,10 +88,9 @@ std::optional<std::pair<int, std::size_t>> ParsePitchClass(std::string_view s) {
   return std::make_pair(pc, used);  // cb is -1 and b# is 12: the next octave's neighbours
 }
 
+// Every caller checks its own, much narrower, range.
 std::optional<int> ParseInt(std::string_view s) {
-  const auto v = ParseNumber(s);
-  if (!v || *v != std::floor(*v)) return std::nullopt;
-  return static_cast<int>(*v);
+  return ParseWholeNumber(s, -1000000, 1000000);
 }
 
 // "4", "8.", "8t", "2+8": beats, or nullopt.
@@ -116,6 +120,7 @@ class Parser {
 
   std::optional<Song> Run(std::string_view text) {
     song_.file = file_;
+    if (!RecipeSizeOk(text, file_, error_)) return std::nullopt;
     const std::vector<RecipeLine> lines = SplitRecipeLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const RecipeLine& l = lines[i];
@@ -129,7 +134,7 @@ class Parser {
     }
     line_ = 0;  // about the whole file
     if (order_.empty()) return Fail("the recipe has no 'song' line saying which sections play");
-    Assemble();
+    if (!Assemble()) return std::nullopt;
     return std::move(song_);
   }
 
@@ -141,6 +146,7 @@ class Parser {
   std::vector<Pattern> patterns_;
   std::vector<Section> sections_;
   std::vector<int> order_;
+  std::size_t events_ = 0;  // in every pattern so far
   double swingGrid_ = 0.5, swing_ = 0;
 
   std::nullopt_t Fail(std::string message) {
@@ -360,13 +366,21 @@ class Parser {
               return FailB("drum step '" + std::string(1, bar[s]) +
                            "' is not one of X x o g (hits, loud to soft) or . (rest)");
           }
-          if (velocity) p.events.push_back({barStart + s * step, step, key, velocity});
+          if (velocity && !AddEvent(p, {barStart + s * step, step, key, velocity})) return false;
         }
         barStart += song_.beatsPerBar;
       }
       start = end + 1;
     }
     p.beats = std::max(p.beats, barStart);
+    return true;
+  }
+
+  bool AddEvent(Pattern& p, const Event& e) {
+    if (++events_ > kMaxNotes) {
+      return FailB("the patterns hold more than " + std::to_string(kMaxNotes) + " notes");
+    }
+    p.events.push_back(e);
     return true;
   }
 
@@ -399,6 +413,7 @@ class Parser {
       }
       std::string token = w;
       int velocity = st.velocity;
+      if (token.empty()) return FailB("an empty \"\" where a note belongs");
       if (token.back() == '!') {
         velocity = std::min(127, velocity + 20);
         token.pop_back();
@@ -419,7 +434,7 @@ class Parser {
       std::vector<int> keys;
       if (!Keys(pitches, keys)) return false;
       for (int k : keys) {
-        p.events.push_back({st.cursor, st.duration * st.gate, k, velocity});
+        if (!AddEvent(p, {st.cursor, st.duration * st.gate, k, velocity})) return false;
       }
       st.cursor += st.duration;
     }
@@ -472,6 +487,7 @@ class Parser {
     if (words.size() < 3) return FailB("'section' needs a name and the patterns it plays");
     Section s;
     s.name = words[1];
+    s.line = l.number;
     if (FindSection(s.name) >= 0) return FailB("a second section named '" + s.name + "'");
     std::size_t i = 2;
     if (words[2].size() > 1 && words[2][0] == 'x') {
@@ -512,15 +528,22 @@ class Parser {
     return beat + swing_ * pair / 6;
   }
 
-  void Assemble() {
+  // Checked before each repeat is laid out, so a recipe past a bound never gets to allocate.
+  bool Assemble() {
     double at = 0;
     for (int si : order_) {
       const Section& s = sections_[static_cast<std::size_t>(si)];
+      line_ = s.line;
       double length = 0;
       for (const Entry& e : s.entries) {
         length = std::max(length, patterns_[static_cast<std::size_t>(e.pattern)].beats);
       }
       for (int r = 0; r < s.repeats; ++r) {
+        const double seconds = (at + length) * 60 / song_.tempo + (song_.loop ? 0 : song_.tail);
+        if (seconds > kMaxSongSeconds) {
+          return FailB("section '" + s.name + "' makes the song longer than " +
+                       FormatNumber(kMaxSongSeconds) + " s");
+        }
         for (const Entry& e : s.entries) {
           const Pattern& p = patterns_[static_cast<std::size_t>(e.pattern)];
           const int channel = song_.instruments[static_cast<std::size_t>(p.instrument)].channel;
@@ -528,6 +551,10 @@ class Parser {
             for (const Event& ev : p.events) {
               if (offset + ev.beat >= length - kEps) continue;
               const int key = std::clamp(ev.key + e.transpose, 0, 127);
+              if (song_.notes.size() >= kMaxNotes) {
+                return FailB("section '" + s.name + "' makes the song hold more than " +
+                             std::to_string(kMaxNotes) + " notes");
+              }
               song_.notes.push_back(
                   {Swung(at + offset + ev.beat), ev.beats, channel, key, ev.velocity});
             }
@@ -539,6 +566,7 @@ class Parser {
     song_.beats = at;
     std::stable_sort(song_.notes.begin(), song_.notes.end(),
                      [](const SongNote& a, const SongNote& b) { return a.beat < b.beat; });
+    return true;
   }
 };
 

@@ -63,12 +63,13 @@ class StderrCapture {
   int saved_ = -1;
 };
 
-std::vector<ALshort> ToInt16(const std::vector<float>& in) {
-  std::vector<ALshort> out(in.size());
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    out[i] = static_cast<ALshort>(std::lround(std::clamp(in[i], -1.0f, 1.0f) * 32767.0f));
-  }
-  return out;
+// A streamed clip plays from a short queue of these, refilled as each one finishes: about a
+// second ahead at 44.1 kHz, so a slow frame does not starve it.
+constexpr std::size_t kStreamFrames = 8192;
+constexpr int kStreamBuffers = 6;
+
+ALenum FormatOf(const AudioClip& clip) {
+  return clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 }
 
 }  // namespace
@@ -85,6 +86,17 @@ struct OpenAlDevice::Impl {
   };
   std::unordered_map<std::uint64_t, Buffer> buffers;
   std::vector<AudioClipPtr> playing;  // per voice, keeps the clip alive while attached
+  // Per voice: the queue of a streamed clip, made when it starts and freed when it stops.
+  struct Stream {
+    std::vector<ALuint> buffers;
+    std::size_t next = 0;                   // the next frame to queue
+    std::size_t consumed = 0;               // frames of finished buffers, for the offset
+    std::vector<std::size_t> queuedFrames;  // per queued buffer, oldest first
+    bool loop = false;
+    bool ended = false;  // nothing more to queue
+  };
+  std::vector<Stream> streams;
+  std::vector<ALshort> scratch;
 
   ~Impl() {
     if (context) {
@@ -95,6 +107,10 @@ struct OpenAlDevice::Impl {
         alDeleteSources(static_cast<ALsizei>(sources.size()), sources.data());
       }
       for (auto& [id, b] : buffers) alDeleteBuffers(1, &b.name);
+      for (Stream& st : streams) {
+        if (!st.buffers.empty())
+          alDeleteBuffers(static_cast<ALsizei>(st.buffers.size()), st.buffers.data());
+      }
       alcMakeContextCurrent(nullptr);
       alcDestroyContext(context);
     }
@@ -107,12 +123,61 @@ struct OpenAlDevice::Impl {
     Buffer b;
     b.clip = clip;
     alGenBuffers(1, &b.name);
-    const std::vector<ALshort> pcm = ToInt16(clip->data());
-    b.bytes = pcm.size() * sizeof(ALshort);
-    alBufferData(b.name, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-                 static_cast<ALsizei>(b.bytes), clip->frequency());
+    b.bytes = clip->bytes();
+    alBufferData(b.name, FormatOf(*clip), clip->pcm().data(), static_cast<ALsizei>(b.bytes),
+                 clip->frequency());
     buffers.emplace(clip->id(), b);
     return b.name;
+  }
+
+  // Fills one buffer from the stream, wrapping to the start when looping; false when there
+  // was nothing left to put in it.
+  bool Fill(Stream& st, const AudioClip& clip, ALuint buffer) {
+    const auto ch = static_cast<std::size_t>(clip.channels());
+    const auto frames = static_cast<std::size_t>(clip.samples());
+    scratch.resize(kStreamFrames * ch);
+    std::size_t filled = 0;
+    while (filled < kStreamFrames && !st.ended) {
+      const std::size_t got =
+          clip.Read(st.next, scratch.data() + filled * ch, kStreamFrames - filled);
+      filled += got;
+      st.next += got;
+      if (st.next >= frames && st.loop) {
+        st.next = 0;
+      } else if (st.next >= frames || got == 0) {
+        // A read that fails ends the clip rather than spinning on it.
+        st.ended = true;
+      }
+    }
+    if (filled == 0) return false;
+    alBufferData(buffer, FormatOf(clip), scratch.data(),
+                 static_cast<ALsizei>(filled * ch * sizeof(ALshort)), clip.frequency());
+    st.queuedFrames.push_back(filled);
+    return true;
+  }
+
+  // Takes back the buffers a streaming voice has played and queues them again with what comes
+  // next; restarts a voice that ran dry while its clip goes on.
+  void Refill(std::size_t voice) {
+    Stream& st = streams[voice];
+    const AudioClipPtr& clip = playing[voice];
+    if (!clip || !clip->streamed()) return;
+    const ALuint s = sources[voice];
+    ALint processed = 0;
+    alGetSourcei(s, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i) {
+      ALuint b = 0;
+      alSourceUnqueueBuffers(s, 1, &b);
+      if (!st.queuedFrames.empty()) {
+        st.consumed += st.queuedFrames.front();
+        st.queuedFrames.erase(st.queuedFrames.begin());
+      }
+      if (Fill(st, *clip, b)) alSourceQueueBuffers(s, 1, &b);
+    }
+    ALint state = AL_STOPPED, queued = 0;
+    alGetSourcei(s, AL_SOURCE_STATE, &state);
+    alGetSourcei(s, AL_BUFFERS_QUEUED, &queued);
+    if (state == AL_STOPPED && queued > 0) alSourcePlay(s);
   }
 };
 
@@ -168,6 +233,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(Kind kind, int mixRate, int max
     impl->sources.push_back(s);
   }
   impl->playing.resize(impl->sources.size());
+  impl->streams.resize(impl->sources.size());
   const ALCchar* deviceName = alcGetString(impl->device, ALC_ALL_DEVICES_SPECIFIER);
   if (!deviceName || !*deviceName) deviceName = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
   std::string name = kind == Kind::Loopback ? "loopback" : (deviceName ? deviceName : "default");
@@ -184,42 +250,86 @@ int OpenAlDevice::voiceCount() const {
 
 void OpenAlDevice::Start(int voice, const AudioClipPtr& clip, float gain, float pitch, bool loop) {
   MakeCurrent();
-  const ALuint s = impl_->sources[static_cast<std::size_t>(voice)];
+  const auto v = static_cast<std::size_t>(voice);
+  const ALuint s = impl_->sources[v];
   alSourceStop(s);
-  alSourcei(s, AL_BUFFER, static_cast<ALint>(impl_->BufferFor(clip)));
-  impl_->playing[static_cast<std::size_t>(voice)] = clip;
+  alSourcei(s, AL_BUFFER, 0);
+  impl_->playing[v] = clip;
+  Impl::Stream& st = impl_->streams[v];
+  st.next = st.consumed = 0;
+  st.queuedFrames.clear();
+  st.ended = false;
+  st.loop = loop;
+  if (clip->streamed()) {
+    if (st.buffers.empty()) {
+      st.buffers.resize(kStreamBuffers);
+      alGenBuffers(kStreamBuffers, st.buffers.data());
+    }
+    for (ALuint b : st.buffers) {
+      if (impl_->Fill(st, *clip, b)) alSourceQueueBuffers(s, 1, &b);
+    }
+  } else {
+    alSourcei(s, AL_BUFFER, static_cast<ALint>(impl_->BufferFor(clip)));
+  }
   Set(voice, gain, pitch, loop);
   alSourcePlay(s);
 }
 
 void OpenAlDevice::Set(int voice, float gain, float pitch, bool loop) {
   MakeCurrent();
-  const ALuint s = impl_->sources[static_cast<std::size_t>(voice)];
+  const auto v = static_cast<std::size_t>(voice);
+  const ALuint s = impl_->sources[v];
   alSourcef(s, AL_GAIN, std::clamp(gain, 0.0f, kMaxSourceGain));
   alSourcef(s, AL_PITCH, std::max(pitch, 0.0f));
-  alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  // A stream loops by queueing its start again after its end; the source itself must not
+  // loop over the few buffers it holds.
+  const bool streamed = impl_->playing[v] && impl_->playing[v]->streamed();
+  impl_->streams[v].loop = loop;
+  alSourcei(s, AL_LOOPING, loop && !streamed ? AL_TRUE : AL_FALSE);
 }
 
 void OpenAlDevice::Stop(int voice) {
   MakeCurrent();
-  const ALuint s = impl_->sources[static_cast<std::size_t>(voice)];
+  const auto v = static_cast<std::size_t>(voice);
+  const ALuint s = impl_->sources[v];
   alSourceStop(s);
   alSourcei(s, AL_BUFFER, 0);
-  impl_->playing[static_cast<std::size_t>(voice)].reset();
+  impl_->playing[v].reset();
+  // Whichever voice streams next makes its own; this keeps idle voices from holding queues.
+  Impl::Stream& st = impl_->streams[v];
+  st.queuedFrames.clear();
+  if (!st.buffers.empty()) {
+    alDeleteBuffers(static_cast<ALsizei>(st.buffers.size()), st.buffers.data());
+    st.buffers.clear();
+  }
 }
 
 bool OpenAlDevice::IsPlaying(int voice) {
   MakeCurrent();
+  const auto v = static_cast<std::size_t>(voice);
   ALint state = AL_STOPPED;
-  alGetSourcei(impl_->sources[static_cast<std::size_t>(voice)], AL_SOURCE_STATE, &state);
-  return state == AL_PLAYING || state == AL_INITIAL;
+  alGetSourcei(impl_->sources[v], AL_SOURCE_STATE, &state);
+  if (state == AL_PLAYING || state == AL_INITIAL) return true;
+  // A stream that ran dry during a slow frame is restarted by the next Update.
+  const AudioClipPtr& clip = impl_->playing[v];
+  return clip && clip->streamed() && !impl_->streams[v].ended;
 }
 
 double OpenAlDevice::Offset(int voice) {
   MakeCurrent();
+  const auto v = static_cast<std::size_t>(voice);
   ALfloat seconds = 0;
-  alGetSourcef(impl_->sources[static_cast<std::size_t>(voice)], AL_SEC_OFFSET, &seconds);
-  return seconds;
+  alGetSourcef(impl_->sources[v], AL_SEC_OFFSET, &seconds);
+  const AudioClipPtr& clip = impl_->playing[v];
+  if (!clip || !clip->streamed()) return seconds;
+  const double played =
+      static_cast<double>(impl_->streams[v].consumed) / clip->frequency() + seconds;
+  return std::fmod(played, static_cast<double>(clip->length()));
+}
+
+void OpenAlDevice::Update() {
+  MakeCurrent();
+  for (std::size_t v = 0; v < impl_->sources.size(); ++v) impl_->Refill(v);
 }
 
 bool OpenAlDevice::Connected() {
@@ -232,7 +342,12 @@ bool OpenAlDevice::Connected() {
 void OpenAlDevice::Render(float* stereo, int frames) {
   if (kind_ != Kind::Loopback || !impl_->renderSamples || frames <= 0) return;
   MakeCurrent();
-  impl_->renderSamples(impl_->device, stereo, frames);
+  // In steps shorter than a stream buffer, refilling between them, as frames would.
+  constexpr int kStep = static_cast<int>(kStreamFrames / 2);
+  for (int done = 0; done < frames; done += kStep) {
+    Update();
+    impl_->renderSamples(impl_->device, stereo + 2 * done, std::min(kStep, frames - done));
+  }
 }
 
 void OpenAlDevice::CollectBuffers() {
@@ -250,6 +365,13 @@ void OpenAlDevice::CollectBuffers() {
 std::size_t OpenAlDevice::bufferBytes() const {
   std::size_t total = 0;
   for (const auto& [id, b] : impl_->buffers) total += b.bytes;
+  for (std::size_t v = 0; v < impl_->streams.size(); ++v) {
+    const AudioClipPtr& clip = impl_->playing[v];
+    if (!impl_->streams[v].buffers.empty() && clip) {
+      total += impl_->streams[v].buffers.size() * kStreamFrames *
+               static_cast<std::size_t>(clip->channels()) * sizeof(ALshort);
+    }
+  }
   return total;
 }
 

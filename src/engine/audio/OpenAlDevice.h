@@ -29,7 +29,8 @@ class OpenAlDevice {
   /// Sources in the pool (the most sounds that can play at once).
   int voiceCount() const;
 
-  /// Starts the clip from its beginning on a voice; the clip is uploaded on first use.
+  /// Starts the clip from its beginning on a voice. An in-memory clip is uploaded on first use;
+  /// a streamed one is queued a buffer at a time, from its start again when it loops.
   void Start(int voice, const AudioClipPtr& clip, float gain, float pitch, bool loop);
   void Set(int voice, float gain, float pitch, bool loop);
   /// Stops a voice and lets go of its clip.
@@ -37,6 +38,8 @@ class OpenAlDevice {
   bool IsPlaying(int voice);
   /// Seconds into the voice's clip.
   double Offset(int voice);
+  /// Refills the queues of streaming voices; call every frame.
+  void Update();
   /// False once the device has gone away (unplugged, server stopped).
   bool Connected();
   /// Loopback only: mixes the next `frames` frames into `stereo` (2 x frames floats).

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -53,12 +52,25 @@ std::vector<RecipeLine> SplitRecipeLines(std::string_view text) {
   return lines;
 }
 
+bool RecipeSizeOk(std::string_view text, const std::string& file, RecipeError& error) {
+  if (text.size() <= kMaxRecipeBytes) return true;
+  error = {file, 0,
+           "the file holds more than the " + std::to_string(kMaxRecipeBytes / 1024) +
+               " KiB a recipe may have"};
+  return false;
+}
+
 std::optional<std::string> ReadTextFile(const std::string& path) {
+  // A fifo or a device would block or never end.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string text(kMaxRecipeBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return std::nullopt;
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
 }
 
 std::optional<double> ParseNumber(std::string_view word) {
@@ -69,6 +81,12 @@ std::optional<double> ParseNumber(std::string_view word) {
     return std::nullopt;
   }
   return v;
+}
+
+std::optional<int> ParseWholeNumber(std::string_view word, int lo, int hi) {
+  const auto v = ParseNumber(word);
+  if (!v || *v != std::floor(*v) || *v < lo || *v > hi) return std::nullopt;
+  return static_cast<int>(*v);
 }
 
 std::string FormatNumber(double value) {

@@ -10,8 +10,21 @@
 
 #include "engine/audio/Dsp.h"
 
+// eSpeak NG 1.51 makes a playback object (pcaudiolib) whenever its output is set up, even for
+// synthesis into a callback, and making one connects to the sound server or opens the ALSA
+// device: headless runs and tests reached for a sound card they never use. The game only takes
+// eSpeak's samples, so this definition, which the dynamic linker finds before pcaudiolib's,
+// leaves eSpeak without a playback object; it speaks into the callback as before.
+extern "C" __attribute__((visibility("default"))) struct audio_object* create_audio_device_object(
+    const char*, const char*, const char*) {
+  return nullptr;
+}
+
 namespace engine {
 namespace {
+
+// An announcer calls, he does not read out paragraphs; this also bounds the clip's length.
+constexpr std::size_t kMaxSpokenBytes = 200;
 
 // eSpeak NG is one global synthesizer: one caller at a time, initialized once per data folder.
 struct Espeak {
@@ -85,6 +98,10 @@ std::optional<VoiceLine> Apply(VoiceLine line, const std::string& key, const std
   };
   bool ok = true;
   if (key == "voice") {
+    if (value.empty() || value.size() > 64) {
+      problem = "voice needs an eSpeak voice name such as en-us+m3";
+      return std::nullopt;
+    }
     line.voice = value;
   } else if (key == "rate") {
     ok = integer(80, 450, line.rate);
@@ -124,11 +141,17 @@ std::optional<std::vector<VoiceLine>> ParseVoices(std::string_view text, const s
                                                   RecipeError& error) {
   std::vector<VoiceLine> lines;
   VoiceLine defaults;
+  if (!RecipeSizeOk(text, file, error)) return std::nullopt;
   for (const RecipeLine& l : SplitRecipeLines(text)) {
     std::string problem;
     if (l.words[0] == "say") {
-      if (l.words.size() < 3) {
+      if (l.words.size() < 3 || l.words[2].empty()) {
         error = {file, l.number, "'say' needs a name and the \"words\" to speak"};
+        return std::nullopt;
+      }
+      if (l.words[2].size() > kMaxSpokenBytes) {
+        error = {file, l.number,
+                 "a line to speak is at most " + std::to_string(kMaxSpokenBytes) + " characters"};
         return std::nullopt;
       }
       VoiceLine line = defaults;
@@ -164,8 +187,8 @@ std::optional<std::vector<VoiceLine>> ParseVoices(std::string_view text, const s
   return lines;
 }
 
-AudioClipPtr RenderSpeech(const VoiceLine& line, const SpeechSettings& settings,
-                          std::string& error) {
+std::shared_ptr<AudioClip> RenderSpeech(const VoiceLine& line, const SpeechSettings& settings,
+                                        std::string& error) {
   std::vector<short> pcm;
   int speechRate = 0;
   {
@@ -221,7 +244,7 @@ AudioClipPtr RenderSpeech(const VoiceLine& line, const SpeechSettings& settings,
   }
   dsp::NormalizePeak(voice, line.level);
   dsp::FadeEdges(voice, 1, rate, 0.003, 0.03);
-  return std::make_shared<AudioClip>(line.name, 1, rate, std::move(voice));
+  return std::make_shared<AudioClip>(line.name, 1, rate, voice);
 }
 
 }  // namespace engine

@@ -38,7 +38,7 @@ struct SpeechSettings {
 
 /// Speaks and treats one line into a mono clip. eSpeak keeps global state, so calls are
 /// serialized inside; any thread. Null, with `error` set, when eSpeak or its data is missing.
-AudioClipPtr RenderSpeech(const VoiceLine& line, const SpeechSettings& settings,
-                          std::string& error);
+std::shared_ptr<AudioClip> RenderSpeech(const VoiceLine& line, const SpeechSettings& settings,
+                                        std::string& error);
 
 }  // namespace engine

@@ -98,7 +98,7 @@ void RenderLayer(const EffectLayer& l, int rate, std::uint32_t seed, std::vector
 
 }  // namespace
 
-AudioClipPtr RenderEffect(const EffectRecipe& recipe, int rate, std::uint32_t seed) {
+std::shared_ptr<AudioClip> RenderEffect(const EffectRecipe& recipe, int rate, std::uint32_t seed) {
   std::vector<float> mono(
       static_cast<std::size_t>(std::max(1.0, std::round(recipe.length * rate))));
   std::uint32_t layerSeed = seed * 2654435761u;
@@ -109,7 +109,7 @@ AudioClipPtr RenderEffect(const EffectRecipe& recipe, int rate, std::uint32_t se
   if (recipe.reverbMix > 0) dsp::Reverb(mono, rate, recipe.reverbMix, recipe.reverbSize);
   dsp::NormalizePeak(mono, recipe.level);
   dsp::FadeEdges(mono, 1, rate, 0.001, 0.01);
-  return std::make_shared<AudioClip>(recipe.name, 1, rate, std::move(mono));
+  return std::make_shared<AudioClip>(recipe.name, 1, rate, mono);
 }
 
 }  // namespace engine

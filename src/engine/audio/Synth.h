@@ -12,6 +12,7 @@ namespace engine {
 /// Sums the layers (band-limited oscillators or noise, each through its drive, filter and
 /// envelope), then the echo and room, and scales the peak to the recipe's level. The clip is
 /// exactly recipe.length long. Deterministic for a seed; any thread.
-AudioClipPtr RenderEffect(const EffectRecipe& recipe, int rate, std::uint32_t seed = 1);
+std::shared_ptr<AudioClip> RenderEffect(const EffectRecipe& recipe, int rate,
+                                        std::uint32_t seed = 1);
 
 }  // namespace engine

@@ -32,8 +32,9 @@ std::uint32_t Get(const std::vector<char>& in, std::size_t at, int bytes) {
 }  // namespace
 
 bool WriteWav(const AudioClip& clip, const std::string& path) {
-  const auto& data = clip.data();
-  const auto bytes = static_cast<std::uint32_t>(data.size() * 2);
+  const auto channels = static_cast<std::size_t>(clip.channels());
+  const auto frames = static_cast<std::size_t>(clip.samples());
+  const auto bytes = static_cast<std::uint32_t>(frames * channels * 2);
   std::vector<char> header;
   PutTag(header, "RIFF");
   Put32(header, 36 + bytes);
@@ -48,14 +49,22 @@ bool WriteWav(const AudioClip& clip, const std::string& path) {
   Put16(header, 16);
   PutTag(header, "data");
   Put32(header, bytes);
-  // WAV is little-endian, as are the machines the game runs on.
-  std::vector<std::int16_t> pcm(data.size());
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(data[i], -1.0f, 1.0f) * 32767));
-  }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(header.data(), static_cast<std::streamsize>(header.size()));
-  file.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(bytes));
+  // WAV is little-endian, as are the machines the game runs on. In pieces, so a streamed clip
+  // is never held whole.
+  constexpr std::size_t kChunkFrames = 65536;
+  std::vector<std::int16_t> pcm(kChunkFrames * channels);
+  for (std::size_t at = 0; at < frames && file;) {
+    const std::size_t got = clip.Read(at, pcm.data(), std::min(kChunkFrames, frames - at));
+    if (got == 0) {
+      Log::Error("AUDIO", "cannot read the samples of " + clip.name());
+      return false;
+    }
+    file.write(reinterpret_cast<const char*>(pcm.data()),
+               static_cast<std::streamsize>(got * channels * 2));
+    at += got;
+  }
   if (!file) {
     Log::Error("AUDIO", "cannot write " + path);
     return false;
@@ -90,9 +99,7 @@ AudioClipPtr ReadWav(const std::string& path) {
       }
       std::vector<std::int16_t> pcm(size / 2);
       std::memcpy(pcm.data(), in.data() + body, pcm.size() * 2);
-      std::vector<float> samples(pcm.size());
-      for (std::size_t i = 0; i < pcm.size(); ++i) samples[i] = pcm[i] / 32768.0f;
-      return std::make_shared<AudioClip>(path, channels, rate, std::move(samples));
+      return std::make_shared<AudioClip>(path, channels, rate, std::move(pcm));
     }
     at = body + size + (size & 1);
   }

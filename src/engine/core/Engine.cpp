@@ -270,13 +270,13 @@ void Engine::RunStarts() {
   });
 }
 
-void Engine::Deliver(Behaviour& receiver, std::function<void(Behaviour&)> call) {
+Engine::Delivery Engine::DeliveryFor(const Behaviour& receiver) const {
   if (receiver.destroyed_ || receiver.gameObject().isDestroyed() || !receiver.isActiveAndEnabled())
-    return;
-  if (receiver.started_) {
-    call(receiver);
-    return;
-  }
+    return Delivery::Never;
+  return receiver.started_ ? Delivery::Now : Delivery::Later;
+}
+
+void Engine::Hold(Behaviour& receiver, std::function<void(Behaviour&)> call) {
   receiver.hasHeld_ = true;
   impl_->held_.push_back({&receiver, std::move(call)});
 }

@@ -119,9 +119,25 @@ class Engine {
   /// inside a trigger still hears its enter. Inactive, disabled or destroyed receivers get
   /// nothing, and a held callback is dropped if the receiver is disabled before it starts.
   /// The physics world calls this after its step; `call` must check what it refers to.
-  void Deliver(Behaviour& receiver, std::function<void(Behaviour&)> call);
+  template <class Call>
+  void Deliver(Behaviour& receiver, Call&& call) {
+    switch (DeliveryFor(receiver)) {
+      case Delivery::Now:
+        call(receiver);
+        return;
+      case Delivery::Later:
+        Hold(receiver, std::function<void(Behaviour&)>(std::forward<Call>(call)));
+        return;
+      case Delivery::Never:
+        return;
+    }
+  }
 
  private:
+  // A call made now is never wrapped, so delivering to started behaviours allocates nothing.
+  enum class Delivery { Never, Now, Later };
+  Delivery DeliveryFor(const Behaviour& receiver) const;
+  void Hold(Behaviour& receiver, std::function<void(Behaviour&)> call);
   friend class GameObject;
   friend class Behaviour;
   friend class SceneManager;

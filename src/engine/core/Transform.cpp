@@ -39,6 +39,27 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return {safeDiv(q.x, localScale_.x), safeDiv(q.y, localScale_.y), safeDiv(q.z, localScale_.z)};
 }
 
+Transform::PointMap Transform::WorldToLocal() const {
+  auto safeInverse = [](float d) { return std::fabs(d) > 1e-9f ? 1 / d : 0.0f; };
+  PointMap m;
+  m.from = position();
+  // The linear part, leaf first: each level un-rotates, then un-scales.
+  for (const Transform* t = this; t; t = t->parent_) {
+    const float r = -t->localRotation_ * kDeg2Rad;
+    const float c = std::cos(r), s = std::sin(r);
+    const float ix = safeInverse(t->localScale_.x), iy = safeInverse(t->localScale_.y);
+    const float ax = c * ix, bx = -s * ix, ay = s * iy, by = c * iy;
+    const float xx = m.xx * ax + m.xy * ay, xy = m.xx * bx + m.xy * by;
+    const float yx = m.yx * ax + m.yy * ay, yy = m.yx * bx + m.yy * by;
+    m.xx = xx;
+    m.xy = xy;
+    m.yx = yx;
+    m.yy = yy;
+    m.zz *= safeInverse(t->localScale_.z);
+  }
+  return m;
+}
+
 Vector2 Transform::TransformDirection(Vector2 local) const {
   const float r = rotation() * kDeg2Rad;
   const float c = std::cos(r), s = std::sin(r);

@@ -43,6 +43,17 @@ class Transform {
 
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
+  /// World-to-local conversion worked out once, for converting many points: Apply(p) gives
+  /// InverseTransformPoint(p) up to rounding, without walking the parent chain each time.
+  struct PointMap {
+    Vector3 from;  ///< the world position of the local origin
+    float xx = 1, xy = 0, yx = 0, yy = 1, zz = 1;
+    Vector3 Apply(Vector3 world) const {
+      const float dx = world.x - from.x, dy = world.y - from.y;
+      return {xx * dx + xy * dy, yx * dx + yy * dy, zz * (world.z - from.z)};
+    }
+  };
+  PointMap WorldToLocal() const;
   Vector2 TransformDirection(Vector2 local) const;
 
   Transform* parent() const { return parent_; }

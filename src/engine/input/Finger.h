@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,8 @@ class FingerEvent {
   int listenerCount() const { return static_cast<int>(handlers_.size()); }
 
  private:
-  std::vector<std::pair<int, Handler>> handlers_;
+  // Shared, so a call can hold on to its handler while it removes itself without copying it.
+  std::vector<std::pair<int, std::shared_ptr<Handler>>> handlers_;
   int next_ = 1;
 };
 

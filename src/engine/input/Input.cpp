@@ -108,11 +108,17 @@ void Input::ProcessInput() {
   focusLost_ = false;
   keys_.clear();
   const float now = engine() ? static_cast<float>(engine()->time().unscaledTime) : 0.0f;
-  std::vector<Raw> events;
+  // The buffers are kept from frame to frame, so steady input allocates nothing.
+  std::vector<Raw>& events = processing_;
+  events.clear();
   events.swap(queue_);  // handlers may inject; those wait for the next frame
   // A copy: a handler may enable or disable touch inputs.
-  const std::vector<TouchInput*> listeners =
-      engine() ? engine()->registry<TouchInput>().items() : std::vector<TouchInput*>{};
+  std::vector<TouchInput*>& listeners = listeners_;
+  listeners.clear();
+  if (engine()) {
+    const auto& all = engine()->registry<TouchInput>().items();
+    listeners.assign(all.begin(), all.end());
+  }
   auto raise = [&listeners](FingerEvent TouchInput::*event, const Finger& f) {
     for (TouchInput* t : listeners) (t->*event).Invoke(f);
   };
@@ -177,7 +183,8 @@ void Input::ProcessInput() {
     }
   }
   for (auto& a : active_) a.finger.age = now - a.downAt;
-  std::vector<Finger> held;
+  std::vector<Finger>& held = held_;
+  held.clear();
   for (const auto& a : active_) {
     if (!a.claimed) held.push_back(a.finger);
   }

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class TouchInput;
 struct WindowEvent;
 
 /// Keys that move the interface's selection and press the selected control: the arrows and a
@@ -151,6 +152,9 @@ class Input : public System {
     bool claimed = false;  // taken by the interface
   };
   std::vector<Raw> queue_;
+  std::vector<Raw> processing_;         // the frame's events, swapped with queue_
+  std::vector<TouchInput*> listeners_;  // scratch of ProcessInput
+  std::vector<Finger> held_;            // scratch of ProcessInput
   std::vector<Active> active_;
   std::vector<void*> pads_;  // open game controllers
   std::function<bool(Vector2)> hitTest_;

@@ -7,19 +7,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/ConvexDecomposition.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/internal/BodyImpl.h"
 #include "engine/physics/internal/ColliderImpl.h"
+#include "engine/physics/internal/SafePolygon.h"
 #include "engine/physics/internal/WorldImpl.h"
 
 namespace engine {
 namespace {
 constexpr float kFrameTolerance = 1e-5f;
-// Box2D welds points closer than half a slop and needs some area; stay clear of both.
-constexpr float kWeld = b2_linearSlop;
-constexpr float kMinArea2 = 2 * b2_linearSlop * b2_linearSlop;
 
 bool Near(Vector2 a, Vector2 b) {
   return std::fabs(a.x - b.x) <= kFrameTolerance && std::fabs(a.y - b.y) <= kFrameTolerance;
@@ -238,6 +235,7 @@ b2Fixture* Collider2D::Impl::MakeFixture(const LocalShape& shape, b2Body* on) {
   def.friction = friction;
   def.restitution = bounciness;
   def.isSensor = isTrigger;
+  def.filter.groupIndex = static_cast<int16>(-group);
   def.userData.pointer = reinterpret_cast<uintptr_t>(&self);
   if (shape.circle) {
     const float r = shape.radius * bodyFrame.RadiusScale();
@@ -249,16 +247,12 @@ b2Fixture* Collider2D::Impl::MakeFixture(const LocalShape& shape, b2Body* on) {
     def.shape = &circle;
     return on->CreateFixture(&def);
   }
-  std::vector<Vector2> pts;
-  pts.reserve(shape.points.size());
-  for (Vector2 p : shape.points) pts.push_back(bodyFrame.Apply(p));
-  std::vector<Vector2> hull = ConvexHull(std::move(pts), kWeld);
-  if (hull.size() < 3 || hull.size() > b2_maxPolygonVertices || SignedArea2(hull) < kMinArea2)
-    return nullptr;
-  b2Vec2 v[b2_maxPolygonVertices];
-  for (std::size_t i = 0; i < hull.size(); ++i) v[i].Set(hull[i].x, hull[i].y);
+  if (shape.points.size() > static_cast<std::size_t>(kFitPolygonMaxInput)) return nullptr;
+  Vector2 pts[kFitPolygonMaxInput];
+  int count = 0;
+  for (Vector2 p : shape.points) pts[count++] = bodyFrame.Apply(p);
   b2PolygonShape poly;
-  poly.Set(v, static_cast<int32>(hull.size()));
+  if (!FitPolygon(pts, count, poly)) return nullptr;
   poly.m_radius = b2_polygonRadius + std::max(0.0f, shape.edgeRadius);
   def.shape = &poly;
   return on->CreateFixture(&def);
@@ -278,10 +272,9 @@ void Collider2D::Impl::CreateFixtures() {
   }
   std::vector<LocalShape> shapes;
   self.BuildShapes(shapes);
-  for (const LocalShape& s : shapes) {
-    if (b2Fixture* f = MakeFixture(s)) pieces.push_back(f);
-  }
-  if (!shapes.empty() && pieces.empty()) WarnDegenerate();
+  // One entry per shape, empty where a shape is degenerate, so shapes can be found again.
+  for (const LocalShape& s : shapes) pieces.push_back(MakeFixture(s));
+  if (!shapes.empty() && fixtureCount() == 0) WarnDegenerate();
 }
 
 void Collider2D::Impl::DestroyFixtures() {
@@ -290,7 +283,9 @@ void Collider2D::Impl::DestroyFixtures() {
     return;
   }
   if (body) {
-    for (b2Fixture* f : pieces) body->DestroyFixture(f);
+    for (b2Fixture* f : pieces) {
+      if (f) body->DestroyFixture(f);
+    }
   }
   pieces.clear();
 }
@@ -300,11 +295,15 @@ void Collider2D::Impl::ForEachFixture(const std::function<void(b2Fixture&)>& f) 
     custom->ForEach(f);
     return;
   }
-  for (b2Fixture* fx : pieces) f(*fx);
+  for (b2Fixture* fx : pieces) {
+    if (fx) f(*fx);
+  }
 }
 
 int Collider2D::Impl::fixtureCount() const {
-  return custom ? custom->count() : static_cast<int>(pieces.size());
+  if (custom) return custom->count();
+  return static_cast<int>(
+      std::count_if(pieces.begin(), pieces.end(), [](b2Fixture* f) { return f; }));
 }
 
 void Collider2D::Impl::ForgetWorld() {

@@ -76,16 +76,50 @@ std::vector<Collider2D*> QueryCircle(Vector2 center, float radius, bool firstOnl
   w->impl().world->QueryAABB(&cb, box);
   return cb.found;
 }
+// Gives the collider's fixtures its group; Box2D filters their contacts again at the next step.
+void ApplyGroup(Collider2D& c) {
+  c.impl().ForEachFixture([group = c.impl().group](b2Fixture& f) {
+    b2Filter filter = f.GetFilterData();
+    filter.groupIndex = static_cast<int16>(-group);
+    f.SetFilterData(filter);
+  });
+}
 }  // namespace
 
 void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
   PhysicsWorld* w = QueryWorld();
   if (!w || &a == &b) return;
-  w->impl().tracker.SetIgnored(a, b, ignore);
+  ContactTracker& tracker = w->impl().tracker;
+  if (!ignore && a.impl().group != 0 && a.impl().group == b.impl().group) {
+    // A group cannot leave one pair out: its members go back to pairs, then this pair goes.
+    for (Collider2D* c : tracker.Dissolve(a.impl().group)) ApplyGroup(*c);
+  }
+  tracker.SetIgnored(a, b, ignore);
   if (ignore) a.impl().inIgnoreSet = b.impl().inIgnoreSet = true;
   // Existing contacts between the two are filtered again at the next step.
   a.impl().ForEachFixture([](b2Fixture& f) { f.Refilter(); });
   b.impl().ForEachFixture([](b2Fixture& f) { f.Refilter(); });
+}
+
+void Physics2D::IgnoreCollisionsAmong(const std::vector<Collider2D*>& colliders) {
+  PhysicsWorld* w = QueryWorld();
+  if (!w) return;
+  std::vector<Collider2D*> members;
+  for (Collider2D* c : colliders) {
+    if (c && std::find(members.begin(), members.end(), c) == members.end()) members.push_back(c);
+  }
+  if (members.size() < 2) return;
+  if (w->impl().tracker.MakeGroup(members) == 0) {
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      for (std::size_t k = i + 1; k < members.size(); ++k)
+        IgnoreCollision(*members[i], *members[k]);
+    }
+    return;
+  }
+  for (Collider2D* c : members) {
+    c->impl().inIgnoreSet = true;
+    ApplyGroup(*c);
+  }
 }
 
 bool Physics2D::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) {

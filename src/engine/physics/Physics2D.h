@@ -18,6 +18,10 @@ class Physics2D {
   /// both exist, across disabling and re-enabling. An ongoing trigger overlap between them ends
   /// with OnTriggerExit2D after the next step.
   static void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
+  /// IgnoreCollision for every pair of the colliders, held by Box2D itself as a collision
+  /// group (a negative group index on their fixtures) instead of pair by pair: their contacts
+  /// cost no lookup. A collider that is in a group already makes its pairs be held one by one.
+  static void IgnoreCollisionsAmong(const std::vector<Collider2D*>& colliders);
   /// Whether contacts between the two are ignored.
   static bool GetIgnoreCollision(const Collider2D& a, const Collider2D& b);
 

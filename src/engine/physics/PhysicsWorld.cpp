@@ -38,8 +38,8 @@ void Receivers(Collider2D& c, std::vector<Weak<Behaviour>>& out) {
 
 // Hands the callback to each receiver through the engine, which holds it for a receiver that
 // has not started yet; by then either collider may be gone, so the call checks both again.
-void Hand(Engine& engine, const std::vector<Weak<Behaviour>>& receivers,
-          const std::function<void(Behaviour&)>& call) {
+template <class Call>
+void Hand(Engine& engine, const std::vector<Weak<Behaviour>>& receivers, const Call& call) {
   for (const auto& w : receivers) {
     if (Behaviour* b = w.Get()) engine.Deliver(*b, call);
   }
@@ -156,10 +156,11 @@ void PhysicsWorld::Impl::WriteBack() {
 }
 
 void PhysicsWorld::Impl::Deliver(Engine& engine) {
-  std::vector<ContactTracker::Event> events;
+  // Kept between steps, so steady play delivers without allocating.
+  std::vector<ContactTracker::Event>& events = scratchEvents;
+  std::vector<Weak<Behaviour>>& receivers = scratchReceivers;
   tracker.Collect(events);
   if (events.empty()) return;
-  std::vector<Weak<Behaviour>> receivers;
   for (const auto& e : events) {
     // Each side hears about the other; a side whose collider has gone hears nothing.
     for (int side = 0; side < 2; ++side) {
@@ -190,7 +191,9 @@ void PhysicsWorld::Impl::Deliver(Engine& engine) {
         col.relativeVelocity = vOther - vSelf;
         // The stored normal points from a to b; each side gets it pointing towards itself.
         const Vector2 normal = side == 0 ? -e.normal : e.normal;
-        for (int i = 0; i < e.pointCount; ++i) col.contacts.push_back({e.points[i], normal});
+        col.pointCount = std::min(e.pointCount, static_cast<int>(col.contacts.size()));
+        for (int i = 0; i < col.pointCount; ++i)
+          col.contacts[static_cast<std::size_t>(i)] = {e.points[i], normal};
         Hand(engine, receivers, [col, selfHandle, otherHandle](Behaviour& b) {
           if (selfHandle && otherHandle) b.OnCollisionEnter2D(col);
         });

@@ -10,11 +10,8 @@
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace {
 
-// Creates dir and its missing parents, each new one the owner's only: it holds player data.
-// Folders that exist already keep their permissions.
-void MakeFolders(const std::filesystem::path& dir, std::error_code& ec) {
+void MakeOwnerOnlyFolders(const std::filesystem::path& dir, std::error_code& ec) {
   std::filesystem::path built;
   for (const auto& part : dir) {
     built /= part;
@@ -26,8 +23,6 @@ void MakeFolders(const std::filesystem::path& dir, std::error_code& ec) {
   }
   ec.clear();
 }
-
-}  // namespace
 
 std::string DefaultProfileDirectory() {
   char* path = SDL_GetPrefPath("squidstudio", "squid");
@@ -47,7 +42,7 @@ std::string ResolveProfileDirectory(const std::optional<std::string>& overrideDi
     return {};
   }
   std::error_code ec;
-  MakeFolders(*overrideDirectory, ec);
+  MakeOwnerOnlyFolders(*overrideDirectory, ec);
   if (ec || !std::filesystem::is_directory(*overrideDirectory, ec)) {
     Log::Error("PREFS", "cannot use profile folder " + *overrideDirectory + ": " +
                             (ec ? ec.message() : "not a folder"));

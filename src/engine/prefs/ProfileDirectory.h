@@ -2,10 +2,17 @@
 // line.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace engine {
+
+/// Creates dir and its missing parents, each new one the owner's only (0700): it holds player
+/// data or what the player's machine made. Folders that exist already keep their permissions.
+/// Any thread.
+void MakeOwnerOnlyFolders(const std::filesystem::path& dir, std::error_code& ec);
 
 /// The platform's per-user data folder for this game (SDL_GetPrefPath of "squidstudio",
 /// "squid"), ending in a separator; SDL creates it. Empty, with a log line, when the platform

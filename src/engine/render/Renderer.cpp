@@ -207,7 +207,7 @@ ScenePreload Renderer::PreloadFor(std::vector<SpritePtr> sprites) {
 Image Renderer::ReadPixels() {
   if (!impl_->device) return {};
   if (impl_->device->isWindow()) return impl_->device->lastCapture();
-  return impl_->device->ReadViewport();
+  return impl_->device->ReadFrame();
 }
 
 void Renderer::CaptureNextFrame() {

@@ -95,8 +95,9 @@ class Renderer : public System {
   /// load starts, for the jobs of these sprites; no jobs without a renderer.
   static ScenePreload PreloadFor(std::vector<SpritePtr> sprites);
 
-  /// The last frame's viewport pixels (Offscreen: any time; Window: the frame captured after
-  /// CaptureNextFrame). Empty when there is nothing.
+  /// The last frame as the window shows it, the bars beside or above the 9:16 viewport
+  /// included (Offscreen: any time; Window: the frame captured after CaptureNextFrame). Empty
+  /// when there is nothing.
   Image ReadPixels();
   /// In the window backend, reads back the next frame before it is shown.
   void CaptureNextFrame();

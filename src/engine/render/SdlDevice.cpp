@@ -373,12 +373,11 @@ void SdlDevice::DrawLight(Color tint, Color glow) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-Image SdlDevice::ReadViewport() {
-  const SDL_Rect vp{mapping_.viewportX, mapping_.viewportY, mapping_.viewportWidth,
-                    mapping_.viewportHeight};
-  Image img(vp.w, vp.h);
-  if (SDL_RenderReadPixels(renderer_, &vp, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), vp.w * 4) !=
-      0) {
+Image SdlDevice::ReadFrame() {
+  const SDL_Rect all{0, 0, mapping_.outputWidth, mapping_.outputHeight};
+  Image img(all.w, all.h);
+  if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(),
+                           all.w * 4) != 0) {
     Log::Error("RENDER", std::string("cannot read the frame back: ") + SDL_GetError());
     return {};
   }
@@ -394,7 +393,7 @@ void SdlDevice::WaitForGpu() {
 
 void SdlDevice::EndFrame(bool capture) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (capture) lastCapture_ = ReadViewport();
+  if (capture) lastCapture_ = ReadFrame();
   if (surface_) {
     SDL_RenderFlush(renderer_);
     return;

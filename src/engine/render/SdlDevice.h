@@ -46,8 +46,9 @@ class SdlDevice : public ScreenPainter {
   void DrawLight(Color tint, Color glow);
   /// Shows the frame (window) after reading it back when a capture was asked for.
   void EndFrame(bool capture);
-  /// The viewport pixels of the current target; straight alpha, opaque.
-  Image ReadViewport();
+  /// The whole drawable area of the current target, the bars around the viewport included, as
+  /// the window shows it; straight alpha, opaque.
+  Image ReadFrame();
   Image& lastCapture() { return lastCapture_; }
   /// Reads one pixel back, which waits for everything drawn before it.
   void WaitForGpu();

@@ -1,6 +1,9 @@
 // Mixed samples from the loopback device: mixer decibels, pitch, and many sounds at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
@@ -9,6 +12,27 @@ namespace {
 
 using audiotest::AudioEngine;
 using engine::AudioOutput;
+
+// A stream over samples in memory, counting the frames it was asked for.
+class CountingStream : public engine::PcmStream {
+ public:
+  explicit CountingStream(std::vector<std::int16_t> pcm, int channels)
+      : pcm_(std::move(pcm)), channels_(static_cast<std::size_t>(channels)) {}
+  std::size_t Read(std::size_t first, std::int16_t* out, std::size_t frames) const override {
+    const std::size_t total = pcm_.size() / channels_;
+    frames = first < total ? std::min(frames, total - first) : 0;
+    std::copy_n(pcm_.begin() + static_cast<std::ptrdiff_t>(first * channels_), frames * channels_,
+                out);
+    read_ += frames;
+    return frames;
+  }
+  std::size_t read() const { return read_; }
+
+ private:
+  std::vector<std::int16_t> pcm_;
+  std::size_t channels_;
+  mutable std::size_t read_ = 0;
+};
 
 TEST(AudioMix, MixerDecibelsScaleTheMixedAmplitudeAndMinusEightyIsSilentButPlaying) {
   struct Case {
@@ -167,6 +191,59 @@ TEST(AudioMix, TwoEnginesMixIndependently) {
   EXPECT_GT(audiotest::ToneLevel(r, 660), 0.1);
   EXPECT_LT(audiotest::ToneLevel(r, 440), 0.01);
   EXPECT_EQ(left.fake.engine.registry<engine::AudioSource>().size(), 1u);
+}
+
+TEST(AudioMix, AStreamedClipSoundsExactlyAsTheSameClipInMemory) {
+  // Stereo, a third of a second (not a whole number of stream buffers), with a tone that does
+  // not fit it evenly, so a seam at the loop would show as a difference.
+  std::vector<float> samples;
+  for (int i = 0; i < audiotest::kRate / 3; ++i) {
+    const float t = static_cast<float>(i) / audiotest::kRate;
+    samples.insert(samples.end(), {0.4f * std::sin(2 * 3.14159265f * 443 * t),
+                                   0.3f * std::sin(2 * 3.14159265f * 661 * t)});
+  }
+  const auto memory = std::make_shared<engine::AudioClip>("m", 2, audiotest::kRate, samples);
+  for (const bool loop : {true, false}) {
+    SCOPED_TRACE(loop ? "looping" : "once");
+    auto stream = std::make_shared<CountingStream>(memory->pcm(), 2);
+    const auto streamed = std::make_shared<engine::AudioClip>(
+        "s", 2, audiotest::kRate, static_cast<std::size_t>(memory->samples()), stream);
+    auto play = [&](engine::AudioClipPtr clip, bool& playingAfter) {
+      AudioEngine a(AudioOutput::Loopback);
+      engine::AudioMixer& mixer = a.audio->Mixer("Music");
+      mixer.master().SetVolume(-6);
+      auto& source = a.Source();
+      source.clip = std::move(clip);
+      source.loop = loop;
+      source.volume = 0.8f;
+      source.outputAudioMixerGroup = &mixer.master();
+      source.Play();
+      std::vector<float> out;
+      for (int frame = 0; frame < 60; ++frame) {  // two seconds in frames of a 30th
+        const std::vector<float> part = a.Render(1.0 / 30);
+        out.insert(out.end(), part.begin(), part.end());
+        a.fake.Frames(1);
+      }
+      playingAfter = source.isPlaying();
+      return out;
+    };
+    bool memoryPlaying = false, streamPlaying = false;
+    const std::vector<float> expected = play(memory, memoryPlaying);
+    const std::vector<float> got = play(streamed, streamPlaying);
+    ASSERT_EQ(got.size(), expected.size());
+    float worst = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      worst = std::max(worst, std::abs(got[i] - expected[i]));
+    EXPECT_LT(worst, 1e-5f);
+    EXPECT_GT(audiotest::Rms(got), 0.02);  // sound, not two silences that match
+    EXPECT_EQ(streamPlaying, loop);
+    EXPECT_EQ(memoryPlaying, loop);
+    if (loop) {
+      // Six times round in two seconds, read about a second ahead.
+      EXPECT_GT(stream->read(), 6u * static_cast<std::size_t>(memory->samples()));
+      EXPECT_LT(stream->read(), 11u * static_cast<std::size_t>(memory->samples()));
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The text recipes: what a valid one means, and that every kind of mistake names its line.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/audio/EffectRecipe.h"
 #include "engine/audio/NoteRecipe.h"
 #include "engine/audio/SpeechRenderer.h"
@@ -203,6 +205,76 @@ TEST(VoiceRecipe, SettingsCarryDownAndLinesOverrideThem) {
     EXPECT_FALSE(engine::ParseVoices(bad, "voices.txt", error));
     EXPECT_GT(error.line, 0);
   }
+}
+
+// Each recipe here once parsed into undefined behaviour, or into millions of notes and
+// gigabytes of samples from a few kilobytes of text.
+TEST(Recipes, APastABoundRecipeIsRefusedWithItsFileAndLine) {
+  auto repeat = [](const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const std::string head = "tempo 400\ninstrument k program 1\n";  // lines 1-2
+  // 400 bars of rest and a bar of 64 five-note chords that repeats under them: 128 000 notes
+  // per use of the short pattern.
+  const std::string bomb = head + "pattern long k\n" + repeat(" r/1 |", 400) +
+                           "\nend\npattern short k\n" + repeat(" C9/64", 64) +
+                           " |\nend\nsection s: long short short short\nsong s\n";
+  const std::string longSong = "tempo 20\ninstrument k program 1\npattern p k\n" +
+                               repeat(" r/1 |", 120) + "\nend\nsection s: p\nsong s\n";
+  struct Case {
+    std::string text;
+    int line;
+    const char* says;
+  };
+  const Case songs[] = {
+      {head + "pattern p k\n c1e300/4\nend\n", 4, "is not a note"},
+      {head + "pattern p k\n c4/4 \"\" c4\nend\n", 4, "an empty"},
+      {head + "pattern p k\n c4/1 |\nend\nsection s x1e12: p\n", 6, "repeat count"},
+      {head + "pattern p k\n C@9e99/1\nend\n", 4, "octave 0 to 7"},
+      {bomb, 9, "more than 200000 notes"},
+      {longSong, 6, "longer than 300 s"},
+      {std::string(300 * 1024, '#'), 0, "KiB a recipe may have"},
+  };
+  auto refused = [](const Case& c, const std::string& file, auto&& parse) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    RecipeError error;
+    EXPECT_FALSE(parse(c.text, file, error));
+    EXPECT_EQ(error.file, file);
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
+  };
+  for (const Case& c : songs) refused(c, "music/big.notes", engine::ParseSong);
+  const Case effects[] = {
+      {"[a]\nlayer sine freq=c1e300\n", 2, "freq needs"},
+      {"\"\" x\n", 1, "before the first [name]"},
+      {"[a]\nlayer sine vibrato=6,1e300\n", 2, "vibrato"},
+      {"[a]\nlayer sine fm=1e300,2\n", 2, "fm needs two numbers"},
+      {"[a]\nlayer sine notes=0,1e300\n", 2, "notes needs"},
+      {"[a]\nlayer sine\necho 0.1 0.5 1e300\n", 3, "'echo' needs"},
+      {"[a]\n" + repeat("layer sine\n", 17), 18, "more than 16 layers"},
+  };
+  for (const Case& c : effects) refused(c, "effects.txt", engine::ParseEffects);
+  const Case voices[] = {
+      {"say a \"\"\n", 1, "needs a name and the"},
+      {"say a \"" + std::string(500, 'a') + "\"\n", 1, "at most 200 characters"},
+      {"pitch 1e300\n", 1, "pitch needs a whole number"},
+  };
+  for (const Case& c : voices) refused(c, "voices.txt", engine::ParseVoices);
+}
+
+TEST(Recipes, OnlyRegularFilesAreReadAndOnlyUpToTheBound) {
+  // /dev/zero never ends: reading it whole used to fill memory.
+  EXPECT_FALSE(engine::ReadTextFile("/dev/zero"));
+  EXPECT_FALSE(engine::ReadTextFile(testing::TempDir()));
+  const std::string big = testing::TempDir() + "/big.notes";
+  { std::ofstream(big, std::ios::trunc) << std::string(engine::kMaxRecipeBytes + 4096, '#'); }
+  const auto text = engine::ReadTextFile(big);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->size(), engine::kMaxRecipeBytes + 1);
+  RecipeError error;
+  EXPECT_FALSE(engine::ParseSong(*text, big, error));
 }
 
 }  // namespace

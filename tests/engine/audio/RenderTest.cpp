@@ -1,8 +1,15 @@
 // The three clip makers and the signal pieces they share, checked on their samples.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "AudioTestSupport.h"
 #include "engine/audio/Dsp.h"
@@ -29,7 +36,8 @@ std::vector<float> Left(const engine::AudioClip& clip, double from, double to) {
   const auto a = static_cast<std::size_t>(from * clip.frequency());
   const auto b = std::min(static_cast<std::size_t>(to * clip.frequency()),
                           static_cast<std::size_t>(clip.samples()));
-  for (std::size_t i = a; i < b; ++i) out.push_back(clip.data()[i * clip.channels()]);
+  const std::vector<float> samples = clip.ToFloat();
+  for (std::size_t i = a; i < b; ++i) out.push_back(samples[i * clip.channels()]);
   return out;
 }
 
@@ -43,8 +51,8 @@ TEST(MusicRenderer, PlaysTheSongForItsLengthAtItsLoudness) {
   EXPECT_EQ(clip->channels(), 2);
   EXPECT_EQ(clip->frequency(), kRate);
   EXPECT_NEAR(clip->length(), 4 + 1, 1e-4);
-  EXPECT_NEAR(dsp::ToDecibels(dsp::Rms(clip->data())), -18, 1.0);
-  EXPECT_LE(dsp::ToDecibels(dsp::Peak(clip->data())), -0.99);
+  EXPECT_NEAR(dsp::ToDecibels(dsp::Rms(clip->ToFloat())), -18, 1.0);
+  EXPECT_LE(dsp::ToDecibels(dsp::Peak(clip->ToFloat())), -0.99);
   // Sound where the notes are, fading to nothing by the end of the tail.
   EXPECT_GT(audiotest::Rms(Left(*clip, 0, 0.5)), 0.01);
   EXPECT_LT(audiotest::Rms(Left(*clip, 4.95, 5)), audiotest::Rms(Left(*clip, 0, 0.5)) / 30);
@@ -92,9 +100,10 @@ TEST(Synth, RendersExactlyItsLengthAtItsLevelAndTheSameEachTime) {
   const auto tone = engine::RenderEffect((*effects)[0], kRate);
   EXPECT_EQ(tone->samples(), static_cast<int>(0.3 * kRate));
   EXPECT_EQ(tone->channels(), 1);
-  EXPECT_NEAR(dsp::ToDecibels(dsp::Peak(tone->data())), -6, 0.01);
+  const std::vector<float> samples = tone->ToFloat();
+  EXPECT_NEAR(dsp::ToDecibels(dsp::Peak(samples)), -6, 0.01);
   // The sustained middle is a 1 kHz tone.
-  std::vector<float> middle(tone->data().begin() + kRate / 10, tone->data().begin() + kRate / 5);
+  std::vector<float> middle(samples.begin() + kRate / 10, samples.begin() + kRate / 5);
   std::vector<float> stereo;
   for (float v : middle) stereo.insert(stereo.end(), {v, v});
   EXPECT_GT(audiotest::ToneLevel(stereo, 1000), 0.9 * dsp::Peak(middle));
@@ -103,8 +112,8 @@ TEST(Synth, RendersExactlyItsLengthAtItsLevelAndTheSameEachTime) {
   const auto a = engine::RenderEffect((*effects)[1], kRate, 7);
   const auto b = engine::RenderEffect((*effects)[1], kRate, 7);
   const auto c = engine::RenderEffect((*effects)[1], kRate, 8);
-  EXPECT_EQ(a->data(), b->data());
-  EXPECT_NE(a->data(), c->data());
+  EXPECT_EQ(a->pcm(), b->pcm());
+  EXPECT_NE(a->pcm(), c->pcm());
 }
 
 TEST(Speech, SpeaksALineAtTheMixRateAndSaysWhenItsDataIsMissing) {
@@ -119,8 +128,8 @@ TEST(Speech, SpeaksALineAtTheMixRateAndSaysWhenItsDataIsMissing) {
   EXPECT_EQ(clip->frequency(), kRate);
   EXPECT_GT(clip->length(), 0.3);
   EXPECT_LT(clip->length(), 1.5);
-  EXPECT_NEAR(dsp::ToDecibels(dsp::Peak(clip->data())), -1, 0.01);
-  EXPECT_GT(dsp::ToDecibels(dsp::Rms(clip->data())), -30);
+  EXPECT_NEAR(dsp::ToDecibels(dsp::Peak(clip->ToFloat())), -1, 0.01);
+  EXPECT_GT(dsp::ToDecibels(dsp::Rms(clip->ToFloat())), -30);
 
   // An empty data folder: an error naming it, and speech works again with the real data.
   const std::string empty = testing::TempDir() + "/no-espeak";
@@ -134,6 +143,51 @@ TEST(Speech, SpeaksALineAtTheMixRateAndSaysWhenItsDataIsMissing) {
   const auto again = engine::RenderSpeech(line, {"", kRate}, error);
   ASSERT_TRUE(again) << error;
   EXPECT_NEAR(again->length(), clip->length(), 0.05 * clip->length());
+}
+
+TEST(Speech, SpeakingReachesForNoSoundServer) {
+  // A sound server of our own that counts who calls and hangs up on them.
+  const std::string socketPath = testing::TempDir() + "/pulse-" + std::to_string(getpid());
+  std::filesystem::remove(socketPath);
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(server, 8), 0);
+  std::atomic<int> calls{0};
+  std::atomic<bool> stop{false};
+  std::thread answering([&] {
+    while (!stop) {
+      pollfd p{server, POLLIN, 0};
+      if (poll(&p, 1, 10) <= 0) continue;
+      if (const int c = accept(server, nullptr, nullptr); c >= 0) {
+        ++calls;
+        close(c);
+      }
+    }
+  });
+  setenv("PULSE_SERVER", ("unix:" + socketPath).c_str(), 1);
+
+  engine::VoiceLine line;
+  line.name = "time";
+  line.text = "Time!";
+  std::string error;
+  // A data folder that fails makes eSpeak start again from nothing on the next line, whatever
+  // this process spoke before.
+  const std::string broken = testing::TempDir() + "/broken-espeak";
+  std::filesystem::create_directories(broken + "/espeak-ng-data");
+  EXPECT_FALSE(engine::RenderSpeech(line, {broken, kRate}, error));
+  EXPECT_TRUE(engine::RenderSpeech(line, {"", kRate}, error)) << error;
+
+  unsetenv("PULSE_SERVER");
+  stop = true;
+  answering.join();
+  close(server);
+  std::filesystem::remove(socketPath);
+  EXPECT_EQ(calls, 0);
 }
 
 TEST(Dsp, ResamplingKeepsTheToneAndLimitingKeepsThePeaks) {
@@ -171,10 +225,7 @@ TEST(Wav, WritesAndReadsSixteenBitSamples) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->channels(), 2);
   EXPECT_EQ(back->frequency(), 22050);
-  ASSERT_EQ(back->data().size(), stereo.size());
-  for (std::size_t i = 0; i < stereo.size(); ++i) {
-    EXPECT_NEAR(back->data()[i], std::clamp(stereo[i], -1.0f, 1.0f), 1.0 / 16000);
-  }
+  EXPECT_EQ(back->pcm(), clip.pcm());
   { std::ofstream(path, std::ios::trunc) << "RIFF...."; }
   EXPECT_FALSE(engine::ReadWav(path));
 }

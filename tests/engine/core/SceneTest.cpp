@@ -117,4 +117,29 @@ TEST(Transform, WorldAndLocalStayConsistentThroughParents) {
   EXPECT_EQ(p.transform().parent(), nullptr);
 }
 
+TEST(Transform, WorldToLocalMapAgreesWithInverseTransformPointThroughParents) {
+  FakeEngine f;
+  auto& a = f.engine.CreateObject("a");
+  auto& b = f.engine.CreateObject("b");
+  auto& c = f.engine.CreateObject("c");
+  b.transform().SetParent(&a.transform());
+  c.transform().SetParent(&b.transform());
+  a.transform().SetPosition({3, 1600, 2});
+  a.transform().SetRotation(30);
+  a.transform().SetLocalScale({2, 0.5f, 4});
+  b.transform().SetLocalPosition({1, -2, 1});
+  b.transform().SetLocalRotation(-75);
+  c.transform().SetLocalPosition({0.5f, 0.25f, 0});
+  c.transform().SetLocalRotation(140);
+  c.transform().SetLocalScale({-1, 3, 1});
+  const engine::Transform::PointMap map = c.transform().WorldToLocal();
+  for (const engine::Vector3 p : {engine::Vector3{3, 1600, 2}, engine::Vector3{4.2f, 1601.5f, -1},
+                                  engine::Vector3{-7, 1590, 0}}) {
+    const engine::Vector3 want = c.transform().InverseTransformPoint(p), got = map.Apply(p);
+    EXPECT_NEAR(got.x, want.x, 1e-3f);
+    EXPECT_NEAR(got.y, want.y, 1e-3f);
+    EXPECT_NEAR(got.z, want.z, 1e-5f);
+  }
+}
+
 }  // namespace

@@ -116,6 +116,31 @@ TEST_F(ContactTest, IgnoredPairsPassThroughUntilConsideredAgain) {
   EXPECT_EQ(carLog.log, std::vector<std::string>{"hit:LeftCollider"});
 }
 
+TEST_F(ContactTest, AGroupIgnoresEveryPairAmongItsMembersAndNothingElse) {
+  auto& car = Mover("car", {0, 0}, {5, 0});
+  auto& carLog = car.AddComponent<Listener>();
+  auto& carBox = *car.GetComponent<Collider2D>();
+  auto& inner = *Wall("inner", {3, 0}, {1, 4}).GetComponent<Collider2D>();
+  auto& zone = *Wall("zone", {5, 0}, {1, 4}, true).GetComponent<Collider2D>();
+  Wall("outer", {9, 0}, {1, 4});
+  Physics2D::IgnoreCollisionsAmong({&carBox, &inner, &zone});
+  EXPECT_TRUE(Physics2D::GetIgnoreCollision(zone, inner));
+  const auto drive = [&] {
+    car.transform().SetPosition({0, 0});
+    car.GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+    Steps(100);
+  };
+  drive();
+  EXPECT_EQ(carLog.log, std::vector<std::string>{"hit:outer"}) << "through the group, not past it";
+  // Leaving one pair out of a group keeps the others apart.
+  Physics2D::IgnoreCollision(carBox, inner, false);
+  EXPECT_FALSE(Physics2D::GetIgnoreCollision(carBox, inner));
+  EXPECT_TRUE(Physics2D::GetIgnoreCollision(carBox, zone));
+  carLog.log.clear();
+  drive();
+  EXPECT_EQ(carLog.log, std::vector<std::string>{"hit:inner"});
+}
+
 // Counts callbacks into a variable that outlives the object.
 class Counter : public Behaviour {
  public:

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "PhysicsTestSupport.h"
+#include "ValidPolygons.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/ConvexDecomposition.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/SafePolygon.h"
 
 using namespace engine;
 using physicstest::Listener;
@@ -115,17 +121,93 @@ TEST_F(PolygonColliderTest, PathsRebuiltEveryStepOnAMovingBodyKeepOneContact) {
 
 namespace {
 
-TEST_F(PolygonColliderTest, ACrossingOutlineSetEveryStepIsReportedOnce) {
-  auto& o = Make("limb");
-  auto& poly = o.AddComponent<PolygonCollider2D>();
+TEST_F(PolygonColliderTest, CrossingOutlinesSetEveryStepAreReportedOnceAProcess) {
+  PolygonCollider2D::ResetWarningsForTests();
+  // Two limbs, as a squid has eight, each curling into a bow tie a little larger every step.
+  auto& first = Make("limb 1").AddComponent<PolygonCollider2D>();
+  auto& second = Make("limb 2", {5, 0}).AddComponent<PolygonCollider2D>();
   LogCapture log;
   for (int i = 0; i < 5; ++i) {
     const float s = 1 + 0.1f * static_cast<float>(i);
-    poly.SetPath(0, {{0, 0}, {s, s}, {s, 0}, {0, s}});  // a bow tie, a little larger each time
+    for (PolygonCollider2D* poly : {&first, &second})
+      poly->SetPath(0, {{0, 0}, {s, s}, {s, 0}, {0, s}});
     Steps(1);
-    EXPECT_EQ(poly.pieceCount(), 1) << "its hull";
+    EXPECT_EQ(first.pieceCount(), 1) << "its hull";
+    EXPECT_EQ(second.pieceCount(), 1) << "its hull";
   }
   EXPECT_EQ(log.Count("crosses itself"), 1);
+}
+
+TEST(SafePolygonTest, GivesWhatBox2DsSetGivesForWellFormedPolygons) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> angle(0, 6.2831853f), unit(-1, 1);
+  for (int round = 0; round < 500; ++round) {
+    // Points on an ellipse, well apart, in shuffled order: convex, no three in a line.
+    const int n = 3 + round % 6;
+    const Vector2 centre{unit(random) * 50, unit(random) * 50};
+    const float rx = 0.2f + std::fabs(unit(random)) * 3, ry = 0.2f + std::fabs(unit(random)) * 3;
+    const float start = angle(random);
+    std::vector<Vector2> pts;
+    for (int k = 0; k < n; ++k) {
+      const float a = start + 6.2831853f * (static_cast<float>(k) + 0.3f * unit(random)) /
+                                  static_cast<float>(n);
+      pts.push_back(centre + Vector2{std::cos(a) * rx, std::sin(a) * ry});
+    }
+    std::shuffle(pts.begin(), pts.end(), random);
+    b2Vec2 v[b2_maxPolygonVertices];
+    for (int k = 0; k < n; ++k)
+      v[k].Set(pts[static_cast<std::size_t>(k)].x, pts[static_cast<std::size_t>(k)].y);
+    b2PolygonShape theirs, ours;
+    theirs.Set(v, n);
+    ASSERT_TRUE(FitPolygon(pts.data(), n, ours)) << "round " << round;
+    ASSERT_EQ(ours.m_count, theirs.m_count) << "round " << round;
+    for (int k = 0; k < n; ++k) {
+      EXPECT_EQ(ours.m_vertices[k].x, theirs.m_vertices[k].x) << "round " << round;
+      EXPECT_EQ(ours.m_vertices[k].y, theirs.m_vertices[k].y) << "round " << round;
+      EXPECT_EQ(ours.m_normals[k].x, theirs.m_normals[k].x) << "round " << round;
+      EXPECT_EQ(ours.m_normals[k].y, theirs.m_normals[k].y) << "round " << round;
+    }
+    EXPECT_EQ(ours.m_centroid.x, theirs.m_centroid.x) << "round " << round;
+    EXPECT_EQ(ours.m_centroid.y, theirs.m_centroid.y) << "round " << round;
+  }
+}
+
+TEST_F(PolygonColliderTest, RandomOutlinesNeverHandBox2DAnInvalidPolygon) {
+  auto& limb = Make("limb", {2, 1});
+  auto& rb = limb.AddComponent<Rigidbody2D>();
+  rb.SetGravityScale(0);
+  auto& poly = limb.AddComponent<PolygonCollider2D>();
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  LogCapture quiet;  // crossing and degenerate outlines are reported; that is not the point here
+  for (int round = 0; round < 3000; ++round) {
+    const int n = 3 + round % 14;
+    const Vector2 dir = Vector2{unit(random), unit(random)}.Normalized();
+    std::vector<Vector2> outline;
+    for (int k = 0; k < n; ++k) {
+      const float t = static_cast<float>(k) / static_cast<float>(n);
+      switch (round % 4) {
+        case 0:  // anywhere
+          outline.push_back({unit(random) * 2, unit(random) * 2});
+          break;
+        case 1:  // nearly on one line, the input that trips Box2D's own hull
+          outline.push_back(dir * (unit(random) * 2) +
+                            Vector2{-dir.y, dir.x} * (unit(random) * 1e-4f));
+          break;
+        case 2:  // a tiny circle, corners closer than Box2D's slop
+          outline.push_back(Vector2{std::cos(t * 6.2831853f), std::sin(t * 6.2831853f)} *
+                            (0.001f + std::fabs(unit(random)) * 0.01f));
+          break;
+        default:  // a circle of many corners, a few nearly coincident
+          outline.push_back(Vector2{std::cos(t * 6.2831853f), std::sin(t * 6.2831853f)} +
+                            Vector2{unit(random), unit(random)} * (k % 3 == 0 ? 1e-5f : 0.0f));
+          break;
+      }
+    }
+    poly.SetPoints(outline);
+    Steps(1);
+    ASSERT_EQ(physicstest::InvalidPolygon(poly), "") << "round " << round;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "../core/EngineTestSupport.h"
 #include "engine/core/GameObject.h"
@@ -133,15 +134,26 @@ TEST(OffscreenRenderer, ThemeLightsTintTheWorldButNotTheInterface) {
   ExpectNear(At(s.Frame(), 240, 1560), unlit, 1, "intensity 0 is unlit");
 }
 
-TEST(OffscreenRenderer, KeepsNineBySixteenWithBarsInAWideImage) {
-  OffscreenScene s(1920, 1080);
-  s.Frame();
-  const auto& m = s.renderer.mapping();
-  EXPECT_EQ(m.viewportWidth, 608);
-  EXPECT_EQ(m.viewportHeight, 1080);
-  const engine::Image img = s.renderer.ReadPixels();
-  ASSERT_EQ(img.width, 608) << "the screenshot is the viewport";
-  ExpectNear(At(img, 300, 500), {0, 0, 255}, 0, "viewport");
+TEST(OffscreenRenderer, APictureOfAnySizeKeepsNineBySixteenBetweenBlackBars) {
+  struct Case {
+    int width, height;
+    int viewportWidth, viewportHeight;
+  };
+  const Case cases[] = {
+      {1920, 1080, 608, 1080}, {1200, 1920, 1080, 1920}, {1080, 2400, 1080, 1920}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    OffscreenScene s(c.width, c.height);
+    const engine::Image img = s.Frame();
+    const auto& m = s.renderer.mapping();
+    EXPECT_EQ(m.viewportWidth, c.viewportWidth);
+    EXPECT_EQ(m.viewportHeight, c.viewportHeight);
+    ASSERT_EQ(img.width, c.width) << "the picture is the whole window, bars and all";
+    ASSERT_EQ(img.height, c.height);
+    ExpectNear(At(img, c.width / 2, c.height / 2), {0, 0, 255}, 0, "viewport");
+    ExpectNear(At(img, 0, 0), {0, 0, 0}, 0, "bar");
+    ExpectNear(At(img, c.width - 1, c.height - 1), {0, 0, 0}, 0, "bar");
+  }
 }
 
 TEST(OffscreenRenderer, ABackgroundLoadPreloadsTheArtSoTheFirstFrameIsComplete) {

@@ -41,9 +41,9 @@ struct Collider2D::Impl {
   Collider2D& self;
   PhysicsWorld* world = nullptr;
   Rigidbody2D* host = nullptr;
-  b2Body* body = nullptr;     ///< the host's body, or ownBody
-  b2Body* ownBody = nullptr;  ///< a static body of its own when there is no host
-  std::vector<b2Fixture*> pieces;
+  b2Body* body = nullptr;              ///< the host's body, or ownBody
+  b2Body* ownBody = nullptr;           ///< a static body of its own when there is no host
+  std::vector<b2Fixture*> pieces;      ///< one per BuildShapes shape; nullptr where degenerate
   std::unique_ptr<FixtureSet> custom;  ///< replaces pieces when set (at construction)
   Frame bodyFrame;                     ///< local space to the body's space, as of the last rebuild
   Vector2 offset;
@@ -53,7 +53,8 @@ struct Collider2D::Impl {
   bool active = false;
   bool retired = false;
   bool warnedDegenerate = false;
-  bool inIgnoreSet = false;     ///< set by Physics2D::IgnoreCollision
+  bool inIgnoreSet = false;     ///< set by Physics2D::IgnoreCollision and IgnoreCollisionsAmong
+  int group = 0;                ///< its fixtures' negative Box2D group index, negated; 0 for none
   bool removingBodies = false;  ///< while destroying Box2D bodies of its own
   unsigned long long syncedVersion = ~0ull;
 

@@ -24,10 +24,11 @@ void ContactTracker::BeginContact(b2Contact* contact) {
   Collider2D* cb = ColliderOf(fb);
   if (!ca || !cb || ca == cb) return;
   const Key key = MakeKey(ca, cb);
-  auto [it, made] = pairs_.try_emplace(key);
-  if (made) {
-    ++pairsOf_[key.a];
-    ++pairsOf_[key.b];
+  auto it = pairs_.find(key);
+  if (it == pairs_.end()) {
+    it = AddPair(key);
+    CountPair(key.a);
+    CountPair(key.b);
   }
   Pair& p = it->second;
   if (p.count == 0 && !p.reported) {
@@ -104,12 +105,38 @@ void ContactTracker::Collect(std::vector<Event>& out) {
   dirty_.clear();
 }
 
+std::unordered_map<ContactTracker::Key, ContactTracker::Pair, ContactTracker::KeyHash>::iterator
+ContactTracker::AddPair(const Key& key) {
+  if (sparePairs_.empty()) return pairs_.try_emplace(key).first;
+  auto node = std::move(sparePairs_.back());
+  sparePairs_.pop_back();
+  node.key() = key;
+  node.mapped() = Pair{};
+  return pairs_.insert(std::move(node)).position;
+}
+
+void ContactTracker::CountPair(const Collider2D* c) {
+  if (auto n = pairsOf_.find(c); n != pairsOf_.end()) {
+    ++n->second;
+    return;
+  }
+  if (spareCounts_.empty()) {
+    pairsOf_.emplace(c, 1);
+    return;
+  }
+  auto node = std::move(spareCounts_.back());
+  spareCounts_.pop_back();
+  node.key() = c;
+  node.mapped() = 1;
+  pairsOf_.insert(std::move(node));
+}
+
 void ContactTracker::Erase(std::unordered_map<Key, Pair, KeyHash>::iterator it) {
   for (const Collider2D* c : {it->first.a, it->first.b}) {
     auto n = pairsOf_.find(c);
-    if (n != pairsOf_.end() && --n->second <= 0) pairsOf_.erase(n);
+    if (n != pairsOf_.end() && --n->second <= 0) spareCounts_.push_back(pairsOf_.extract(n));
   }
-  pairs_.erase(it);
+  sparePairs_.push_back(pairs_.extract(it));
 }
 
 void ContactTracker::DropPairs(const Collider2D& c) {
@@ -142,12 +169,43 @@ void ContactTracker::SetIgnored(const Collider2D& a, const Collider2D& b, bool i
 }
 
 bool ContactTracker::IsIgnored(const Collider2D& a, const Collider2D& b) const {
+  if (a.impl().group != 0 && a.impl().group == b.impl().group) return true;
   if (ignored_.empty()) return false;
   auto it = ignored_.find(&a);
   return it != ignored_.end() && it->second.count(&b) > 0;
 }
 
+int ContactTracker::MakeGroup(const std::vector<Collider2D*>& members) {
+  constexpr int kMaxGroup = 32767;  // Box2D's group index is 16 bits
+  if (nextGroup_ > kMaxGroup) return 0;
+  for (const Collider2D* c : members) {
+    if (c->impl().group != 0) return 0;
+  }
+  const int group = nextGroup_++;
+  for (Collider2D* c : members) c->impl().group = group;
+  groups_[group] = members;
+  return group;
+}
+
+std::vector<Collider2D*> ContactTracker::Dissolve(int group) {
+  auto it = groups_.find(group);
+  if (it == groups_.end()) return {};
+  std::vector<Collider2D*> members = std::move(it->second);
+  groups_.erase(it);
+  for (Collider2D* c : members) c->impl().group = 0;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    for (std::size_t k = i + 1; k < members.size(); ++k) SetIgnored(*members[i], *members[k], true);
+  }
+  return members;
+}
+
 void ContactTracker::ForgetIgnored(const Collider2D& c) {
+  if (const int group = c.impl().group) {
+    if (auto g = groups_.find(group); g != groups_.end()) {
+      std::erase(g->second, &c);
+      if (g->second.empty()) groups_.erase(g);
+    }
+  }
   auto it = ignored_.find(&c);
   if (it == ignored_.end()) return;
   for (const Collider2D* other : it->second) {

@@ -48,9 +48,16 @@ class ContactTracker : public b2ContactListener,
 
   void SetIgnored(const Collider2D& a, const Collider2D& b, bool ignore);
   bool IsIgnored(const Collider2D& a, const Collider2D& b) const;
-  /// Removes a destroyed collider from the ignore set, in time proportional to its own pairs
-  /// (a wall ignored by every vehicle does not make each vehicle's end cost all the others).
+  /// Removes a destroyed collider from the ignore set and its group, in time proportional to
+  /// its own pairs (a wall ignored by every vehicle does not make each vehicle's end cost all
+  /// the others).
   void ForgetIgnored(const Collider2D& c);
+  /// A new group for colliders that all ignore each other, given to Box2D as a negative group
+  /// index so it rejects their contacts itself; 0 when one of them has a group already or the
+  /// group indices are used up. Sets each member's group.
+  int MakeGroup(const std::vector<Collider2D*>& members);
+  /// Ends a group: its members ignore each other pair by pair instead. Returns them.
+  std::vector<Collider2D*> Dissolve(int group);
 
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
@@ -88,8 +95,16 @@ class ContactTracker : public b2ContactListener,
   std::vector<Key> dirty_;
   // Symmetric: each ignored pair is listed under both colliders.
   std::unordered_map<const Collider2D*, std::unordered_set<const Collider2D*>> ignored_;
+  std::unordered_map<int, std::vector<Collider2D*>> groups_;
+  int nextGroup_ = 1;
+
+  // Nodes of ended pairs, kept for the next pairs so steady play allocates nothing.
+  std::vector<std::unordered_map<Key, Pair, KeyHash>::node_type> sparePairs_;
+  std::vector<std::unordered_map<const Collider2D*, int>::node_type> spareCounts_;
 
   void Erase(std::unordered_map<Key, Pair, KeyHash>::iterator it);
+  std::unordered_map<Key, Pair, KeyHash>::iterator AddPair(const Key& key);
+  void CountPair(const Collider2D* c);
 };
 
 }  // namespace engine

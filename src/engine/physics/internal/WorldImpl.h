@@ -34,6 +34,8 @@ struct PhysicsWorld::Impl {
   bool writeOrderDirty = true;
   std::vector<Collider2D*> scratchColliders;
   std::vector<Joint2D*> scratchJoints;
+  std::vector<ContactTracker::Event> scratchEvents;
+  std::vector<Weak<Behaviour>> scratchReceivers;
 
   void SyncBeforeStep(float dt);
   void WriteBack();
