@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 #include "content/Samples.h"
 
@@ -49,6 +50,32 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& argv) {
       if (auto v = value("a file name")) c.replay = *v;
     } else if (a == "--offline") {
       c.offline = true;
+    } else if (a == "--service") {
+      if (auto v = value("a URL such as http://127.0.0.1:8080")) {
+        if (v->rfind("http://", 0) == 0 || v->rfind("https://", 0) == 0)
+          c.service = *v;
+        else
+          c.error = "--service needs a URL starting with http:// or https://, got '" + *v + "'";
+      }
+    } else if (a == "--cloud") {
+      if (auto v = value("a folder")) c.cloud = *v;
+    } else if (a == "--service-latency") {
+      if (auto v = value("milliseconds")) {
+        int n = 0;
+        if (ParseInt(*v, n) && n >= 0 && n <= 60000)
+          c.serviceLatencyMs = n;
+        else
+          c.error = "--service-latency needs milliseconds from 0 to 60000, got '" + *v + "'";
+      }
+    } else if (a == "--service-failures") {
+      if (auto v = value("a share from 0 to 1")) {
+        char* end = nullptr;
+        const double rate = std::strtod(v->c_str(), &end);
+        if (end && *end == '\0' && rate >= 0 && rate <= 1)
+          c.serviceFailures = rate;
+        else
+          c.error = "--service-failures needs a share from 0 to 1, got '" + *v + "'";
+      }
     } else if (a == "--fps") {
       c.fps = true;
     } else if (a == "--profile") {
@@ -108,6 +135,7 @@ std::string CommandLine::Usage() {
          "                                      print (or draw) the strips of one run\n"
          "       squid sounds --out DIR         write every sound and music clip as WAV\n"
          "       squid screens --out DIR        draw the game's main screens as pictures\n"
+         "       squid scores                   print the three leaderboards\n"
          "options:\n"
          "  --help            show this help\n"
          "  --version         print the version\n"
@@ -121,6 +149,11 @@ std::string CommandLine::Usage() {
          "  --frames N        stop after N frames\n"
          "  --screenshot FILE write the last frame as PNG\n"
          "  --offline         online sign-in fails\n"
+         "  --service URL     use the squid-server at URL (default: the service built in)\n"
+         "  --cloud DIR       keep the built-in service's data in DIR (default: cloud beside\n"
+         "                    the profile folder, shared by the profiles beside it)\n"
+         "  --service-latency MS   every service request waits MS milliseconds\n"
+         "  --service-failures R   a seeded share R (0 to 1) of service requests fails\n"
          "  --fps             show the frame time in the top-left corner (F3 toggles it)\n"
          "  --window-size WxH window (or screenshot) size in pixels\n"
          "  --sample NAME     open a sample scene: " +

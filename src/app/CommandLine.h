@@ -18,13 +18,17 @@ struct CommandLine {
   bool offline = false;       ///< sign-in fails, for testing that path
   bool fps = false;           ///< the frame-time overlay drawn from the start
   int frames = -1;            ///< stop after this many frames; -1 runs until quit
-  std::optional<std::string> profile;     ///< player data folder
-  std::optional<std::uint64_t> seed;      ///< seeds the engine's generator
-  std::string screenshot;                 ///< write the last frame here as PNG
-  std::string report;                     ///< write a JSON summary of every run here at exit
-  std::string record;                     ///< write the input received here, one event a line
-  std::string replay;                     ///< play this recorded input instead of the devices
-  std::string sample;                     ///< open this sample scene instead of the game
+  std::optional<std::string> profile;  ///< player data folder
+  std::string service;                ///< --service URL: a squid-server instead of the embedded one
+  std::string cloud;                  ///< --cloud DIR: the embedded service's folder
+  int serviceLatencyMs = 0;           ///< every service request waits this long
+  double serviceFailures = 0;         ///< this share of service requests fails
+  std::optional<std::uint64_t> seed;  ///< seeds the engine's generator
+  std::string screenshot;             ///< write the last frame here as PNG
+  std::string report;                 ///< write a JSON summary of every run here at exit
+  std::string record;                 ///< write the input received here, one event a line
+  std::string replay;                 ///< play this recorded input instead of the devices
+  std::string sample;                 ///< open this sample scene instead of the game
   int windowWidth = 0, windowHeight = 0;  ///< --window-size; 0 picks the default
   std::string subcommand;                 ///< "save", "world", ... or empty for the game
   std::vector<std::string> args;          ///< everything after the subcommand that is not global

@@ -7,6 +7,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Replay.h"
+#include "app/Tools.h"
 #include "content/Samples.h"
 #include "content/Scenes.h"
 #include "engine/app/Application.h"
@@ -23,6 +24,7 @@
 #include "run/Game.h"
 #include "run/RunReport.h"
 #include "services/Analytics.h"
+#include "services/OnlineService.h"
 
 namespace app {
 namespace {
@@ -163,6 +165,10 @@ int RunGame(const CommandLine& cl) {
   // A second game on this profile saves nothing (the store said so); its events are not the
   // owner's either.
   Analytics::Open(engine::PlayerPrefs::FilePath().empty() ? "" : profile);
+  // Outlives the engine: completions stop with the frames, the worker with this.
+  std::unique_ptr<services::OnlineService> online = MakeOnlineService(cl, profile);
+  services::OnlineService::SetCurrent(online.get());
+  services::OnlineServicePump onlinePump;
   int exitCode = 0;
   {
     engine::Application::SetHeadless(renderer->backend() != engine::RenderBackend::Window);
@@ -195,6 +201,7 @@ int RunGame(const CommandLine& cl) {
     engine::Input& input = engine.AddService(std::make_unique<engine::Input>());
     if (recorder) recorder->Listen(input);
     engine.AddSystem(prefs);
+    engine.AddSystem(onlinePump);
     // A replay's fingers come from its file; closing the window still ends it.
     input.SetDevicesIgnored(player != nullptr);
     view.AddEventSink([&input](const engine::WindowEvent& e, const engine::ViewportMapping& map) {
@@ -240,6 +247,8 @@ int RunGame(const CommandLine& cl) {
   // (A store that never wrote, as a second game on the profile, said so when it opened.)
   const bool writes = !engine::PlayerPrefs::FilePath().empty();
   if (!engine::PlayerPrefs::Close() && writes) exitCode = 1;
+  services::OnlineService::SetCurrent(nullptr);
+  online.reset();
   Analytics::Close();
   return exitCode;
 }

@@ -26,6 +26,8 @@
 #include "run/ComicManager.h"
 #include "run/Game.h"
 #include "services/Analytics.h"
+#include "services/OnlineService.h"
+#include "services/ServiceScreens.h"
 #include "world/TileManager.h"
 
 namespace app {
@@ -43,6 +45,40 @@ class Screens {
     engine_.AddService(std::make_unique<engine::Input>());
     content::AddGameServices(engine_, {.sounds = false, .soundDevice = false});
     content::RegisterScenes(engine_.scenes());
+    engine_.AddSystem(pump_);
+  }
+  ~Screens() { engine_.RemoveSystem(pump_); }
+
+  /// The online services' screens over the front end: services-<screen><suffix>.png.
+  bool ServiceShots(const std::string& suffix) {
+    bool ok = true;
+    auto shot = [&](const std::string& s) { ok &= Shot("services-" + s + suffix + ".png"); };
+    engine::Time::SetTimeScale(1);
+    engine_.scenes().LoadImmediately("Game");
+    Settle(60);
+    GameManager* gm = GameManager::instance;
+    services::ServiceScreens::press(services::ServiceScreens::kEditName);
+    Settle(20);
+    shot("name");
+    services::ServiceScreens::press(services::ServiceScreens::kNameOk);
+    Settle(10);
+    gm->ShowLeaderboards();
+    Settle(30);
+    shot("leaderboard");
+    services::ServiceScreens::press(services::ServiceScreens::kCloseBoards);
+    gm->ShowSelectUI();
+    Settle(30);
+    shot("saves");
+    services::ServiceScreens::press(services::ServiceScreens::kCloseSaves);
+    gm->requestedReviewInfo = false;
+    gm->StartReviewRequest();
+    Settle(5);
+    gm->StartReviewFlow();
+    Settle(30);
+    shot("review");
+    services::ServiceScreens::press(services::ServiceScreens::kStars + 5);
+    Frames(5);
+    return ok;
   }
 
   bool Run() {
@@ -222,6 +258,7 @@ class Screens {
   double now_ = 0;
   engine::Engine engine_{[this] { return now_ += kFrame; }};
   engine::Renderer* renderer_ = nullptr;  // owned by the engine
+  services::OnlineServicePump pump_;
   std::filesystem::path out_;
 
   static engine::RendererSettings Settings(int width, int height) {
@@ -290,6 +327,25 @@ int RunScreensTool(const CommandLine& cl) {
     return 1;
   }
   engine::PlayerPrefs::Open(scratch);
+  // Other players' scores and two saved games, so the screens show what a player would see.
+  const std::string cloud = scratch + "/cloud";
+  std::filesystem::create_directories(cloud, ec);
+  if (auto others = service::GameService::Open("sqlite:" + cloud + "/service.db", {})) {
+    const char* names[] = {"Inky", "Captain Kraken", "Nautilus", "Squiddo", "Marlin"};
+    for (int i = 0; i < 5; ++i) {
+      auto p = others->SignIn({"", names[i]});
+      if (!p.ok()) continue;
+      others->SubmitScore(p.value.token, service::Board::HighScore, 2400 - 430 * i);
+      others->SubmitScore(p.value.token, service::Board::TotalDistance, 91000 - 15000 * i);
+      others->SubmitScore(p.value.token, service::Board::SquidsSaved, 40 - 7 * i);
+    }
+  }
+  services::OnlineConfig config;
+  config.cloudDir = cloud;
+  config.profileDir = scratch;
+  std::unique_ptr<services::OnlineService> online = services::OnlineService::Create(config);
+  services::OnlineService::SetCurrent(online.get());
+  online->SetNameAsked();  // the prompt has a picture of its own, over no other
   bool ok = false;
   {
     Screens screens(*out);
@@ -299,7 +355,10 @@ int RunScreensTool(const CommandLine& cl) {
     Screens pages(*out, width, height);
     ok &= pages.RunPages(suffix);
     ok &= pages.ShopShots(suffix);
+    ok &= pages.ServiceShots(suffix);
   }
+  services::OnlineService::SetCurrent(nullptr);
+  online.reset();
   engine::PlayerPrefs::Close();
   Analytics::Close();
   std::filesystem::remove_all(scratch, ec);

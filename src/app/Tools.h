@@ -1,7 +1,14 @@
 // The subcommands of `squid` that players and designers use without opening the window.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "app/CommandLine.h"
+
+namespace services {
+class OnlineService;
+}
 
 namespace app {
 
@@ -13,5 +20,11 @@ int RunWorldTool(const CommandLine& cl);
 int RunSoundsTool(const CommandLine& cl);
 /// `squid screens --out DIR`: the documented screens as pictures; returns the exit code.
 int RunScreensTool(const CommandLine& cl);
+/// `squid scores`: prints the three leaderboards; returns the exit code.
+int RunScoresTool(const CommandLine& cl);
+/// The service the options choose: --offline, --service URL, or the embedded one in --cloud DIR
+/// (by default beside the profile folder).
+std::unique_ptr<services::OnlineService> MakeOnlineService(const CommandLine& cl,
+                                                           const std::string& profile);
 
 }  // namespace app

@@ -76,6 +76,8 @@ void BuildNextRunCanvas(GameUi& ui);
 void BuildMenuCanvases(GameUi& ui);
 /// errorPopup and pauseCanvas.
 void BuildPopupCanvases(GameUi& ui);
+/// The leaderboards, the saved-games list and the review prompt, shown at the services' call.
+void BuildServiceCanvases(GameUi& ui);
 
 /// The round music and sound buttons, which show and flip the settings: music at `first`
 /// (anchored at `anchor` of parent), sound `spacing` reference pixels to its right.

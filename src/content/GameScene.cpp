@@ -190,6 +190,7 @@ void BuildGame(engine::Scene& scene) {
   BuildIapCanvas(ui);
   BuildMenuCanvases(ui);
   BuildPopupCanvases(ui);
+  BuildServiceCanvases(ui);
   BuildLoadingFrameCanvas(ui);
 }
 

@@ -14,6 +14,7 @@
 #include "run/ButtonManager.h"
 #include "run/Game.h"
 #include "run/MenuAnimation.h"
+#include "services/ServiceScreens.h"
 
 namespace content {
 namespace {
@@ -136,7 +137,7 @@ void BuildCredits(GameUi& ui) {
 }
 
 void BuildSettings(GameUi& ui) {
-  Page page = MakePage(ui, "SettingsCanvas", "Settings", kMenuCanvasOrder, {860, 820});
+  Page page = MakePage(ui, "SettingsCanvas", "Settings", kMenuCanvasOrder, {860, 980});
   ui.game.settingsCanvas = page.canvas;
   engine::Transform& p = page.panel->transform();
   struct Row {
@@ -160,6 +161,8 @@ void BuildSettings(GameUi& ui) {
     *r.label = b.transform().Find("Text")->gameObject().GetComponent<engine::ui::Text>();
     y -= 170;
   }
+  Bind(PagePill(p, "Name Button", "Change name", y + 20), ui.buttons,
+       &ButtonManager::ServiceScreenAction, services::ServiceScreens::kEditName);
   BackAndClose(ui, p, &ButtonManager::HideSettings);
 }
 

@@ -48,6 +48,7 @@ constexpr ArtFile kInterfaceArt[] = {
     {"ui/buttons/round_home.svg", {120, 120}},
     {"ui/buttons/round_restart.svg", {120, 120}},
     {"ui/buttons/round_close.svg", {120, 120}},
+    {"ui/buttons/round_star.svg", {130, 130}},
     {"ui/buttons/round_music_on.svg", {110, 110}},
     {"ui/buttons/round_music_off.svg", {110, 110}},
     {"ui/buttons/round_sound_on.svg", {110, 110}},

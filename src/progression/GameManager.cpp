@@ -81,7 +81,6 @@ void GameManager::Awake() {
   ForgetValuesOfTheWrongType();
   ResolveNegativeBalance();
   AndroidServicesInit();
-  // The in-app review client (_reviewManager) is made here once the service layer provides it.
   engine::Log::Info(kArea, "save text at start: " + GameDataToString());
 }
 

@@ -237,6 +237,10 @@ class GameManager : public engine::Behaviour {
   /// Shows the service's list of saved games.
   void ShowSelectUI();
   void OnSavedGameSelected(std::string_view status, const SavedGame* game);
+  /// The save text of a fresh install after the first-start defaults.
+  static std::string FreshSaveText();
+  /// Whether this device holds data the cloud has not had yet (see TryToLoad).
+  bool LocalDataChangedSinceCloudSave() const;
 
   // ---- online services ----
   /// Configures the service client and starts the sign-in.
@@ -253,11 +257,18 @@ class GameManager : public engine::Behaviour {
   void StartReviewRequest();
   engine::Routine RequestReviewInfo();
   void StartReviewFlow();
+  /// gamesPlayed read at a game over that offers the review: the end of the 11th, 21st, 41st,
+  /// 61st ... game.
+  static bool IsReviewMilestone(int gamesPlayed) {
+    return gamesPlayed == 10 || (gamesPlayed >= 11 && gamesPlayed % 20 == 0);
+  }
   engine::Routine LaunchReviewFlow();
   bool ShowAdCondition() const { return false; }
 
  private:
   bool signInResultSeen_ = false;
+  // Service completions hold a weak copy, so one arriving after this object is gone does nothing.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   mutable std::optional<std::string> loggedUnknownSkin_;
   void ReportScore(std::string_view board, std::string_view what, float thisScore);
   /// The completion line of a score report.

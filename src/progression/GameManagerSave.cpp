@@ -8,6 +8,8 @@
 #include "progression/GameManager.h"
 #include "progression/PlayerDataKeys.h"
 #include "progression/Skins.h"
+#include "services/OnlineService.h"
+#include "services/ServiceScreens.h"
 
 using engine::PlayerPrefs;
 
@@ -238,24 +240,61 @@ std::string GameManager::UpdatePlayerPref(std::span<const std::string_view> keyA
 
 // ---- cloud save ----
 
+std::string GameManager::FreshSaveText() {
+  std::string text;
+  for (const PlayerDataKey& k : kPlayerDataKeys) {
+    if (!k.inSaveText) continue;
+    if (!text.empty()) text += ';';
+    text += std::string(k.key) + "=" +
+            (k.kind == PlayerDataKind::String ? std::string(k.stringDefault)
+                                              : std::to_string(k.intDefault));
+  }
+  return text;
+}
+
+bool GameManager::LocalDataChangedSinceCloudSave() const {
+  const services::OnlineService* svc = services::OnlineService::Current();
+  if (!svc) return false;
+  const std::string synced = svc->SyncedText();
+  const std::string local = GameDataToString();
+  // Fresh-install data has nothing to protect: a device that lost its store (a damaged file
+  // starts from defaults) must load the cloud copy, not overwrite it with nothing. A device that
+  // never reached the cloud counts as changed once it holds more than a fresh install does.
+  const std::string fresh = FreshSaveText();
+  return local != fresh && local != (synced.empty() ? fresh : synced);
+}
+
 void GameManager::AccessCloudSave(bool saving) {
   SetDebugText("KWT: AccessCloudSave: Started, ");
-  // The client's authenticated flag waits for the online game service; until then the sign-in
-  // result is what tells.
-  if (!signedIn) {
+  services::OnlineService* svc = services::OnlineService::Current();
+  if (!signedIn || (svc && !svc->IsAuthenticated())) {
     engine::Log::Info(kArea, "User is not using Google Play Games");
     SetDebugText("KWT: AccessCloudSave: User not authenticated, ");
     return;
   }
   SetDebugText("KWT: AccessCloudSave: User authenticated, ");
   isSaving = saving;
-  // Opening SAVE_NAME (from the cache or the network, the longest played time winning a
-  // conflict) waits for the online game service; its completion calls OnSavedGameOpened with
-  // this request's own intent, so a save asked for meanwhile cannot turn this load into a save.
+  if (!svc) return;
+  // The intent travels with its own request, so a save asked for meanwhile cannot turn this
+  // load into a save.
+  svc->Open(SAVE_NAME, [this, alive = std::weak_ptr<int>(alive_), saving](
+                           service::ServiceStatus status, service::SavedGameMeta meta) {
+    if (alive.expired()) return;
+    const SavedGame game{std::move(meta)};
+    OnSavedGameOpened(services::SavedGameStatusName(status), &game, saving);
+  });
 }
 
 engine::Routine GameManager::TryToLoad() {
   co_await engine::WaitForSeconds(0.2f);
+  // Loading would replace what was earned while the cloud was out of reach.
+  if (signedIn && LocalDataChangedSinceCloudSave()) {
+    engine::Log::Info(kArea,
+                      "the local data changed since the last cloud save; saving it instead of "
+                      "loading the cloud copy");
+    AccessCloudSave(true);
+    co_return;
+  }
   AccessCloudSave(false);
 }
 
@@ -276,8 +315,16 @@ void GameManager::OnSavedGameOpened(std::string_view status, const SavedGame* ga
 
 void GameManager::LoadGame(const SavedGame* /*game*/) {
   SetDebugText("KWT: LoadGame: Loading game, ");
-  // Reading the saved game's bytes waits for the online game service; its completion calls
-  // OnSavedGameDataRead.
+  services::OnlineService* svc = services::OnlineService::Current();
+  if (!svc) return;
+  svc->Read(SAVE_NAME, [this, alive = std::weak_ptr<int>(alive_)](service::ServiceStatus status,
+                                                                  const std::string& bytes) {
+    if (alive.expired()) return;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    OnSavedGameDataRead(services::SavedGameStatusName(status), {data, bytes.size()});
+    if (status != service::ServiceStatus::Success || bytes.empty()) return;
+    if (auto* s = services::OnlineService::Current()) s->SetSyncedText(GameDataToString());
+  });
 }
 
 void GameManager::OnSavedGameDataRead(std::string_view status,
@@ -297,12 +344,25 @@ void GameManager::OnSavedGameDataRead(std::string_view status,
       std::string_view(reinterpret_cast<const char*>(savedData.data()), savedData.size()));
 }
 
-void GameManager::SaveGame(const SavedGame* /*game*/) {
-  const std::vector<std::uint8_t> bytes = EncodeSaveText(GameDataToString());
+void GameManager::SaveGame(const SavedGame* game) {
+  const std::string text = GameDataToString();
+  const std::vector<std::uint8_t> bytes = EncodeSaveText(text);
   SetDebugText("KWT: SaveGame: Commit attempt, ");
-  // Committing bytes with an empty metadata update (description, cover image and played time
-  // unchanged) waits for the online game service; its completion calls OnSavedGameDataWritten.
-  static_cast<void>(bytes);
+  services::OnlineService* svc = services::OnlineService::Current();
+  if (!svc) return;
+  // An empty metadata update: description, cover image and played time stay as they were.
+  service::CommitRequest request;
+  request.name = SAVE_NAME;
+  request.baseVersion = game ? game->meta.version : 0;
+  request.bytes.assign(bytes.begin(), bytes.end());
+  svc->Commit(std::move(request), [this, alive = std::weak_ptr<int>(alive_), text](
+                                      service::ServiceStatus status, service::SavedGameMeta meta) {
+    if (alive.expired()) return;
+    const SavedGame written{std::move(meta)};
+    OnSavedGameDataWritten(services::SavedGameStatusName(status), &written);
+    if (status != service::ServiceStatus::Success) return;
+    if (auto* s = services::OnlineService::Current()) s->SetSyncedText(text);
+  });
 }
 
 void GameManager::OnSavedGameDataWritten(std::string_view status, const SavedGame* /*game*/) {
@@ -310,8 +370,26 @@ void GameManager::OnSavedGameDataWritten(std::string_view status, const SavedGam
 }
 
 void GameManager::ShowSelectUI() {
-  // Showing the service's selection screen ("Saved games", at most 5, no create, delete
-  // allowed) waits for the online game service; its completion calls OnSavedGameSelected.
+  services::OnlineService* svc = services::OnlineService::Current();
+  if (!svc) return;
+  svc->List([this, alive = std::weak_ptr<int>(alive_)](service::ServiceStatus status,
+                                                       std::vector<service::SavedGameMeta> games) {
+    if (alive.expired()) return;
+    if (status != service::ServiceStatus::Success) {
+      OnSavedGameSelected(services::SavedGameStatusName(status), nullptr);
+      return;
+    }
+    if (!services::ServiceScreens::savedGames) {
+      OnSavedGameSelected("UserClosedUI", nullptr);
+      return;
+    }
+    services::ServiceScreens::savedGames(games,
+                                         [this, alive](const services::SavedGameChoice& choice) {
+                                           if (alive.expired()) return;
+                                           const SavedGame game{choice.game};
+                                           OnSavedGameSelected(choice.status, &game);
+                                         });
+  });
 }
 
 void GameManager::OnSavedGameSelected(std::string_view status, const SavedGame* /*game*/) {

@@ -4,6 +4,8 @@
 
 #include "progression/GameManager.h"
 #include "services/Analytics.h"
+#include "services/OnlineService.h"
+#include "services/ServiceScreens.h"
 
 namespace {
 constexpr const char* kArea = "GAMEMANAGER";
@@ -18,9 +20,14 @@ constexpr std::string_view kSquidsSavedBoard = "squidsSaved";
 void GameManager::AndroidServicesInit() {
   SetDebugText("KWT: VERSION 1, ");
   SetDebugText("KWT: AndroidServicesInit: Running, ");
-  // Configuring the client with saved games, making it the active platform and authenticating
-  // (the player is prompted at most once) waits for the online game service; its result
-  // arrives at OnSignInResult.
+  _reviewManager = std::make_shared<ReviewManager>();  // the in-game dialog
+  services::OnlineService* svc = services::OnlineService::Current();
+  if (!svc) return;
+  svc->SignIn([this, alive = std::weak_ptr<int>(alive_)](service::ServiceStatus status,
+                                                         const std::string& name) {
+    if (alive.expired()) return;
+    OnSignInResult(services::SignInStatusName(status), name);
+  });
 }
 
 void GameManager::OnSignInResult(std::string_view status, std::string_view displayName) {
@@ -69,11 +76,11 @@ void GameManager::SquidsSavedToLeaderboard(float thisScore) {
 
 void GameManager::ReportScore(std::string_view board, std::string_view what, float thisScore) {
   const std::int64_t score = LeaderboardScore(thisScore);
-  // Reporting score to board waits for the online game service; its completion calls
-  // LogScoreReported(what, success).
-  static_cast<void>(board);
-  static_cast<void>(what);
-  static_cast<void>(score);
+  services::OnlineService* svc = services::OnlineService::Current();
+  const std::optional<service::Board> id = service::ParseBoard(board);
+  if (!svc || !id) return;
+  svc->SubmitScore(*id, score,
+                   [what = std::string(what)](bool success) { LogScoreReported(what, success); });
 }
 
 void GameManager::LogScoreReported(std::string_view what, bool success) {
@@ -82,7 +89,7 @@ void GameManager::LogScoreReported(std::string_view what, bool success) {
 }
 
 void GameManager::ShowLeaderboards() {
-  // Showing the service's leaderboard screen waits for the online game service.
+  if (services::ServiceScreens::leaderboards) services::ServiceScreens::leaderboards();
 }
 
 // ---- in-app review ----
@@ -92,10 +99,14 @@ void GameManager::StartReviewRequest() {
 }
 
 engine::Routine GameManager::RequestReviewInfo() {
-  // Asking _reviewManager for a review flow, waiting for it and keeping the token
-  // (_playReviewInfo, requestedReviewInfo = true) waits for the review client. Without a
-  // client this is the error case: nothing is stored, so the next game scene asks again.
+  // Without a client this is the error case: nothing is stored, so the next game scene asks
+  // again.
   if (!_reviewManager) co_return;
+  co_await engine::WaitForNextFrame();
+  std::shared_ptr<PlayReviewInfo> info = _reviewManager->RequestReviewFlow();
+  if (!info) co_return;
+  _playReviewInfo = std::move(info);
+  requestedReviewInfo = true;
 }
 
 void GameManager::StartReviewFlow() {
@@ -104,8 +115,12 @@ void GameManager::StartReviewFlow() {
 }
 
 engine::Routine GameManager::LaunchReviewFlow() {
-  if (!_playReviewInfo) co_return;
-  // Launching the flow with the token and waiting for it waits for the review client; the token
-  // is used once, whatever the outcome.
+  if (!_playReviewInfo || !_reviewManager) co_return;
+  // Taken at once, so a second milestone while the dialog is open finds no token either; the
+  // token is used once, whatever the outcome.
+  const std::shared_ptr<PlayReviewInfo> info = std::move(_playReviewInfo);
   _playReviewInfo.reset();
+  auto finished = std::make_shared<bool>(false);
+  _reviewManager->LaunchReviewFlow(info, [finished] { *finished = true; });
+  co_await engine::WaitUntil([finished] { return *finished; });
 }

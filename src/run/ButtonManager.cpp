@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "progression/GameManager.h"
 #include "run/Game.h"
+#include "services/ServiceScreens.h"
 
 void ButtonManager::Start() {
   click_ = GetComponent<engine::AudioSource>();
@@ -162,6 +163,11 @@ void ButtonManager::ShowSavesUI() {
   } else if (game_) {
     game_->ShowErrorPopup();
   }
+}
+
+void ButtonManager::ServiceScreenAction(int action) {
+  Click();
+  if (services::ServiceScreens::press) services::ServiceScreens::press(action);
 }
 
 void ButtonManager::ShowSquidSkins() {

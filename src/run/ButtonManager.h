@@ -51,6 +51,8 @@ class ButtonManager : public engine::Behaviour {
   void HideStats();
   void HideAllMenus();  ///< silent
   void ShowSavesUI();
+  /// A control of the online services' screens (services::ServiceScreens' actions).
+  void ServiceScreenAction(int action);
   void ShowSquidSkins();
   void HideSquidSkins();
   void SelectSkin(int skinNumber);

@@ -20,6 +20,7 @@
 #include "run/Game.h"
 #include "run/GameUi.h"
 #include "services/Analytics.h"
+#include "services/ServiceScreens.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ void Game::canvasGoBack() {
 }
 
 void Game::BackKey() {
+  // The leaderboards, the saved games and the review lie over every page, off the stack.
+  if (services::ServiceScreens::back && services::ServiceScreens::back()) return;
   if (game_ui::Shown(errorPopup)) {
     HideErrorPopup();
   } else if (CanPause()) {

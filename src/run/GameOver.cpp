@@ -104,7 +104,7 @@ void Game::MakeGameOver(bool forced) {
   EndReport(cause);
   if (!gm) return;
   const int g = gm->LoadGamesPlayed();
-  if (g == 10 || (g >= 11 && g % 20 == 0)) gm->StartReviewFlow();
+  if (GameManager::IsReviewMilestone(g)) gm->StartReviewFlow();
   Analytics::GameOver("GameOver", {{"totalDistance", gm->LoadTotalDistance()},
                                    {"coinsAtGameover", gm->LoadCoins()},
                                    {"highscore", gm->LoadDistance()}});

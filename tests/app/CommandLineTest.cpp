@@ -32,6 +32,13 @@ TEST(CommandLine, TheGameTakesItsOwnOptions) {
   EXPECT_EQ(c.sample, "tentacle");
   EXPECT_EQ(c.windowWidth, 540);
   EXPECT_EQ(c.windowHeight, 960);
+  c = app::CommandLine::Parse({"--service", "http://127.0.0.1:8470", "--cloud", "d",
+                               "--service-latency", "250", "--service-failures", "0.25"});
+  EXPECT_EQ(c.error, "");
+  EXPECT_EQ(c.service, "http://127.0.0.1:8470");
+  EXPECT_EQ(c.cloud, "d");
+  EXPECT_EQ(c.serviceLatencyMs, 250);
+  EXPECT_EQ(c.serviceFailures, 0.25);
 }
 
 TEST(CommandLine, BadLinesSayWhatIsWrong) {
@@ -52,6 +59,10 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
       {{"--screenshot", ""}, "--screenshot needs a file name"},
       {{"--sample", ""}, "--sample needs a sample name"},
       {{"--window-size", "10x10"}, "from 16 to 8192"},
+      {{"--service", "127.0.0.1:8470"}, "starting with http:// or https://"},
+      {{"--service-latency", "-1"}, "from 0 to 60000"},
+      {{"--service-failures", "1.5"}, "a share from 0 to 1, got '1.5'"},
+      {{"--service-failures", "half"}, "a share from 0 to 1"},
   };
   for (const Case& c : cases) {
     const std::string error = app::CommandLine::Parse(c.argv).error;

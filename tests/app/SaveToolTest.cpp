@@ -254,7 +254,8 @@ TEST_F(SaveToolTest, AFileSizeLimitFailsTheWriteWithAMessageNotASignal) {
       Squid("save import " + Write("in.txt", "Coins=5").string() + " " + Profile("a"), limit);
   EXPECT_EQ(import.code, 1) << import.err;
   EXPECT_NE(import.err.find("nothing was imported"), std::string::npos) << import.err;
-  const ProgramRun game = Squid("--headless --frames 5 " + Profile("g"), limit);
+  // Offline: the built-in service could not write its database under this limit either.
+  const ProgramRun game = Squid("--headless --offline --frames 5 " + Profile("g"), limit);
   EXPECT_EQ(game.code, 1) << "the game logged that its changes were lost: " << game.err;
   // Its log is cut at the same limit; the line that matters comes first.
   EXPECT_NE(game.err.find("could not save preferences"), std::string::npos) << game.err;

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "run/ButtonManager.h"
 #include "services/Analytics.h"
+#include "services/ServiceScreens.h"
 
 namespace {
 
@@ -178,6 +179,31 @@ const std::vector<Path>& Paths() {
        {"gameover", "menu"}},
   };
   return paths;
+}
+
+TEST_F(Menus, EscapeClosesTheLeaderboardsAndTheSavedGamesBeforeThePageBelow) {
+  Start({.seenTutorial = true, .seenComic = true}, true);
+  game->ShowMenuCanvas(true);
+  f.Frames(30);
+  ASSERT_TRUE(services::ServiceScreens::leaderboards);
+  services::ServiceScreens::leaderboards();
+  f.Frames(2);
+  engine::ui::Canvas* boards = engine::ui::Canvas::Of(Named("Back Button").gameObject());
+  ASSERT_NE(boards, nullptr);
+  ASSERT_NE(boards, game->menuCanvas);
+  Escape();
+  EXPECT_FALSE(boards->enabled());
+  EXPECT_TRUE(game->menuCanvas->enabled()) << "the menu under it stays";
+
+  bool closed = false;
+  services::ServiceScreens::savedGames(
+      {}, [&](services::SavedGameChoice c) { closed = c.status == "UserClosedUI"; });
+  f.Frames(2);
+  Escape();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(game->menuCanvas->enabled());
+  Escape();
+  EXPECT_FALSE(game->menuCanvas->enabled()) << "then the back key goes on as before";
 }
 
 TEST_F(Menus, GoingBackFromEveryPageRestoresThePageBelowAndEscapeDoesTheSame) {

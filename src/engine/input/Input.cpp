@@ -107,6 +107,8 @@ void Input::ProcessInput() {
   back_ = false;
   focusLost_ = false;
   keys_.clear();
+  typed_.clear();
+  typed_.swap(typedPending_);
   const float now = engine() ? static_cast<float>(engine()->time().unscaledTime) : 0.0f;
   // The buffers are kept from frame to frame, so steady input allocates nothing.
   std::vector<Raw>& events = processing_;
@@ -299,6 +301,16 @@ void Input::InjectHover(Vector2 screen) {
 bool Input::KeyPressedThisFrame(std::string_view keyName) {
   const Input* in = CurrentInput();
   return in && std::find(in->keys_.begin(), in->keys_.end(), keyName) != in->keys_.end();
+}
+
+int Input::KeyPressesThisFrame(std::string_view keyName) {
+  const Input* in = CurrentInput();
+  return in ? static_cast<int>(std::count(in->keys_.begin(), in->keys_.end(), keyName)) : 0;
+}
+
+std::string Input::TypedThisFrame() {
+  const Input* in = CurrentInput();
+  return in ? in->typed_ : std::string();
 }
 
 void Input::InjectKey(std::string_view keyName) {

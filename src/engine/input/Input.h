@@ -105,6 +105,11 @@ class Input : public System {
   /// A key other than space, Escape, the arrows and Enter went down since the previous frame's
   /// input stage; named as SDL names keys ("F3", "A").
   static bool KeyPressedThisFrame(std::string_view keyName);
+  /// The text typed (UTF-8) since the previous frame's input stage, while a text field has
+  /// started text input.
+  static std::string TypedThisFrame();
+  /// How many times keyName went down since the previous frame's input stage.
+  static int KeyPressesThisFrame(std::string_view keyName);
   /// The fingers down now that the game sees (not those the interface took), lowest index first.
   static std::vector<Finger> Fingers();
 
@@ -163,7 +168,8 @@ class Input : public System {
   UiInputHandler* ui_ = nullptr;
   bool back_ = false;
   bool focusLost_ = false;
-  std::vector<std::string> keys_;  // keys pressed this frame
+  std::vector<std::string> keys_;     // keys pressed this frame
+  std::string typedPending_, typed_;  // text typed (SDL text input) since / in this frame
   bool mouseDown_ = false;
 
   void Push(Raw raw) { queue_.push_back(raw); }

@@ -107,6 +107,10 @@ void Input::HandleWindowEvent(const WindowEvent& event, const ViewportMapping& m
       }
       break;
     }
+    case SDL_TEXTINPUT:
+      // A text field's own share of input; a name is short, so this never grows far.
+      if (typedPending_.size() < 256) typedPending_ += e.text.text;
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
       break;

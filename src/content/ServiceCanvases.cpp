@@ -1,0 +1,322 @@
+// The screens of the online services, in the menu's style: the leaderboards, the saved-games
+// list and the review prompt. One behaviour owns them and answers the service layer's calls
+// for as long as the game scene lives.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "content/GameCanvases.h"
+#include "content/UiKit.h"
+#include "engine/app/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "progression/GameManager.h"
+#include "run/GameUi.h"
+#include "services/OnlineService.h"
+#include "services/ServiceScreens.h"
+
+namespace content {
+namespace {
+
+using namespace ui_kit;
+using engine::Vector2;
+namespace ui = engine::ui;
+
+constexpr engine::Color kDim{0.03f, 0.02f, 0.08f, 0.66f};
+constexpr engine::Color kSoftWhite{0.85f, 0.82f, 0.96f, 1};
+constexpr int kServiceCanvasOrder = kErrorPopupOrder - 1;
+constexpr const char* kBoardTitles[] = {"High score", "Total distance", "Squids saved"};
+
+struct Page {
+  ui::Canvas* canvas;
+  engine::Transform* panel;
+};
+
+Page MakeServicePage(GameUi& ui, const char* name, const std::string& title, Vector2 size) {
+  ui::Canvas& canvas = MakeCanvas(ui, name, kServiceCanvasOrder);
+  Cover(canvas.transform(), "Dim", kDim).raycastTarget = true;
+  ui::Image& panel = Panel(canvas.transform(), "Panel", "ui/panel.svg", kCentre, {}, size);
+  Label(panel.transform(), "Title", title, kTop, {0, -60}, {size.x - 200, 96}, {.size = 70});
+  game_ui::Hide(&canvas);
+  return {&canvas, &panel.transform()};
+}
+
+std::string Ago(std::int64_t unixMs) {
+  using namespace std::chrono;
+  const auto now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  const std::int64_t minutes = std::max<std::int64_t>(0, (now - unixMs) / 60000);
+  if (minutes < 1) return "just now";
+  if (minutes < 60) return std::to_string(minutes) + " min ago";
+  if (minutes < 48 * 60) return std::to_string(minutes / 60) + " h ago";
+  return std::to_string(minutes / (24 * 60)) + " days ago";
+}
+
+}  // namespace
+
+/// Shows the three screens when the service layer asks and hands the player's answers back.
+class ServiceScreensView : public engine::Behaviour {
+ public:
+  ui::Canvas* boards = nullptr;
+  ui::Text* boardTitle = nullptr;
+  ui::Text* names = nullptr;
+  ui::Text* scores = nullptr;
+  ui::Text* own = nullptr;
+  ui::Canvas* saves = nullptr;
+  std::vector<ui::Button*> saveRows;
+  std::vector<ui::Button*> deleteRows;
+  ui::Text* savesEmpty = nullptr;
+  ui::Canvas* review = nullptr;
+  ui::Canvas* name = nullptr;
+  ui::TextField* nameField = nullptr;
+  ui::Text* nameHint = nullptr;
+
+  // The name prompt comes up once per device, as soon as the player is signed in; a run
+  // without a window has nobody to type (the name stays the service's "Squid N").
+  void Update() override {
+    if (nameAsked_ || engine::Application::isHeadless()) return;
+    services::OnlineService* svc = services::OnlineService::Current();
+    if (!svc || !svc->IsAuthenticated()) return;
+    nameAsked_ = true;
+    if (!svc->NameAsked()) ShowName();
+  }
+
+  void ShowName() {
+    services::OnlineService* svc = services::OnlineService::Current();
+    nameField->SetValue(svc ? svc->DisplayName() : "");
+    nameHint->text = "Shown on the leaderboards.";
+    game_ui::Show(name);
+    nameField->Select();
+  }
+
+  void SubmitName() {
+    services::OnlineService* svc = services::OnlineService::Current();
+    const std::string chosen = nameField->value();
+    if (!service::GameService::IsValidDisplayName(chosen)) {
+      nameHint->text = "1 to 24 letters, digits or spaces, please.";
+      return;
+    }
+    game_ui::Hide(name);
+    if (!svc) return;
+    svc->SetNameAsked();
+    svc->SetDisplayName(chosen, [svc](service::ServiceStatus status) {
+      if (status == service::ServiceStatus::Success && GameManager::instance)
+        GameManager::instance->userName = svc->DisplayName();
+    });
+  }
+
+  void Awake() override {
+    services::ServiceScreens::leaderboards = [this] { ShowBoards(0); };
+    services::ServiceScreens::savedGames = [this](const auto& games, auto done) {
+      games_ = games;
+      savesDone_ = std::move(done);
+      FillSaves();
+      game_ui::Show(saves);
+    };
+    services::ServiceScreens::press = [this](int action) { Press(action); };
+    services::ServiceScreens::back = [this] {
+      using A = services::ServiceScreens;
+      // The review first: it may open over the others.
+      const std::pair<ui::Canvas*, int> screens[] = {
+          {review, A::kStars}, {saves, A::kCloseSaves}, {boards, A::kCloseBoards}};
+      for (const auto& [canvas, close] : screens) {
+        if (!game_ui::Shown(canvas)) continue;
+        Press(close);
+        return true;
+      }
+      return false;
+    };
+    ReviewManager::present = [this](ReviewManager::Answer answer) {
+      reviewDone_ = std::move(answer);
+      game_ui::Show(review);
+    };
+  }
+  void OnDestroy() override {
+    services::ServiceScreens::leaderboards = nullptr;
+    services::ServiceScreens::savedGames = nullptr;
+    services::ServiceScreens::press = nullptr;
+    services::ServiceScreens::back = nullptr;
+    ReviewManager::present = nullptr;
+  }
+
+  void ShowBoards(int board) {
+    board_ = board;
+    boardTitle->text = kBoardTitles[board];
+    names->text = "Loading...";
+    scores->text = "";
+    own->text = "";
+    game_ui::Show(boards);
+    services::OnlineService* svc = services::OnlineService::Current();
+    if (!svc) return;
+    svc->LoadBoard(service::kBoards[board], [this, board](services::BoardView view) {
+      if (board != board_) return;  // another tab was chosen meanwhile
+      FillBoard(view);
+    });
+  }
+
+  void FillBoard(const services::BoardView& view) {
+    if (view.status != service::ServiceStatus::Success) {
+      names->text = "The leaderboard cannot be reached. Try again later.";
+      return;
+    }
+    std::string n, s;
+    for (const service::BoardEntry& e : view.top) {
+      n += std::to_string(e.rank) + ". " + e.displayName + "\n";
+      s += std::to_string(e.score) + "\n";
+    }
+    names->text = view.top.empty() ? "No scores yet: be the first!" : n;
+    scores->text = s;
+    own->text = view.around.own ? "You: #" + std::to_string(view.around.own->rank) + " with " +
+                                      std::to_string(view.around.own->score)
+                                : "";
+  }
+
+  void FillSaves() {
+    for (std::size_t i = 0; i < saveRows.size(); ++i) {
+      const bool used = i < games_.size();
+      saveRows[i]->gameObject().SetActive(used);
+      deleteRows[i]->gameObject().SetActive(used);
+      if (!used) continue;
+      const service::SavedGameMeta& g = games_[i];
+      auto* label = saveRows[i]->transform().Find("Text")->gameObject().GetComponent<ui::Text>();
+      label->text = g.name + "  ·  " + Ago(g.modifiedUnixMs);
+    }
+    savesEmpty->text = games_.empty() ? "No saved games yet" : "";
+  }
+
+  void CloseSaves(const services::SavedGameChoice& choice) {
+    game_ui::Hide(saves);
+    if (auto done = std::move(savesDone_)) done(choice);
+    savesDone_ = nullptr;
+  }
+
+  void Press(int action) {
+    using A = services::ServiceScreens;
+    if (action == A::kNameOk) {
+      SubmitName();
+    } else if (action == A::kEditName) {
+      ShowName();
+    } else if (action == A::kCloseBoards) {
+      game_ui::Hide(boards);
+    } else if (action >= A::kBoardTab && action < A::kBoardTab + 3) {
+      ShowBoards(action - A::kBoardTab);
+    } else if (action >= A::kChooseSave && action < A::kChooseSave + 5) {
+      const std::size_t i = static_cast<std::size_t>(action - A::kChooseSave);
+      if (i < games_.size()) CloseSaves({"SavedGameSelected", games_[i]});
+    } else if (action >= A::kDeleteSave && action < A::kDeleteSave + 5) {
+      const std::size_t i = static_cast<std::size_t>(action - A::kDeleteSave);
+      services::OnlineService* svc = services::OnlineService::Current();
+      if (i >= games_.size() || !svc) return;
+      const std::string saveName = games_[i].name;
+      games_.erase(games_.begin() + static_cast<std::ptrdiff_t>(i));
+      FillSaves();
+      svc->Delete(saveName, nullptr);
+    } else if (action == A::kCloseSaves) {
+      CloseSaves({"UserClosedUI", {}});
+    } else if (action >= A::kStars && action <= A::kStars + 5) {
+      game_ui::Hide(review);
+      if (auto done = std::move(reviewDone_)) done(action - A::kStars);
+      reviewDone_ = nullptr;
+    }
+  }
+
+ private:
+  bool nameAsked_ = false;
+  int board_ = 0;
+  std::vector<service::SavedGameMeta> games_;
+  std::function<void(services::SavedGameChoice)> savesDone_;
+  ReviewManager::Answer reviewDone_;
+};
+
+void BuildServiceCanvases(GameUi& ui) {
+  using A = services::ServiceScreens;
+  const ButtonManager::IndexRelay relay = &ButtonManager::ServiceScreenAction;
+  engine::GameObject& holder = ui.scene.CreateObject("ServiceScreens");
+  ServiceScreensView& view = holder.AddComponent<ServiceScreensView>();
+
+  Page b = MakeServicePage(ui, "LeaderboardCanvas", "Leaderboards", {900, 1500});
+  view.boards = b.canvas;
+  for (int i = 0; i < 3; ++i) {
+    static const char* tabs[] = {"Best", "Total", "Squids"};
+    Bind(PillButton(*b.panel, std::string("Board Tab ") + tabs[i], tabs[i], ButtonKind::Secondary,
+                    kTop, {-270.0f + 270.0f * i, -190}, {250, 110}),
+         ui.buttons, relay, A::kBoardTab + i);
+  }
+  view.boardTitle = &Label(*b.panel, "Board Title", kBoardTitles[0], kTop, {0, -290}, {760, 80},
+                           {.size = 50, .color = kLime, .outline = false});
+  ui::Image& well =
+      Picture(*b.panel, "Well", Art("ui/panel_inset.svg", {128, 128}), kTop, {0, -350}, {780, 760});
+  well.type = ui::ImageType::Sliced;
+  well.border = {32, 32, 32, 32};
+  const LabelStyle rows{.size = 40, .color = kSoftWhite, .bold = false, .outline = false};
+  LabelStyle left = rows, right = rows;
+  left.alignment = ui::TextAnchor::UpperLeft;
+  right.alignment = ui::TextAnchor::UpperRight;
+  right.color = kLime;
+  view.names = &Label(well.transform(), "Names", "", kCentre, {0, 0}, {700, 700}, left);
+  view.scores = &Label(well.transform(), "Scores", "", kCentre, {0, 0}, {700, 700}, right);
+  view.own =
+      &Label(*b.panel, "Own Rank", "", kTop, {0, -1140}, {760, 70}, {.size = 44, .outline = false});
+  Bind(PillButton(*b.panel, "Back Button", "Back", ButtonKind::Primary, kBottom, {0, 56},
+                  {460, 154}),
+       ui.buttons, relay, A::kCloseBoards);
+
+  Page s = MakeServicePage(ui, "SavedGamesCanvas", "Saved games", {900, 1260});
+  view.saves = s.canvas;
+  view.savesEmpty = &Label(*s.panel, "Empty", "", kTop, {0, -400}, {760, 80},
+                           {.size = 44, .color = kSoftWhite, .outline = false});
+  for (int i = 0; i < 5; ++i) {
+    const float y = -200.0f - 160.0f * i;
+    ui::Button& row = PillButton(*s.panel, "Saved Game " + std::to_string(i + 1), "",
+                                 ButtonKind::Secondary, kTop, {-60, y}, {620, 130});
+    Bind(row, ui.buttons, relay, A::kChooseSave + i);
+    view.saveRows.push_back(&row);
+    ui::Button& del = RoundButton(*s.panel, "Delete Saved Game " + std::to_string(i + 1), "close",
+                                  kTop, {320, y}, 110);
+    Bind(del, ui.buttons, relay, A::kDeleteSave + i);
+    view.deleteRows.push_back(&del);
+  }
+  Bind(PillButton(*s.panel, "Back Button", "Back", ButtonKind::Primary, kBottom, {0, 56},
+                  {460, 154}),
+       ui.buttons, relay, A::kCloseSaves);
+
+  Page r = MakeServicePage(ui, "ReviewCanvas", "Rate the game", {900, 760});
+  view.review = r.canvas;
+  Label(*r.panel, "Review Text", "Enjoying it? Tap a star.", kTop, {0, -180}, {760, 80},
+        {.size = 44, .color = kSoftWhite, .outline = false});
+  for (int i = 0; i < 5; ++i) {
+    Bind(RoundButton(*r.panel, "Star " + std::to_string(i + 1), "star", kTop,
+                     {-300.0f + 150.0f * i, -330}, 130),
+         ui.buttons, relay, A::kStars + i + 1);
+  }
+  Bind(PillButton(*r.panel, "Not Now Button", "Not now", ButtonKind::Secondary, kBottom, {0, 56},
+                  {460, 150}),
+       ui.buttons, relay, A::kStars);
+
+  Page n = MakeServicePage(ui, "NameCanvas", "Your name", {900, 760});
+  view.name = n.canvas;
+  view.nameHint = &Label(*n.panel, "Name Hint", "", kTop, {0, -180}, {760, 80},
+                         {.size = 40, .color = kSoftWhite, .bold = false, .outline = false});
+  ui::Image& box = Picture(*n.panel, "Name Field", Art("ui/panel_inset.svg", {128, 128}), kTop,
+                           {0, -300}, {720, 130});
+  box.type = ui::ImageType::Sliced;
+  box.border = {32, 32, 32, 32};
+  ui::TextField& field = box.gameObject().AddComponent<ui::TextField>();
+  field.targetGraphic = &box;
+  field.characterLimit = service::GameService::kMaxDisplayNameChars;
+  field.placeholder = "Type your name";
+  field.textComponent = &Label(box.transform(), "Text", "", kCentre, {0, 0}, {660, 110},
+                               {.size = 52, .color = kWhite, .outline = false});
+  AddSelectionOutline(field, OutlineShape::Rounded);
+  field.onSubmit.AddListener([&buttons = ui.buttons](const std::string&) {
+    buttons.ServiceScreenAction(services::ServiceScreens::kNameOk);
+  });
+  view.nameField = &field;
+  Bind(PillButton(*n.panel, "Name OK Button", "OK", ButtonKind::Primary, kBottom, {0, 56},
+                  {420, 150}),
+       ui.buttons, relay, A::kNameOk);
+}
+
+}  // namespace content
