@@ -9,7 +9,8 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
 
 namespace engine::ui {
 class Button;

@@ -256,8 +256,8 @@ int RunGame(const CommandLine& cl) {
     engine.AddSystem(onlinePump);
     // A replay's fingers come from its file; closing the window still ends it.
     input.SetDevicesIgnored(player != nullptr);
-    view.AddEventSink([&input](const SDL_Event& e, const engine::ViewportMapping& map) {
-      input.HandleSdlEvent(e, map);
+    view.AddEventSink([&input](const engine::WindowEvent& e, const engine::ViewportMapping& map) {
+      input.HandleWindowEvent(e, map);
     });
     std::unique_ptr<ReportClock> reportClock;
     if (!cl.report.empty()) {

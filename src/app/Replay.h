@@ -20,8 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
-#include "engine/render/Sprite.h"
+#include "engine/core/Sprite.h"
 
 namespace engine::ui {
 class Image;

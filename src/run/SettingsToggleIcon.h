@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/render/Sprite.h"
+#include "engine/core/Sprite.h"
 
 namespace engine::ui {
 class Image;

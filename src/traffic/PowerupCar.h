@@ -4,7 +4,7 @@
 
 #include "common/VehicleType.h"
 #include "engine/core/Object.h"
-#include "engine/render/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "traffic/Vehicle.h"
 
 namespace engine {

@@ -16,8 +16,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/Template.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 class GameObject;

@@ -52,7 +52,10 @@ TEST_F(MenuReplayProgram, RandomKeysClicksAndBackPressesEndCleanlyWithAWholeProf
     EXPECT_TRUE(values.contains("Coins"));
     for (const auto& [key, typed] : values.items()) {
       ASSERT_TRUE(typed.is_object() && typed.size() == 1) << key;
-      const auto& [type, value] = *typed.items().begin();
+      // The iterator is kept: its key lives in it, not in the object.
+      const auto first = typed.items().begin();
+      const std::string& type = first.key();
+      const nlohmann::json& value = first.value();
       EXPECT_TRUE((type == "int" && value.is_number_integer()) ||
                   (type == "float" && value.is_number()) || (type == "string" && value.is_string()))
           << key;

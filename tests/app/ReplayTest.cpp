@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/TouchInput.h"
 #include "engine/render/ViewportMapping.h"
+#include "engine/render/WindowEvent.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST(Replay, AWindowedRecordingHoldsEveryInputTheGameActsOnAndReplaysToTheSame) 
     const engine::Clock frames = recorder.Wrap([&a] { return a.fe.now; });
     for (SDL_Event e : events) {
       frames();  // one event a frame, as the engine's clock would number them
-      a.input.HandleSdlEvent(e, m);
+      a.input.HandleWindowEvent({e}, m);
       a.Frame();
     }
     live = a.lines;

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/render/WindowEvent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -587,7 +588,7 @@ TEST_F(Menus, AGamepadAloneTakesAPlayerThroughThePausePage) {
       e.type = type;
       e.cbutton.which = 1;
       e.cbutton.button = button;
-      input.HandleSdlEvent(e, mapping);
+      input.HandleWindowEvent({e}, mapping);
       f.Frames(1);
     }
   };

@@ -7,8 +7,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/Template.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 class AudioMixerGroup;

@@ -4,7 +4,7 @@
 
 #include "content/art/TileArt.h"
 #include "engine/core/Log.h"
-#include "engine/render/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "world/TileManager.h"
 
 namespace content {

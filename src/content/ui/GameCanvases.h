@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "run/ButtonManager.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 
 namespace engine {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
 
 class GameObject;
+class Routine;
 class Transform;
 class Collider2D;
 struct Collision2D;

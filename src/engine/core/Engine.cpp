@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "engine/core/ThreadPool.h"
 
@@ -27,7 +29,28 @@ bool Before(const Behaviour* a, const Behaviour* b, unsigned long long sa, unsig
 }
 // Objects made by OnDestroy while the engine closes are destroyed too, a few rounds at most.
 constexpr int kClosingRounds = 8;
+
+struct Held {
+  Behaviour* receiver;
+  std::function<void(Behaviour&)> call;
+};
 }  // namespace
+
+struct Engine::Impl {
+  std::unique_ptr<Executor> executor_;
+  std::vector<System*> systems_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;  // sorted by (ExecutionOrder, sequence)
+  std::vector<Behaviour*> addedBehaviours_;
+  std::vector<Behaviour*> pendingAwake_;
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<Held> held_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<std::unique_ptr<RoutineTask>> tasks_;
+  // Released by ~Engine after every object, last added first.
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+  std::unordered_map<std::type_index, std::unique_ptr<RegistryBase>> registries_;
+};
 
 Clock RealClock() {
   return [] {
@@ -36,7 +59,8 @@ Clock RealClock() {
   };
 }
 
-Engine::Engine(Clock clock) : clock_(std::move(clock)), scenes_(*this) {
+Engine::Engine(Clock clock)
+    : clock_(std::move(clock)), scenes_(*this), impl_(std::make_unique<Impl>()) {
   random_.generator = Random::StartingGenerator();
   LiveEngines().push_back(this);
   scenes_.Init();
@@ -46,25 +70,25 @@ Engine::~Engine() {
   Engine* const savedRunning = RunningEngine();
   RunningEngine() = this;  // hooks run below still see this engine through the facades
   // Background work first: running jobs finish, queued ones are dropped.
-  executor_.reset();
+  impl_->executor_.reset();
   // Everything still alive gets its OnDisable/OnDestroy, children with their parents.
-  for (int round = 0; round < kClosingRounds && !objects_.empty(); ++round) {
-    for (auto& o : objects_) {
+  for (int round = 0; round < kClosingRounds && !impl_->objects_.empty(); ++round) {
+    for (auto& o : impl_->objects_) {
       if (!o->isDestroyed() && !o->transform().parent()) Destroy(*o);
     }
     ProcessDestroyQueue();
   }
-  if (!objects_.empty()) {
+  if (!impl_->objects_.empty()) {
     Log::Error("ENGINE", "objects were still being made while the engine closed; check OnDestroy");
     // Nothing may outlive its engine: delete the rest without their hooks.
-    while (!objects_.empty()) objects_.pop_back();
+    while (!impl_->objects_.empty()) impl_->objects_.pop_back();
   }
-  tasks_.clear();
-  held_.clear();
-  for (System* s : systems_) s->engine_ = nullptr;
-  systems_.clear();
-  while (!services_.empty()) services_.pop_back();
-  registries_.clear();
+  impl_->tasks_.clear();
+  impl_->held_.clear();
+  for (System* s : impl_->systems_) s->engine_ = nullptr;
+  impl_->systems_.clear();
+  while (!impl_->services_.empty()) impl_->services_.pop_back();
+  impl_->registries_.clear();
   std::erase(LiveEngines(), this);
   RunningEngine() = savedRunning == this ? nullptr : savedRunning;
 }
@@ -86,38 +110,67 @@ void Engine::AddSystem(System& system) {
     return;
   if (system.engine_ == this) return;
   system.engine_ = this;
+  auto& systems = impl_->systems_;
   const auto after =
-      std::upper_bound(systems_.begin(), systems_.end(), system.phase(),
+      std::upper_bound(systems.begin(), systems.end(), system.phase(),
                        [](SystemPhase p, const System* s) { return p < s->phase(); });
-  systems_.insert(after, &system);
+  systems.insert(after, &system);
+}
+
+const std::vector<std::unique_ptr<GameObject>>& Engine::objects() const {
+  return impl_->objects_;
+}
+
+std::size_t Engine::routineCount() const {
+  return impl_->tasks_.size();
+}
+
+void* Engine::FindService(std::type_index type) const {
+  for (const auto& [t, ptr] : impl_->services_) {
+    if (t == type) return ptr.get();
+  }
+  return nullptr;
+}
+
+void Engine::StoreService(std::type_index type, std::shared_ptr<void> service) {
+  impl_->services_.emplace_back(type, std::move(service));
+}
+
+RegistryBase* Engine::FindRegistry(std::type_index type) const {
+  const auto found = impl_->registries_.find(type);
+  return found == impl_->registries_.end() ? nullptr : found->second.get();
+}
+
+RegistryBase& Engine::StoreRegistry(std::type_index type, std::unique_ptr<RegistryBase> registry) {
+  return *(impl_->registries_[type] = std::move(registry));
 }
 
 void Engine::RemoveSystem(System& system) {
   if (system.engine_ != this) return;
   system.engine_ = nullptr;
-  std::erase(systems_, &system);
+  std::erase(impl_->systems_, &system);
 }
 
 Executor& Engine::executor() {
-  if (!executor_) executor_ = std::make_unique<ThreadPool>();
-  return *executor_;
+  if (!impl_->executor_) impl_->executor_ = std::make_unique<ThreadPool>();
+  return *impl_->executor_;
 }
 
 void Engine::SetExecutor(std::unique_ptr<Executor> executor) {
-  executor_ = std::move(executor);
+  impl_->executor_ = std::move(executor);
 }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent, int sceneId) {
   int scene = sceneId >= 0 ? sceneId : scenes_.activeScene().id();
   if (parent) scene = parent->gameObject().sceneId();
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), scene));
-  GameObject& o = *objects_.back();
+  impl_->objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), scene));
+  GameObject& o = *impl_->objects_.back();
   if (parent) o.transform().SetParent(parent, false);
   return o;
 }
 
 GameObject* Engine::Find(std::string_view name) const {
-  for (const auto& o : objects_) {
+  for (const auto& o : impl_->objects_) {
     if (!o->isDestroyed() && o->name == name && o->activeInHierarchy()) return o.get();
   }
   return nullptr;
@@ -125,9 +178,9 @@ GameObject* Engine::Find(std::string_view name) const {
 
 void Engine::RegisterBehaviour(Behaviour& b) {
   b.sequence_ = nextSequence_++;
-  addedBehaviours_.push_back(&b);
+  impl_->addedBehaviours_.push_back(&b);
   if (buildDepth_ > 0) {
-    pendingAwake_.push_back(&b);
+    impl_->pendingAwake_.push_back(&b);
   } else {
     RefreshBehaviour(b);
   }
@@ -137,11 +190,11 @@ void Engine::EndBuild() {
   if (!ENGINE_ASSERT(buildDepth_ > 0, "ENGINE", "EndBuild without a matching BeginBuild")) return;
   if (--buildDepth_ > 0) return;
   // Awake may build more; it joins this flush.
-  for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
-    Behaviour* b = pendingAwake_[i];
+  for (std::size_t i = 0; i < impl_->pendingAwake_.size(); ++i) {
+    Behaviour* b = impl_->pendingAwake_[i];
     if (!b->destroyed_) RefreshBehaviour(*b);
   }
-  pendingAwake_.clear();
+  impl_->pendingAwake_.clear();
 }
 
 void Engine::RefreshBehaviour(Behaviour& b) {
@@ -159,7 +212,7 @@ void Engine::RefreshBehaviour(Behaviour& b) {
     b.OnEnable();
     if (!b.started_ && !b.queuedForStart_) {
       b.queuedForStart_ = true;
-      pendingStart_.push_back(&b);
+      impl_->pendingStart_.push_back(&b);
     }
   } else {
     b.OnDisable();
@@ -167,25 +220,27 @@ void Engine::RefreshBehaviour(Behaviour& b) {
 }
 
 void Engine::MergeAddedBehaviours() {
-  if (addedBehaviours_.empty()) return;
-  std::erase_if(addedBehaviours_, [](const Behaviour* b) { return b->destroyed_; });
+  if (impl_->addedBehaviours_.empty()) return;
+  std::erase_if(impl_->addedBehaviours_, [](const Behaviour* b) { return b->destroyed_; });
   auto before = [](const Behaviour* x, const Behaviour* y) {
     return Before(x, y, x->sequence_, y->sequence_);
   };
   // One sort of the newcomers and one merge, so a frame that makes thousands stays cheap.
-  std::stable_sort(addedBehaviours_.begin(), addedBehaviours_.end(), before);
-  const auto middle = static_cast<std::ptrdiff_t>(behaviours_.size());
-  behaviours_.insert(behaviours_.end(), addedBehaviours_.begin(), addedBehaviours_.end());
-  std::inplace_merge(behaviours_.begin(), behaviours_.begin() + middle, behaviours_.end(), before);
-  addedBehaviours_.clear();
+  std::stable_sort(impl_->addedBehaviours_.begin(), impl_->addedBehaviours_.end(), before);
+  const auto middle = static_cast<std::ptrdiff_t>(impl_->behaviours_.size());
+  impl_->behaviours_.insert(impl_->behaviours_.end(), impl_->addedBehaviours_.begin(),
+                            impl_->addedBehaviours_.end());
+  std::inplace_merge(impl_->behaviours_.begin(), impl_->behaviours_.begin() + middle,
+                     impl_->behaviours_.end(), before);
+  impl_->addedBehaviours_.clear();
 }
 
 template <class F>
 void Engine::Dispatch(unsigned hook, F&& call) {
   MergeAddedBehaviours();
-  // Behaviours added during the pass wait in addedBehaviours_, so the list stays stable.
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  // Behaviours added during the pass wait in impl_->addedBehaviours_, so the list stays stable.
+  for (std::size_t i = 0; i < impl_->behaviours_.size(); ++i) {
+    Behaviour* b = impl_->behaviours_[i];
     if (!(b->hooks_ & hook) || !b->started_ || b->destroyed_ || !b->wasActive_ ||
         b->gameObject().isDestroyed())
       continue;
@@ -195,19 +250,20 @@ void Engine::Dispatch(unsigned hook, F&& call) {
 
 void Engine::RunStarts() {
   MergeAddedBehaviours();
-  if (pendingStart_.empty()) return;
+  if (impl_->pendingStart_.empty()) return;
   // Starts follow the execution order like every other hook. Those queued by a Start run in
   // this pass too, in a round of their own after the ones already waiting.
   auto before = [](const Behaviour* x, const Behaviour* y) {
     return Before(x, y, x->sequence_, y->sequence_);
   };
-  for (std::size_t round = 0, i = 0; round < pendingStart_.size(); round = i) {
-    std::stable_sort(pendingStart_.begin() + static_cast<std::ptrdiff_t>(round),
-                     pendingStart_.end(), before);
-    for (const std::size_t end = pendingStart_.size(); i < end; ++i) RunStart(*pendingStart_[i]);
+  for (std::size_t round = 0, i = 0; round < impl_->pendingStart_.size(); round = i) {
+    std::stable_sort(impl_->pendingStart_.begin() + static_cast<std::ptrdiff_t>(round),
+                     impl_->pendingStart_.end(), before);
+    for (const std::size_t end = impl_->pendingStart_.size(); i < end; ++i)
+      RunStart(*impl_->pendingStart_[i]);
   }
   // Disabled-before-start behaviours are queued again by their next enable.
-  std::erase_if(pendingStart_, [](Behaviour* b) {
+  std::erase_if(impl_->pendingStart_, [](Behaviour* b) {
     const bool done =
         b->started_ || b->destroyed_ || b->gameObject().isDestroyed() || !b->wasActive_;
     if (done) b->queuedForStart_ = false;
@@ -220,7 +276,7 @@ void Engine::RunStart(Behaviour& b) {
   if (!ENGINE_ASSERT(!b.started_, "ENGINE", "a behaviour was queued to start twice")) return;
   if (!b.wasActive_) {
     // Disabled before its first frame: it waits for its next enable, held callbacks dropped.
-    if (b.hasHeld_) std::erase_if(held_, [&b](const Held& h) { return h.receiver == &b; });
+    if (b.hasHeld_) std::erase_if(impl_->held_, [&b](const Held& h) { return h.receiver == &b; });
     b.hasHeld_ = false;
     return;
   }
@@ -237,12 +293,12 @@ Engine::Delivery Engine::DeliveryFor(const Behaviour& receiver) const {
 
 void Engine::Hold(Behaviour& receiver, std::function<void(Behaviour&)> call) {
   receiver.hasHeld_ = true;
-  held_.push_back({&receiver, std::move(call)});
+  impl_->held_.push_back({&receiver, std::move(call)});
 }
 
 void Engine::ReplayHeld(Behaviour& b) {
   std::vector<std::function<void(Behaviour&)>> calls;
-  std::erase_if(held_, [&](Held& h) {
+  std::erase_if(impl_->held_, [&](Held& h) {
     if (h.receiver != &b) return false;
     calls.push_back(std::move(h.call));
     return true;
@@ -260,14 +316,14 @@ void Engine::StartRoutine(Behaviour& owner, Routine routine) {
   if (!h) return;
   auto task = std::make_unique<RoutineTask>(owner.gameObject().LifeToken(), h);
   task->SetOwnerKey(&owner.gameObject());
-  if (task->Resume()) tasks_.push_back(std::move(task));
+  if (task->Resume()) impl_->tasks_.push_back(std::move(task));
 }
 
 void Engine::RunRoutines(bool endOfFrame) {
   const unsigned long long frame = static_cast<unsigned long long>(time_.frameCount);
-  const std::size_t count = tasks_.size();  // routines started during the pass wait a frame
+  const std::size_t count = impl_->tasks_.size();  // routines started during the pass wait a frame
   for (std::size_t i = 0; i < count; ++i) {
-    RoutineTask* task = tasks_[i].get();
+    RoutineTask* task = impl_->tasks_[i].get();
     if (!task || task->finished() || !task->ownerAlive()) continue;
     const RoutineWait& w = task->wait();
     bool ready = false;
@@ -298,9 +354,9 @@ void Engine::RunRoutines(bool endOfFrame) {
           break;
       }
     }
-    if (ready) tasks_[i]->Resume();
+    if (ready) impl_->tasks_[i]->Resume();
   }
-  std::erase_if(tasks_, [](const auto& t) { return t->finished() || !t->ownerAlive(); });
+  std::erase_if(impl_->tasks_, [](const auto& t) { return t->finished() || !t->ownerAlive(); });
 }
 
 void Engine::DispatchOnGUI() {
@@ -317,7 +373,7 @@ void Engine::Destroy(GameObject& object) {
     o->destroyed_ = true;
     for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
   }
-  destroyQueue_.push_back(&object);
+  impl_->destroyQueue_.push_back(&object);
 }
 
 void Engine::TearDown(GameObject& object, std::vector<GameObject*>& dying) {
@@ -355,12 +411,12 @@ void Engine::TearDown(GameObject& object, std::vector<GameObject*>& dying) {
 }
 
 void Engine::ProcessDestroyQueue() {
-  if (destroyQueue_.empty()) return;
+  if (impl_->destroyQueue_.empty()) return;
   std::vector<GameObject*> dying;
   // OnDisable and OnDestroy may destroy more; those join this pass.
-  while (!destroyQueue_.empty()) {
+  while (!impl_->destroyQueue_.empty()) {
     std::vector<GameObject*> batch;
-    batch.swap(destroyQueue_);
+    batch.swap(impl_->destroyQueue_);
     // A child queued on its own may already be gone with its parent.
     for (GameObject* o : batch) {
       if (!o->gone_) TearDown(*o, dying);
@@ -381,19 +437,19 @@ void Engine::Delete(std::vector<GameObject*>& dying) {
   for (GameObject* o : dying) o->transform_.parent_ = nullptr;
   // Every behaviour of a dying object goes, even one added to it after its teardown.
   auto gone = [](const Behaviour* b) { return b->gameObject().gone_; };
-  std::erase_if(behaviours_, gone);
-  std::erase_if(addedBehaviours_, gone);
-  std::erase_if(pendingStart_, gone);
-  std::erase_if(pendingAwake_, gone);
-  std::erase_if(held_, [&gone](const Held& h) { return gone(h.receiver); });
-  std::erase_if(tasks_,
+  std::erase_if(impl_->behaviours_, gone);
+  std::erase_if(impl_->addedBehaviours_, gone);
+  std::erase_if(impl_->pendingStart_, gone);
+  std::erase_if(impl_->pendingAwake_, gone);
+  std::erase_if(impl_->held_, [&gone](const Held& h) { return gone(h.receiver); });
+  std::erase_if(impl_->tasks_,
                 [](const auto& t) { return static_cast<const GameObject*>(t->ownerKey())->gone_; });
   // Deleted in teardown order, children before parents, as their components expect.
   std::vector<std::unique_ptr<GameObject>> doomed(dying.size());
-  for (auto& p : objects_) {
+  for (auto& p : impl_->objects_) {
     if (p->gone_) doomed[p->teardownIndex_] = std::move(p);
   }
-  std::erase_if(objects_, [](const auto& p) { return !p; });
+  std::erase_if(impl_->objects_, [](const auto& p) { return !p; });
   for (auto& p : doomed) p.reset();
 }
 
@@ -409,11 +465,11 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 }
 
 void Engine::UnloadScene(int sceneId) {
-  for (auto& o : objects_) {
+  for (auto& o : impl_->objects_) {
     if (o->sceneId() == sceneId && !o->transform().parent()) Destroy(*o);
   }
   ProcessDestroyQueue();
-  std::erase_if(tasks_, [](const auto& t) { return !t->ownerAlive(); });
+  std::erase_if(impl_->tasks_, [](const auto& t) { return !t->ownerAlive(); });
 }
 
 void Engine::RunFrame() {
@@ -442,21 +498,21 @@ void Engine::RunFrame() {
     time_.inFixedStep = true;
     RunStarts();
     Dispatch(kHookFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
-    for (System* s : systems_) s->FixedStep(static_cast<float>(fixed));
+    for (System* s : impl_->systems_) s->FixedStep(static_cast<float>(fixed));
     time_.inFixedStep = false;
   }
 
   RunStarts();
-  for (System* s : systems_) s->ProcessInput();
+  for (System* s : impl_->systems_) s->ProcessInput();
   RunStarts();
   Dispatch(kHookUpdate, [](Behaviour& b) { b.Update(); });
   RunRoutines(false);
   Dispatch(kHookLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
-  for (System* s : systems_) s->Render();
+  for (System* s : impl_->systems_) s->Render();
   ++endOfFramePass_;
   RunRoutines(true);
   ProcessDestroyQueue();
-  for (System* s : systems_) s->EndOfFrame();
+  for (System* s : impl_->systems_) s->EndOfFrame();
   scenes_.EndOfFrame();
   ++time_.frameCount;
 

@@ -5,62 +5,19 @@
 #include <memory>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Executor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
-#include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/System.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
-class Engine;
-
-/// Where a system runs among the others, first to last, in each of the frame's system calls
-/// (FixedStep, ProcessInput, Render, EndOfFrame); systems of one phase keep the order of adding.
-enum class SystemPhase {
-  Physics,      ///< the physics world
-  Platform,     ///< the window: device events into Input's queue, then drawing
-  InputSource,  ///< fingers the program makes (replays, bots), joining the devices' ones
-  Input,        ///< delivers the frame's finger events
-  Storage,      ///< writes what the frame changed
-  Services,     ///< outside services' completions, after the frame's fingers (the default)
-  Interface,    ///< the interface's event system, reading what Input delivered
-  Tools,        ///< the application's own bookkeeping (run reports)
-  Audio,        ///< mixing, after everything the frame did
-};
-
-/// A platform piece the frame loop calls at fixed points (physics, input, renderer, prefs).
-/// Usually an engine service (AddService), which the engine owns; AddSystem adds one that the
-/// caller owns and keeps alive until it is removed or the engine is gone.
-class System {
- public:
-  virtual ~System() = default;
-  /// Where this system runs among the others.
-  virtual SystemPhase phase() const { return SystemPhase::Services; }
-  /// After the FixedUpdates of one physics step: step the world, deliver contacts.
-  virtual void FixedStep(float /*dt*/) {}
-  /// Once a frame before Update: deliver input events.
-  virtual void ProcessInput() {}
-  /// Once a frame after LateUpdate: draw.
-  virtual void Render() {}
-  /// Once a frame after destruction: flush what the frame changed.
-  virtual void EndOfFrame() {}
-  /// The engine this system runs in, or nullptr before it is added and after it is removed.
-  Engine* engine() const { return engine_; }
-
- private:
-  friend class Engine;
-  Engine* engine_ = nullptr;
-};
-
-/// Seconds from a monotonic clock; tests pass a fake one.
-using Clock = std::function<double()>;
-Clock RealClock();
+class Routine;
 
 /// The one dispatcher of every lifecycle hook. A frame, in order:
 ///  1. fixed steps, each: pending Starts, FixedUpdate, the systems' FixedStep (physics step,
@@ -139,7 +96,7 @@ class Engine {
   /// First active object with this exact name, or nullptr.
   GameObject* Find(std::string_view name) const;
   /// Every object, in creation order (destroyed ones until the end of their frame).
-  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const;
   /// Every active, enabled behaviour of type T, in creation order.
   template <class T>
   std::vector<T*> FindObjectsOfType() const;
@@ -158,7 +115,7 @@ class Engine {
   /// Calls OnGUI on every active behaviour that has it; the renderer calls this while drawing.
   void DispatchOnGUI();
   /// Number of routines still running (for tests and the frame-time overlay).
-  std::size_t routineCount() const { return tasks_.size(); }
+  std::size_t routineCount() const;
 
   /// Hands a contact or trigger callback to receiver. A started, active and enabled receiver
   /// gets it now. One that has not started yet (made or enabled during this frame's physics)
@@ -189,36 +146,27 @@ class Engine {
   friend class Behaviour;
   friend class SceneManager;
 
-  struct Held {
-    Behaviour* receiver;
-    std::function<void(Behaviour&)> call;
-  };
+  // The containers behind the frame loop, in Engine.cpp, so that changing them rebuilds only
+  // the engine.
+  struct Impl;
 
   Clock clock_;
   double lastClock_ = 0;
   bool firstFrame_ = true;
   bool quit_ = false;
   bool inFrame_ = false;
-  TimeState time_;
+  int buildDepth_ = 0;
   RandomState random_;
-  SceneManager scenes_;
-  std::unique_ptr<Executor> executor_;
-  std::vector<System*> systems_;
-  std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // sorted by (ExecutionOrder, sequence)
-  std::vector<Behaviour*> addedBehaviours_;
-  std::vector<Behaviour*> pendingAwake_;
-  std::vector<Behaviour*> pendingStart_;
-  std::vector<Held> held_;
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<std::unique_ptr<RoutineTask>> tasks_;
   unsigned long long nextSequence_ = 1;
   unsigned long long endOfFramePass_ = 0;
-  int buildDepth_ = 0;
-  // Released by ~Engine after every object, last added first.
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
-  std::unordered_map<std::type_index, std::unique_ptr<RegistryBase>> registries_;
+  TimeState time_;
+  SceneManager scenes_;
+  std::unique_ptr<Impl> impl_;
 
+  void* FindService(std::type_index type) const;
+  void StoreService(std::type_index type, std::shared_ptr<void> service);
+  RegistryBase* FindRegistry(std::type_index type) const;
+  RegistryBase& StoreRegistry(std::type_index type, std::unique_ptr<RegistryBase> registry);
   void RegisterBehaviour(Behaviour& b);
   void RefreshBehaviour(Behaviour& b);
   void MergeAddedBehaviours();
@@ -238,30 +186,27 @@ template <class T>
 T& Engine::AddService(std::unique_ptr<T> service) {
   T& ref = *service;
   ENGINE_ASSERT(!GetService<T>(), "ENGINE", "a second service of one type was added");
-  services_.emplace_back(std::type_index(typeid(T)), std::shared_ptr<void>(std::move(service)));
+  StoreService(std::type_index(typeid(T)), std::shared_ptr<void>(std::move(service)));
   if constexpr (std::is_base_of_v<System, T>) AddSystem(ref);
   return ref;
 }
 
 template <class T>
 T* Engine::GetService() const {
-  for (const auto& [type, ptr] : services_) {
-    if (type == std::type_index(typeid(T))) return static_cast<T*>(ptr.get());
-  }
-  return nullptr;
+  return static_cast<T*>(FindService(std::type_index(typeid(T))));
 }
 
 template <class T>
 Registry<T>& Engine::registry() {
-  auto& slot = registries_[std::type_index(typeid(T))];
-  if (!slot) slot = std::make_unique<Registry<T>>();
-  return static_cast<Registry<T>&>(*slot);
+  const std::type_index type(typeid(T));
+  if (RegistryBase* found = FindRegistry(type)) return static_cast<Registry<T>&>(*found);
+  return static_cast<Registry<T>&>(StoreRegistry(type, std::make_unique<Registry<T>>()));
 }
 
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType() const {
   std::vector<T*> out;
-  for (const auto& o : objects_) {
+  for (const auto& o : objects()) {
     if (o->isDestroyed() || !o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 

@@ -18,16 +18,9 @@
 #include <memory>
 #include <utility>
 
-namespace engine {
+#include "engine/core/AsyncOperation.h"
 
-/// Something that finishes later: an asynchronous scene load or a service request.
-class AsyncOperation {
- public:
-  virtual ~AsyncOperation() = default;
-  virtual bool isDone() const = 0;
-  /// From 0 to 1.
-  virtual float progress() const { return isDone() ? 1.0f : 0.0f; }
-};
+namespace engine {
 
 /// What a suspended routine waits for.
 struct RoutineWait {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/Math.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
 

@@ -1,7 +1,13 @@
 // Game time, read by behaviours. Values are for the frame (or the physics step) being run.
 #pragma once
 
+#include <functional>
+
 namespace engine {
+
+/// Seconds from a monotonic clock; tests pass a fake one.
+using Clock = std::function<double()>;
+Clock RealClock();
 
 /// Clock values of the running engine (Engine::Current, a facade kept because game code reads
 /// time without an object at hand). All in seconds. Main thread only; values change at the

@@ -7,15 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 #include "engine/input/Finger.h"
 #include "engine/render/ViewportMapping.h"
-
-union SDL_Event;
 
 namespace engine {
 
 class TouchInput;
+struct WindowEvent;
 
 /// Keys that move the interface's selection and press the selected control: the arrows and a
 /// gamepad's d-pad move, Enter and a gamepad's A press.
@@ -40,7 +39,7 @@ class UiInputHandler {
 };
 
 /// The input system, an engine service (engine.AddService). SDL events come in through
-/// HandleSdlEvent (the renderer's event pump calls it); tests and the autoplay bot inject
+/// HandleWindowEvent (the renderer's event pump calls it); tests and the autoplay bot inject
 /// fingers instead. Either way the events are delivered to the TouchInput components of its
 /// engine in ProcessInput, once a frame before Update, so every behaviour sees the same state
 /// for the whole frame. The statics are facades on the running engine's Input (Engine::Current),
@@ -63,9 +62,10 @@ class Input : public System {
   /// Delivers the events gathered since the last frame.
   SystemPhase phase() const override { return SystemPhase::Input; }
   void ProcessInput() override;
-  /// Turns one SDL event into finger, back or quit events; window points are mapped to
-  /// reference pixels by mapping. Other events are ignored.
-  void HandleSdlEvent(const SDL_Event& event, const ViewportMapping& mapping);
+  /// Turns one window event into finger, back or quit events; window points are mapped to
+  /// reference pixels by mapping. Other events are ignored. Defined by the platform's input
+  /// backend (SdlInput.cpp).
+  void HandleWindowEvent(const WindowEvent& event, const ViewportMapping& mapping);
 
   /// What stands behind a finger: a pointer (mouse, touch) at a point, or a key or gamepad
   /// button held as a finger at the screen's centre (they never press controls by position).
@@ -176,6 +176,7 @@ class Input : public System {
   void Push(Raw raw) { queue_.push_back(raw); }
   void Tell(const Raw& raw);
   void ReleaseAll();
+  void CloseDevices();
   int FreeIndex() const;
   Active* FindActive(Source source, std::int64_t id);
 };

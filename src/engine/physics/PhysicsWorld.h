@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/System.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Sprite.h"
 #include "engine/render/SortingLayer.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/Sprite.h"
+#include "engine/core/Sprite.h"
 
 namespace engine {
 

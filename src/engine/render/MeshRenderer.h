@@ -1,7 +1,7 @@
 // Draws the MeshFilter's mesh of its object as triangles.
 #pragma once
 
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"

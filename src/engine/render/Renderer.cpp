@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -143,7 +144,7 @@ void Renderer::AddEventSink(EventSink sink) {
 
 void Renderer::ProcessInput() {
   if (!impl_->device || !impl_->device->isWindow()) return;
-  impl_->device->PollEvents([this](const SDL_Event& e) {
+  impl_->device->PollEvents([this](const WindowEvent& e) {
     impl_->inputArrived = true;
     for (auto& sink : impl_->sinks) sink(e, impl_->device->mapping());
   });

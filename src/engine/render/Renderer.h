@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/System.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/ScreenPainter.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/ViewportMapping.h"
 
-union SDL_Event;
-
 namespace engine {
+
+/// One event of the window system; only the platform backends look inside (WindowEvent.h).
+struct WindowEvent;
 
 class Camera;
 
@@ -78,8 +80,9 @@ class Renderer : public System {
   void ProcessInput() override;
   void Render() override;
 
-  /// Receives every SDL event pumped, with the mapping from window points to reference pixels.
-  using EventSink = std::function<void(const SDL_Event&, const ViewportMapping&)>;
+  /// Receives every window event pumped, with the mapping from window points to reference
+  /// pixels.
+  using EventSink = std::function<void(const WindowEvent&, const ViewportMapping&)>;
   void AddEventSink(EventSink sink);
 
   /// Draws after the light, lowest sortOrder first (canvases). Returns an id for RemoveOverlay.

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/core/Sprite.h"
 #include "engine/render/Image.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 

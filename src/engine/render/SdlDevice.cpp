@@ -230,8 +230,9 @@ const ViewportMapping& SdlDevice::RefreshMapping() {
   return mapping_;
 }
 
-void SdlDevice::PollEvents(const std::function<void(const SDL_Event&)>& sink) {
-  SDL_Event e;
+void SdlDevice::PollEvents(const std::function<void(const WindowEvent&)>& sink) {
+  WindowEvent event;
+  SDL_Event& e = event.sdl;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_WINDOWEVENT) redraw_ = true;
     if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -241,7 +242,7 @@ void SdlDevice::PollEvents(const std::function<void(const SDL_Event&)>& sink) {
                !e.key.repeat) {
       ToggleFullscreen();
     }
-    sink(e);
+    sink(event);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/ScreenPainter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/ViewportMapping.h"
+#include "engine/render/WindowEvent.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ class SdlDevice : public ScreenPainter {
   const ViewportMapping& RefreshMapping();
   const ViewportMapping& mapping() const { return mapping_; }
   /// Polls pending events: handles resizes and F11 itself, hands every event to sink.
-  void PollEvents(const std::function<void(const SDL_Event&)>& sink);
+  void PollEvents(const std::function<void(const WindowEvent&)>& sink);
   void ToggleFullscreen();
 
   /// Clears the bars and fills the viewport with the background under the light's tint (as

@@ -1,8 +1,8 @@
 // Draws one sprite at its object's transform.
 #pragma once
 
+#include "engine/core/Sprite.h"
 #include "engine/render/RendererComponent.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 

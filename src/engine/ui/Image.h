@@ -1,7 +1,7 @@
 // A picture or a flat colour filling an interface element.
 #pragma once
 
-#include "engine/render/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {

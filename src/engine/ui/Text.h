@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextRaster.h"
 #include "engine/ui/UiTexture.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/render/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -9,6 +9,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"

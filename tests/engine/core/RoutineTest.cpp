@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 
 using namespace engine;

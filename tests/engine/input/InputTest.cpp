@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/TouchInput.h"
+#include "engine/render/WindowEvent.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ struct SdlEvents {
   ~SdlEvents() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
   static void PumpInto(engine::Input& input, const engine::ViewportMapping& m) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input.HandleSdlEvent(e, m);
+    while (SDL_PollEvent(&e)) input.HandleWindowEvent({e}, m);
   }
 };
 
@@ -163,12 +164,12 @@ TEST(Input, TranslatesMouseTouchSpaceAndBackFromSdlEvents) {
 TEST(Input, LosingFocusLiftsHeldFingers) {
   InputScene s;
   const auto m = engine::ViewportMapping::Fit(1080, 1920, 1080, 1920);
-  s.input.HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 960), m);
+  s.input.HandleWindowEvent({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 960)}, m);
   s.fe.Frames(1);
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  s.input.HandleSdlEvent(focus, m);
+  s.input.HandleWindowEvent({focus}, m);
   s.fe.Frames(1);
   EXPECT_FALSE(engine::Input::IsFingerHeld());
   EXPECT_EQ(s.rec.Take().back(), "up 0 100,960");

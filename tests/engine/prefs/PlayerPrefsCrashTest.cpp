@@ -98,7 +98,9 @@ TEST_P(PlayerPrefsCrash, AKilledWriterAlwaysLeavesOneWholeGeneration) {
   PlayerPrefs::Close();
 
   std::mt19937 rng(20261223);
-  std::uniform_int_distribution<int> delayMicros(0, 6000);
+  // A slow disk or a sanitizer build writes a generation more slowly; the kills then wait
+  // longer, so some generations still finish between them.
+  int maxDelayMicros = 6000, killsWithoutProgress = 0;
   int lastGeneration = 0, killsMidWrite = 0;
   for (int kill = 0; kill < 200; ++kill) {
     int ready[2];
@@ -111,7 +113,7 @@ TEST_P(PlayerPrefsCrash, AKilledWriterAlwaysLeavesOneWholeGeneration) {
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     ::close(ready[0]);
     ::close(ready[1]);
-    usleep(static_cast<useconds_t>(delayMicros(rng)));
+    usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, maxDelayMicros)(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -121,6 +123,12 @@ TEST_P(PlayerPrefsCrash, AKilledWriterAlwaysLeavesOneWholeGeneration) {
     int g = CheckWholeGeneration(file);
     ASSERT_FALSE(HasFailure()) << "after kill " << kill;
     ASSERT_GE(g, lastGeneration) << "an older generation came back";
+    if (g > lastGeneration) {
+      killsWithoutProgress = 0;
+    } else if (++killsWithoutProgress == 10 && maxDelayMicros < 1'000'000) {
+      maxDelayMicros *= 2;
+      killsWithoutProgress = 0;
+    }
     lastGeneration = g;
   }
   EXPECT_GT(lastGeneration, 0) << "the writer never finished a generation";

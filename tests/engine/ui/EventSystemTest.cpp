@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "engine/render/WindowEvent.h"
 #include "engine/ui/Slider.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST(EventSystem, KeysAndTheGamepadMoveTheSelectionAndPressTheSelectedButton) {
   Board b;
   const auto m = engine::ViewportMapping::Fit(1080, 1920, 1080, 1920);
   auto send = [&](SDL_Event e) {
-    b.s.input.HandleSdlEvent(e, m);
+    b.s.input.HandleWindowEvent({e}, m);
     b.s.fe.Frames(1);
   };
   EXPECT_EQ(b.s.events->currentSelectedGameObject(), nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "engine/render/WindowEvent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextField.h"
 
@@ -35,7 +36,7 @@ struct Field {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
     std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-    s.input.HandleSdlEvent(e, m);
+    s.input.HandleWindowEvent({e}, m);
     s.fe.Frames(1);
   }
   void Key(SDL_Scancode sc, SDL_Keycode sym) {
@@ -43,7 +44,7 @@ struct Field {
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = sc;
     e.key.keysym.sym = sym;
-    s.input.HandleSdlEvent(e, m);
+    s.input.HandleWindowEvent({e}, m);
     s.fe.Frames(1);
   }
 };
@@ -63,8 +64,8 @@ TEST(TextField, TypingReachesOnlyTheSelectedFieldWithinItsLimit) {
   back.type = SDL_KEYDOWN;
   back.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
   back.key.keysym.sym = SDLK_BACKSPACE;
-  f.s.input.HandleSdlEvent(back, f.m);
-  f.s.input.HandleSdlEvent(back, f.m);
+  f.s.input.HandleWindowEvent({back}, f.m);
+  f.s.input.HandleWindowEvent({back}, f.m);
   f.s.fe.Frames(1);
   EXPECT_EQ(f.field->value(), "Ink") << "a two-byte character goes whole";
   EXPECT_NE(f.text->text.find("Ink"), std::string::npos);

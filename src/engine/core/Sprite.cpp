@@ -1,4 +1,4 @@
-#include "engine/render/Sprite.h"
+#include "engine/core/Sprite.h"
 
 namespace engine {
 

@@ -1,0 +1,15 @@
+# Fails when a file above the engine includes a platform library's header by any spelling
+# (cmake -P, with FILES as a ;-list and STAMP the file to touch when all is well).
+set(pattern "#[ \t]*include[ \t]*[<\"](SDL[^>\"]*|box2d/[^>\"]*|AL/[^>\"]*|fluidsynth[^>\"]*)[>\"]")
+set(bad)
+foreach(file ${FILES})
+  file(STRINGS ${file} hits REGEX "${pattern}")
+  if(hits)
+    list(APPEND bad "${file}: ${hits}")
+  endif()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "only src/engine may include SDL, Box2D, OpenAL or FluidSynth:\n  ${text}")
+endif()
+file(TOUCH ${STAMP})
