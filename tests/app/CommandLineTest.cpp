@@ -117,8 +117,11 @@ TEST_F(CommandLineProgram, TheScreenshotHasTheSizeAskedForEvenOutsideNineBySixte
   for (const char* size : {"1200x1920", "540x960"}) {
     SCOPED_TRACE(size);
     const auto shot = dir_ / (std::string(size) + ".png");
+    // Under the sanitizers, the GL driver's own allocations are reported as leaks once it is
+    // unloaded at exit, by which time nobody can tell whose they were; they are not the game's.
     ASSERT_EQ(Squid("--headless --frames 3 --screenshot " + shot.string() + " --window-size " +
-                    size + " " + Profile("p"))
+                        size + " " + Profile("p"),
+                    "ASAN_OPTIONS=detect_leaks=0")
                   .code,
               0);
     const auto [w, h] = PngSize(programtest::ReadFile(shot));

@@ -367,6 +367,8 @@ TEST(Lifecycle, AWholeFrameRunsInItsNamedOrder) {
                        "Doomed.OnDestroy", "storage.EndOfFrame", "audio.EndOfFrame",
                        // the scene load: the old scene goes, the new one wakes
                        "Frog.OnDestroy", "Game.OnDestroy", "Newcomer.OnDestroy", "Next.Awake"}));
+  // The systems are the test's and go before the engine does.
+  for (auto& s : systems) f.engine.RemoveSystem(*s);
   gFrame = nullptr;
 }
 
