@@ -122,5 +122,7 @@ engine::Routine GameManager::LaunchReviewFlow() {
   _playReviewInfo.reset();
   auto finished = std::make_shared<bool>(false);
   _reviewManager->LaunchReviewFlow(info, [finished] { *finished = true; });
-  co_await engine::WaitUntil([finished] { return *finished; });
+  // A frame at a time rather than WaitUntil: g++ 12 destroys a predicate built inside a
+  // co_await twice, which freed the flag the dialog's answer still held.
+  while (!*finished) co_await engine::WaitForNextFrame();
 }
