@@ -65,13 +65,9 @@ engine::AudioSource& EffectSource(engine::GameObject& o, Sound sound) {
   return source;
 }
 
-}  // namespace
-
-void BuildLoading(engine::Scene& scene) {
-  AddLoader(scene);
-  engine::ui::Canvas& canvas = Screen(scene, "LoadingCanvas");
+// The caption and bar of a screen that loads the next scene, with the manager that fills it.
+void AddLoadingBar(engine::ui::Canvas& canvas) {
   engine::Transform& t = canvas.transform();
-  FullScreen(t, "Loading Picture", "ui/loading_bg.svg");
   Label(t, "Loading Text", "Loading", kBottom, {0, 250}, {800, 70}, {.size = 52});
   engine::ui::Slider& bar = Bar(t, "Loading Bar",
                                 {.track = "ui/loading_track.svg",
@@ -81,6 +77,16 @@ void BuildLoading(engine::Scene& scene) {
                                 "Loading Fill Area", kCyan, kBottom, {0, 170});
   bar.SetValue(0);
   canvas.gameObject().AddComponent<LoadingManager>().loadingBar = &bar;
+}
+
+}  // namespace
+
+void BuildLoading(engine::Scene& scene) {
+  AddLoader(scene);
+  engine::ui::Canvas& canvas = Screen(scene, "LoadingCanvas");
+  engine::Transform& t = canvas.transform();
+  FullScreen(t, "Loading Picture", "ui/loading_bg.svg");
+  AddLoadingBar(canvas);
 }
 
 void BuildComic(engine::Scene& scene) {
@@ -133,15 +139,7 @@ void BuildFrontend(engine::Scene& scene) {
   Label(t, "Name Caption", "Playing as", kTop, {0, -660}, {900, 56}, {.size = 40, .color = kCyan});
   engine::ui::Text& name = Label(t, "Player Name", "", kTop, {0, -720}, {960, 80}, {.size = 60});
   canvas.gameObject().AddComponent<Frontend>().debugText = &name.gameObject();
-  Label(t, "Loading Text", "Loading", kBottom, {0, 250}, {800, 70}, {.size = 52});
-  engine::ui::Slider& bar = Bar(t, "Loading Bar",
-                                {.track = "ui/loading_track.svg",
-                                 .fill = "ui/loading_fill.svg",
-                                 .trackSize = {640, 48},
-                                 .slice = 24},
-                                "Loading Fill Area", kCyan, kBottom, {0, 170});
-  bar.SetValue(0);
-  canvas.gameObject().AddComponent<LoadingManager>().loadingBar = &bar;
+  AddLoadingBar(canvas);
 }
 
 }  // namespace content
