@@ -16,7 +16,7 @@
 #include "engine/audio/NoteRecipe.h"
 #include "engine/audio/SpeechRenderer.h"
 #include "engine/audio/Synth.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace content {
@@ -378,7 +378,7 @@ int Sounds::clipsFromCache() const {
 }
 
 engine::ScenePreload Sounds::Preload() {
-  return [](engine::Engine& e) {
+  return [](engine::EngineContext& e) {
     Sounds* sounds = e.GetService<Sounds>();
     return sounds ? sounds->PreloadJobs() : std::vector<std::function<void()>>{};
   };
