@@ -39,6 +39,18 @@ class NodePool {
     return {c.insert(std::move(node)).position, true};
   }
 
+  /// Like Emplace for a map, but a reused node keeps the value it had when erased (a container
+  /// emptied before erasing keeps its room that way).
+  std::pair<typename Container::iterator, bool> EmplaceKeepingValue(
+      Container& c, const typename Container::key_type& key) {
+    if (spare_.empty()) return c.try_emplace(key);
+    if (auto it = c.find(key); it != c.end()) return {it, false};
+    Node node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = key;
+    return {c.insert(std::move(node)).position, true};
+  }
+
   /// Erases the entry, keeping its node; returns the entry after it.
   typename Container::iterator Erase(Container& c, typename Container::iterator it) {
     auto next = std::next(it);
