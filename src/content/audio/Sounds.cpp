@@ -18,6 +18,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ThreadPool.h"
 
 namespace content {
 namespace {
@@ -60,6 +61,8 @@ constexpr const char* kVoicesFile = "voices.txt";
 constexpr const char* kEffectsFile = "effects.txt";
 // Stand-in lengths when a recipe cannot be read at all.
 constexpr double kSilentMusicSeconds = 1, kSilentVoiceSeconds = 0.5;
+// Tracks made behind the front end share these, so the first screen keeps the other cores.
+constexpr int kBehindWorkers = 2;
 
 const Entry& EntryOf(Sound s) {
   return kEntries[static_cast<std::size_t>(s)];
@@ -136,10 +139,13 @@ struct Sounds::Bank {
     std::once_flag once;
     engine::AudioClipPtr clip;
     double loudness = kSilentLoudness;
-    std::atomic<bool> ready{false};  // clip may be read without waiting once this is set
+    std::atomic<bool> ready{false};           // clip may be read without waiting once this is set
+    std::shared_ptr<engine::AudioClip> late;  // handed out before the clip was made
+    std::atomic<bool> queued{false};          // on the background workers
   };
   std::array<Slot, kSoundCount> slots;
 
+  std::mutex lateMutex;  // a late clip is made, and filled, under it
   std::once_flag effectsOnce, voicesOnce, soundfontOnce, speechOnce;
   std::vector<engine::EffectRecipe> effects;
   std::vector<engine::VoiceLine> voices;
@@ -169,16 +175,26 @@ struct Sounds::Bank {
     return nullptr;
   }
 
+  struct Recipe {
+    std::optional<std::string> text;
+    std::optional<engine::Song> song;
+    engine::RecipeError error;
+  };
+  Recipe Song(const Entry& e) {
+    Recipe r;
+    const std::string path = Path(e.recipe);
+    r.text = engine::ReadTextFile(path);
+    if (!r.text) r.error = {path, 0, "cannot read the file"};
+    if (r.text) r.song = engine::ParseSong(*r.text, path, r.error);
+    return r;
+  }
+
   Made Make(const Entry& e) {
     const std::string name(e.name);
     const int rate = settings.rate;
     switch (e.kind) {
       case SoundKind::Music: {
-        engine::RecipeError error;
-        const std::string path = Path(e.recipe);
-        const auto text = engine::ReadTextFile(path);
-        if (!text) error = {path, 0, "cannot read the file"};
-        const auto song = text ? engine::ParseSong(*text, path, error) : std::nullopt;
+        const auto [text, song, error] = Song(e);
         if (!song) {
           engine::Log::Error("AUDIO", error.Text() + "; " + name + " is silent");
           return Silence(name, 2, rate, kSilentMusicSeconds);
@@ -258,9 +274,31 @@ struct Sounds::Bank {
       }
       slot.loudness = made.loudness;
       slot.clip = std::move(made.clip);
+      std::lock_guard lock(lateMutex);
       slot.ready = true;
+      if (slot.late) slot.late->Fill(slot.clip);
     });
     return slot;
+  }
+  // A track's clip at once: made, or late and filled when it is.
+  engine::AudioClipPtr Later(Sound s) {
+    Slot& slot = slots[static_cast<std::size_t>(s)];
+    const Entry& e = EntryOf(s);
+    if (e.kind != SoundKind::Music) return Get(s);
+    std::unique_lock lock(lateMutex);
+    if (slot.ready) return slot.clip;
+    if (slot.late) return slot.late;
+    lock.unlock();
+    const auto song = Song(e).song;
+    // A recipe that cannot be read makes its silent stand-in at once.
+    if (!song) return Get(s);
+    lock.lock();
+    if (slot.ready) return slot.clip;
+    if (!slot.late) {
+      slot.late = engine::AudioClip::Late(std::string(e.name), 2, settings.rate,
+                                          engine::SongFrames(*song, settings.rate));
+    }
+    return slot.late;
   }
   engine::AudioClipPtr Get(Sound s) { return Ready(s).clip; }
 };
@@ -298,7 +336,9 @@ std::array<Sound, kSoundCount> AllSounds() {
   return all;
 }
 
-Sounds::Sounds(SoundsSettings settings) : bank_(std::make_shared<Bank>()) {
+Sounds::Sounds(SoundsSettings settings)
+    : bank_(std::make_shared<Bank>()),
+      behind_(std::make_unique<engine::ThreadPool>(kBehindWorkers)) {
   if (settings.directory.empty()) settings.directory = engine::AudioDirectory();
   if (settings.soundfont.empty()) settings.soundfont = engine::kDefaultSoundfont;
   if (settings.useCache) {
@@ -314,8 +354,21 @@ engine::AudioClipPtr Sounds::Get(Sound sound) {
   return bank_->Get(sound);
 }
 
+engine::AudioClipPtr Sounds::GetLate(Sound sound) {
+  MakeMusicBehind();
+  return bank_->Later(sound);
+}
+
+void Sounds::MakeMusicBehind() {
+  for (const Entry& e : kEntries) {
+    auto& slot = bank_->slots[static_cast<std::size_t>(e.sound)];
+    if (e.kind != SoundKind::Music || slot.ready || slot.queued.exchange(true)) continue;
+    behind_->Post([bank = bank_, s = e.sound] { bank->Get(s); });
+  }
+}
+
 std::vector<engine::AudioClipPtr> Sounds::musicClips() {
-  return {Get(Sound::gameMusic0), Get(Sound::gameMusic1), Get(Sound::gameMusic2)};
+  return {GetLate(Sound::gameMusic0), GetLate(Sound::gameMusic1), GetLate(Sound::gameMusic2)};
 }
 
 std::vector<engine::AudioClipPtr> Sounds::powerupVoices() {
@@ -335,7 +388,7 @@ std::optional<double> Sounds::ExpectedLength(Sound sound) {
   return std::nullopt;
 }
 
-std::vector<std::function<void()>> Sounds::PreloadJobs() {
+std::vector<std::function<void()>> Sounds::PreloadJobs(bool music) {
   // Each track on its own worker; the voices share one (eSpeak speaks one line at a time) and
   // the effects are quick enough to share another.
   std::vector<std::function<void()>> jobs;
@@ -343,7 +396,7 @@ std::vector<std::function<void()>> Sounds::PreloadJobs() {
   for (const Entry& e : kEntries) {
     if (bank_->slots[static_cast<std::size_t>(e.sound)].ready) continue;
     if (e.kind == SoundKind::Music) {
-      jobs.push_back([bank = bank_, s = e.sound] { bank->Get(s); });
+      if (music) jobs.push_back([bank = bank_, s = e.sound] { bank->Get(s); });
     } else {
       (e.kind == SoundKind::Voice ? voices : effects).push_back(e.sound);
     }
@@ -380,7 +433,10 @@ int Sounds::clipsFromCache() const {
 engine::ScenePreload Sounds::Preload() {
   return [](engine::Engine& e) {
     Sounds* sounds = e.GetService<Sounds>();
-    return sounds ? sounds->PreloadJobs() : std::vector<std::function<void()>>{};
+    if (!sounds) return std::vector<std::function<void()>>{};
+    // The tracks take seconds to render on a first start: nothing waits for them.
+    sounds->MakeMusicBehind();
+    return sounds->PreloadJobs(false);
   };
 }
 

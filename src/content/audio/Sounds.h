@@ -15,6 +15,7 @@
 namespace engine {
 class AudioMixer;
 class AudioSystem;
+class ThreadPool;
 }  // namespace engine
 
 namespace content {
@@ -94,7 +95,13 @@ class Sounds {
 
   /// The clip, made now (waiting for a worker that is already making it) if it is not ready.
   engine::AudioClipPtr Get(Sound sound);
-  /// The in-run tracks, in play order.
+  /// The clip at once, never waiting for a track: a track not made yet is a late clip
+  /// (AudioClip::Late) that fills when a background worker has made it. Other sounds as Get.
+  engine::AudioClipPtr GetLate(Sound sound);
+  /// Starts making every track not made yet on the service's own workers, in declaration order
+  /// (the menu's first).
+  void MakeMusicBehind();
+  /// The in-run tracks, in play order, as GetLate gives them.
   std::vector<engine::AudioClipPtr> musicClips();
   /// The power-up voices by index: boost, coins, time, shakedown, laser, riot.
   std::vector<engine::AudioClipPtr> powerupVoices();
@@ -102,8 +109,9 @@ class Sounds {
   /// eSpeak's) and for recipes that cannot be read.
   std::optional<double> ExpectedLength(Sound sound);
 
-  /// Jobs that make every clip not made yet, for worker threads.
-  std::vector<std::function<void()>> PreloadJobs();
+  /// Jobs that make every clip not made yet (without the tracks unless `music`), for worker
+  /// threads.
+  std::vector<std::function<void()>> PreloadJobs(bool music = true);
   /// Makes every clip on worker threads and waits.
   void RenderAll();
   /// The clip's measured loudness (dB), made now if it is not ready. Its gain() plays it at
@@ -115,13 +123,15 @@ class Sounds {
   int clipsFromCache() const;
 
   /// A scene preload (SceneManager::Register) that asks the current engine's Sounds service
-  /// for its jobs when the background load starts; no jobs without one.
+  /// for its jobs when the background load starts; no jobs without one. The tracks are made
+  /// behind (MakeMusicBehind), not waited for.
   static engine::ScenePreload Preload();
 
   struct Bank;
 
  private:
   std::shared_ptr<Bank> bank_;
+  std::unique_ptr<engine::ThreadPool> behind_;  // after bank_: stops before it goes
 };
 
 /// The music mixer ("Music", exposing "MusicVolume" on its master group), made on first use.

@@ -51,8 +51,9 @@ constexpr engine::Color kBottomGradient{1, 0, 1, 0.3f};
 constexpr engine::Vector2 kBottomGradientSize{10.8f, 3.4f};
 constexpr int kInkVariants = 3;
 
+// Tracks still being made behind the front end play once they are.
 engine::AudioClipPtr Clip(Sounds* sounds, Sound sound) {
-  return sounds ? sounds->Get(sound) : nullptr;
+  return sounds ? sounds->GetLate(sound) : nullptr;
 }
 
 engine::AudioSource& Source(engine::GameObject& o, engine::AudioClipPtr clip,

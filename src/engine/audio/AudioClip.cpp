@@ -4,11 +4,39 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace engine {
 namespace {
 std::atomic<std::uint64_t> nextClipId{1};
-}
+
+// The samples of a late clip: silence until filled, then the made clip's.
+class LateStream : public PcmStream {
+ public:
+  std::size_t Read(std::size_t first, std::int16_t* out, std::size_t frames) const override {
+    std::shared_ptr<const AudioClip> made;
+    {
+      std::lock_guard lock(mutex_);
+      made = made_;
+    }
+    const std::size_t got = made ? made->Read(first, out, frames) : 0;
+    const auto ch = made ? static_cast<std::size_t>(made->channels()) : 1;
+    std::memset(out + got * ch, 0, (frames - got) * ch * sizeof(std::int16_t));
+    return frames;
+  }
+  void Fill(std::shared_ptr<const AudioClip> made) const {
+    std::lock_guard lock(mutex_);
+    if (!made_) made_ = std::move(made);
+    ready_.store(true, std::memory_order_release);
+  }
+  bool ready() const { return ready_.load(std::memory_order_acquire); }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::shared_ptr<const AudioClip> made_;
+  mutable std::atomic<bool> ready_{false};
+};
+}  // namespace
 
 std::int16_t ToPcm16(float sample) {
   if (std::isnan(sample)) return 0;
@@ -52,6 +80,25 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, int channels, int
       std::vector<std::int16_t>(frames * static_cast<std::size_t>(std::clamp(channels, 1, 2))));
 }
 
+std::shared_ptr<AudioClip> AudioClip::Late(std::string name, int channels, int frequency,
+                                           std::size_t frames) {
+  auto clip = std::make_shared<AudioClip>(std::move(name), channels, frequency, frames,
+                                          std::make_shared<LateStream>());
+  clip->late_ = true;
+  return clip;
+}
+
+void AudioClip::Fill(std::shared_ptr<const AudioClip> made) {
+  if (!late_ || !made || ready()) return;
+  // The gain first: a voice that sees the clip ready starts at once, at the made clip's gain.
+  gain_.store(made->gain(), std::memory_order_relaxed);
+  std::static_pointer_cast<const LateStream>(stream_)->Fill(std::move(made));
+}
+
+bool AudioClip::ready() const {
+  return !late_ || std::static_pointer_cast<const LateStream>(stream_)->ready();
+}
+
 std::size_t AudioClip::Read(std::size_t first, std::int16_t* out, std::size_t frames) const {
   if (first >= frames_) return 0;
   frames = std::min(frames, frames_ - first);
@@ -71,7 +118,7 @@ std::vector<float> AudioClip::ToFloat() const {
 }
 
 void AudioClip::SetGain(float gain) {
-  gain_ = std::isfinite(gain) ? std::clamp(gain, 0.0f, 4.0f) : 1.0f;
+  gain_.store(std::isfinite(gain) ? std::clamp(gain, 0.0f, 4.0f) : 1.0f, std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // memory; long ones are read from a file while they play.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,15 @@ class AudioClip {
   /// seconds of silence (at least one frame).
   static std::shared_ptr<AudioClip> Silent(std::string name, int channels, int frequency,
                                            double seconds);
+  /// A clip still being made elsewhere, of the shape its recipe promises: it can be handed to
+  /// sources at once, and a source told to play it waits until Fill brings its samples.
+  static std::shared_ptr<AudioClip> Late(std::string name, int channels, int frequency,
+                                         std::size_t frames);
+  /// A late clip only, once, from any thread: from now on it plays `made` (samples and gain).
+  /// Frames past the end of `made` are silent.
+  void Fill(std::shared_ptr<const AudioClip> made);
+  /// False for a late clip until it is filled.
+  bool ready() const;
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
@@ -55,8 +65,8 @@ class AudioClip {
   std::size_t bytes() const { return pcm_.size() * sizeof(std::int16_t); }
   /// Linear gain the clip is played at, which sets its place in the mix without touching its
   /// samples; 1 unless set.
-  float gain() const { return gain_; }
-  /// Before the clip is shared only.
+  float gain() const { return gain_.load(std::memory_order_relaxed); }
+  /// Before the clip is shared only (Fill sets a late clip's).
   void SetGain(float gain);
   /// Unique for the process; lets a device cache its copy of the clip.
   std::uint64_t id() const { return id_; }
@@ -68,7 +78,8 @@ class AudioClip {
   std::size_t frames_ = 1;
   std::vector<std::int16_t> pcm_;
   std::shared_ptr<const PcmStream> stream_;
-  float gain_ = 1;
+  std::atomic<float> gain_{1};
+  bool late_ = false;
   std::uint64_t id_;
 };
 

@@ -57,6 +57,29 @@ TEST(AudioSystem, SilentSourcesKeepTimeLoopAndStayPlayingWhenMuted) {
   EXPECT_FALSE(once.isPlaying());
 }
 
+TEST(AudioSystem, WithoutADeviceALateClipKeepsTimeFromWhenItArrives) {
+  AudioEngine a(AudioOutput::Silent);
+  a.fake.step = 0.1;
+  const auto made = audiotest::Sine(880, 0.45);
+  const auto late = engine::AudioClip::Late("late", 1, audiotest::kRate,
+                                            static_cast<std::size_t>(made->samples()));
+  auto& once = a.Source("Once");
+  once.PlayOneShot(late);
+  a.fake.Frames(20);
+  EXPECT_TRUE(once.isPlaying());  // two seconds, still waiting
+  late->Fill(made);
+  late->Fill(audiotest::Sine(220, 3));  // once only
+  a.fake.Frames(4);
+  EXPECT_TRUE(once.isPlaying());
+  a.fake.Frames(3);
+  EXPECT_FALSE(once.isPlaying());
+  // Filling a clip that is not late changes nothing.
+  auto plain = std::make_shared<engine::AudioClip>("plain", 1, audiotest::kRate, made->pcm());
+  plain->Fill(audiotest::Sine(220, 3));
+  EXPECT_TRUE(plain->ready());
+  EXPECT_EQ(plain->samples(), made->samples());
+}
+
 TEST(AudioSystem, SourcesJoinTheRegistryWhileEnabled) {
   AudioEngine a(AudioOutput::Silent);
   auto& registry = a.fake.engine.registry<engine::AudioSource>();
