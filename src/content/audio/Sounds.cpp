@@ -61,7 +61,7 @@ constexpr const char* kVoicesFile = "voices.txt";
 constexpr const char* kEffectsFile = "effects.txt";
 // Stand-in lengths when a recipe cannot be read at all.
 constexpr double kSilentMusicSeconds = 1, kSilentVoiceSeconds = 0.5;
-// Tracks made behind the front end share these, so the first screen keeps the other cores.
+// Clips made behind the front end share these, so the first screen keeps the other cores.
 constexpr int kBehindWorkers = 2;
 
 const Entry& EntryOf(Sound s) {
@@ -175,26 +175,16 @@ struct Sounds::Bank {
     return nullptr;
   }
 
-  struct Recipe {
-    std::optional<std::string> text;
-    std::optional<engine::Song> song;
-    engine::RecipeError error;
-  };
-  Recipe Song(const Entry& e) {
-    Recipe r;
-    const std::string path = Path(e.recipe);
-    r.text = engine::ReadTextFile(path);
-    if (!r.text) r.error = {path, 0, "cannot read the file"};
-    if (r.text) r.song = engine::ParseSong(*r.text, path, r.error);
-    return r;
-  }
-
   Made Make(const Entry& e) {
     const std::string name(e.name);
     const int rate = settings.rate;
     switch (e.kind) {
       case SoundKind::Music: {
-        const auto [text, song, error] = Song(e);
+        engine::RecipeError error;
+        const std::string path = Path(e.recipe);
+        const auto text = engine::ReadTextFile(path);
+        if (!text) error = {path, 0, "cannot read the file"};
+        const auto song = text ? engine::ParseSong(*text, path, error) : std::nullopt;
         if (!song) {
           engine::Log::Error("AUDIO", error.Text() + "; " + name + " is silent");
           return Silence(name, 2, rate, kSilentMusicSeconds);
@@ -280,23 +270,15 @@ struct Sounds::Bank {
     });
     return slot;
   }
-  // A track's clip at once: made, or late and filled when it is.
+  // The clip at once: made, or late and filled when it is.
   engine::AudioClipPtr Later(Sound s) {
     Slot& slot = slots[static_cast<std::size_t>(s)];
-    const Entry& e = EntryOf(s);
-    if (e.kind != SoundKind::Music) return Get(s);
-    std::unique_lock lock(lateMutex);
-    if (slot.ready) return slot.clip;
-    if (slot.late) return slot.late;
-    lock.unlock();
-    const auto song = Song(e).song;
-    // A recipe that cannot be read makes its silent stand-in at once.
-    if (!song) return Get(s);
-    lock.lock();
+    std::lock_guard lock(lateMutex);
     if (slot.ready) return slot.clip;
     if (!slot.late) {
-      slot.late = engine::AudioClip::Late(std::string(e.name), 2, settings.rate,
-                                          engine::SongFrames(*song, settings.rate));
+      const Entry& e = EntryOf(s);
+      slot.late = engine::AudioClip::Late(std::string(e.name), e.kind == SoundKind::Music ? 2 : 1,
+                                          settings.rate);
     }
     return slot.late;
   }
@@ -355,15 +337,30 @@ engine::AudioClipPtr Sounds::Get(Sound sound) {
 }
 
 engine::AudioClipPtr Sounds::GetLate(Sound sound) {
-  MakeMusicBehind();
+  MakeBehind();
   return bank_->Later(sound);
 }
 
-void Sounds::MakeMusicBehind() {
+void Sounds::MakeBehind() {
+  // What the front end plays first (a click, its track), then the rest; the effects share a
+  // job, as do the voices (eSpeak speaks one line at a time).
+  std::vector<std::vector<Sound>> jobs{{}, {Sound::menuMusic}, {}};
   for (const Entry& e : kEntries) {
     auto& slot = bank_->slots[static_cast<std::size_t>(e.sound)];
-    if (e.kind != SoundKind::Music || slot.ready || slot.queued.exchange(true)) continue;
-    behind_->Post([bank = bank_, s = e.sound] { bank->Get(s); });
+    if (slot.ready || slot.queued.exchange(true)) continue;
+    if (e.kind == SoundKind::Effect) {
+      jobs[0].insert(e.sound == Sound::click ? jobs[0].begin() : jobs[0].end(), e.sound);
+    } else if (e.kind == SoundKind::Voice) {
+      jobs[2].push_back(e.sound);
+    } else if (e.sound != Sound::menuMusic) {
+      jobs.push_back({e.sound});
+    }
+  }
+  for (auto& sounds : jobs) {
+    if (sounds.empty()) continue;
+    behind_->Post([bank = bank_, sounds = std::move(sounds)] {
+      for (Sound s : sounds) bank->Get(s);
+    });
   }
 }
 
@@ -372,8 +369,8 @@ std::vector<engine::AudioClipPtr> Sounds::musicClips() {
 }
 
 std::vector<engine::AudioClipPtr> Sounds::powerupVoices() {
-  return {Get(Sound::boostVoice),     Get(Sound::coinsVoice), Get(Sound::timeVoice),
-          Get(Sound::shakedownVoice), Get(Sound::laserVoice), Get(Sound::riotVoice)};
+  return {GetLate(Sound::boostVoice),     GetLate(Sound::coinsVoice), GetLate(Sound::timeVoice),
+          GetLate(Sound::shakedownVoice), GetLate(Sound::laserVoice), GetLate(Sound::riotVoice)};
 }
 
 std::optional<double> Sounds::ExpectedLength(Sound sound) {
@@ -388,7 +385,7 @@ std::optional<double> Sounds::ExpectedLength(Sound sound) {
   return std::nullopt;
 }
 
-std::vector<std::function<void()>> Sounds::PreloadJobs(bool music) {
+std::vector<std::function<void()>> Sounds::PreloadJobs() {
   // Each track on its own worker; the voices share one (eSpeak speaks one line at a time) and
   // the effects are quick enough to share another.
   std::vector<std::function<void()>> jobs;
@@ -396,7 +393,7 @@ std::vector<std::function<void()>> Sounds::PreloadJobs(bool music) {
   for (const Entry& e : kEntries) {
     if (bank_->slots[static_cast<std::size_t>(e.sound)].ready) continue;
     if (e.kind == SoundKind::Music) {
-      if (music) jobs.push_back([bank = bank_, s = e.sound] { bank->Get(s); });
+      jobs.push_back([bank = bank_, s = e.sound] { bank->Get(s); });
     } else {
       (e.kind == SoundKind::Voice ? voices : effects).push_back(e.sound);
     }
@@ -432,11 +429,10 @@ int Sounds::clipsFromCache() const {
 
 engine::ScenePreload Sounds::Preload() {
   return [](engine::Engine& e) {
-    Sounds* sounds = e.GetService<Sounds>();
-    if (!sounds) return std::vector<std::function<void()>>{};
-    // The tracks take seconds to render on a first start: nothing waits for them.
-    sounds->MakeMusicBehind();
-    return sounds->PreloadJobs(false);
+    // A first start renders the tracks for seconds, and the rest takes a fifth of one: the
+    // scene waits for none of it.
+    if (Sounds* sounds = e.GetService<Sounds>()) sounds->MakeBehind();
+    return std::vector<std::function<void()>>{};
   };
 }
 

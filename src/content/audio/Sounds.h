@@ -95,23 +95,23 @@ class Sounds {
 
   /// The clip, made now (waiting for a worker that is already making it) if it is not ready.
   engine::AudioClipPtr Get(Sound sound);
-  /// The clip at once, never waiting for a track: a track not made yet is a late clip
-  /// (AudioClip::Late) that fills when a background worker has made it. Other sounds as Get.
+  /// The clip at once, never waiting: one not made yet is a late clip (AudioClip::Late) that
+  /// fills when a background worker has made it (MakeBehind, started here if it was not).
   engine::AudioClipPtr GetLate(Sound sound);
-  /// Starts making every track not made yet on the service's own workers, in declaration order
-  /// (the menu's first).
-  void MakeMusicBehind();
+  /// Starts making every clip not made yet on the service's own workers: the effects (the
+  /// click first) and the menu's track, then the voices and the other tracks.
+  void MakeBehind();
   /// The in-run tracks, in play order, as GetLate gives them.
   std::vector<engine::AudioClipPtr> musicClips();
-  /// The power-up voices by index: boost, coins, time, shakedown, laser, riot.
+  /// The power-up voices by index: boost, coins, time, shakedown, laser, riot, as GetLate
+  /// gives them.
   std::vector<engine::AudioClipPtr> powerupVoices();
   /// The length the recipe promises, in seconds; nullopt for spoken lines (their length is
   /// eSpeak's) and for recipes that cannot be read.
   std::optional<double> ExpectedLength(Sound sound);
 
-  /// Jobs that make every clip not made yet (without the tracks unless `music`), for worker
-  /// threads.
-  std::vector<std::function<void()>> PreloadJobs(bool music = true);
+  /// Jobs that make every clip not made yet, for worker threads.
+  std::vector<std::function<void()>> PreloadJobs();
   /// Makes every clip on worker threads and waits.
   void RenderAll();
   /// The clip's measured loudness (dB), made now if it is not ready. Its gain() plays it at
@@ -123,8 +123,7 @@ class Sounds {
   int clipsFromCache() const;
 
   /// A scene preload (SceneManager::Register) that asks the current engine's Sounds service
-  /// for its jobs when the background load starts; no jobs without one. The tracks are made
-  /// behind (MakeMusicBehind), not waited for.
+  /// to make its clips behind the load (MakeBehind) when it starts; the load waits for none.
   static engine::ScenePreload Preload();
 
   struct Bank;

@@ -120,10 +120,10 @@ void BuildGame(engine::Scene& scene) {
 
   SquidSounds squidSounds;
   if (sounds) {
-    squidSounds.crash = sounds->Get(Sound::crash);
-    squidSounds.checkpoint = sounds->Get(Sound::checkpoint);
-    squidSounds.powerupPickup = sounds->Get(Sound::powerup);
-    squidSounds.newSector = sounds->Get(Sound::newSector);
+    squidSounds.crash = sounds->GetLate(Sound::crash);
+    squidSounds.checkpoint = sounds->GetLate(Sound::checkpoint);
+    squidSounds.powerupPickup = sounds->GetLate(Sound::powerup);
+    squidSounds.newSector = sounds->GetLate(Sound::newSector);
     squidSounds.powerupVoices = sounds->powerupVoices();
   }
   if (effects) squidSounds.group = &effects->master();

@@ -35,12 +35,11 @@ class AudioClip {
   /// seconds of silence (at least one frame).
   static std::shared_ptr<AudioClip> Silent(std::string name, int channels, int frequency,
                                            double seconds);
-  /// A clip still being made elsewhere, of the shape its recipe promises: it can be handed to
-  /// sources at once, and a source told to play it waits until Fill brings its samples.
-  static std::shared_ptr<AudioClip> Late(std::string name, int channels, int frequency,
-                                         std::size_t frames);
-  /// A late clip only, once, from any thread: from now on it plays `made` (samples and gain).
-  /// Frames past the end of `made` are silent.
+  /// A clip still being made elsewhere: it can be handed to sources at once, and a source told
+  /// to play it waits until Fill brings its samples. One frame long until then.
+  static std::shared_ptr<AudioClip> Late(std::string name, int channels, int frequency);
+  /// A late clip only, once, from any thread: from now on it is `made` (length, samples and
+  /// gain). A made clip of other channels or rate fills it with silence, with a log line.
   void Fill(std::shared_ptr<const AudioClip> made);
   /// False for a late clip until it is filled.
   bool ready() const;
@@ -50,9 +49,9 @@ class AudioClip {
   /// Sample rate in Hz.
   int frequency() const { return frequency_; }
   /// Length in frames (samples per channel).
-  int samples() const { return static_cast<int>(frames_); }
+  int samples() const { return static_cast<int>(frames()); }
   /// Length in seconds.
-  float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
+  float length() const { return static_cast<float>(frames()) / static_cast<float>(frequency_); }
   /// Read from a stream while playing, rather than held in memory.
   bool streamed() const { return stream_ != nullptr; }
   /// The interleaved samples of an in-memory clip; empty for a streamed one.
@@ -72,10 +71,11 @@ class AudioClip {
   std::uint64_t id() const { return id_; }
 
  private:
+  std::size_t frames() const { return frames_.load(std::memory_order_acquire); }
   std::string name_;
   int channels_;
   int frequency_;
-  std::size_t frames_ = 1;
+  std::atomic<std::size_t> frames_{1};  // a late clip's changes once, as it is filled
   std::vector<std::int16_t> pcm_;
   std::shared_ptr<const PcmStream> stream_;
   std::atomic<float> gain_{1};

@@ -277,14 +277,13 @@ TEST(AudioMix, ALateClipWaitsSilentlyAndThenPlaysFromItsStartAtItsGain) {
   };
   bool playing = false;
   const std::vector<float> expected = play(made, 0, playing);
-  const auto late = engine::AudioClip::Late("late", 1, audiotest::kRate,
-                                            static_cast<std::size_t>(made->samples()));
+  const auto late = engine::AudioClip::Late("late", 1, audiotest::kRate);
   EXPECT_FALSE(late->ready());
-  EXPECT_EQ(late->samples(), made->samples());
   const std::vector<float> got = play(late, 10, playing);
   EXPECT_TRUE(playing);  // asked to play, waiting for its samples
   EXPECT_TRUE(late->ready());
   EXPECT_EQ(late->gain(), 0.5f);
+  EXPECT_EQ(late->samples(), made->samples());
   ASSERT_EQ(got.size(), expected.size());
   float worst = 0;
   for (std::size_t i = 0; i < got.size(); ++i)
