@@ -41,6 +41,11 @@ int HttpStatusOf(ServiceStatus status) {
       return 503;
     case ServiceStatus::Unreachable:
       return 502;
+    case ServiceStatus::WrongVersion:
+    case ServiceStatus::NotVerified:
+      return 422;
+    case ServiceStatus::Busy:
+      return 503;
   }
   return 500;
 }
@@ -73,6 +78,10 @@ std::optional<Board> BoardField(const json& body) {
   std::string name;
   if (!wire::ReadString(body, "board", name)) return std::nullopt;
   return ParseBoard(name);
+}
+
+bool DayField(const json& body, std::string& day) {
+  return wire::ReadString(body, "day", day) && IsValidDay(day);
 }
 
 bool IntField(const json& body, const char* key, int& out, int least, int most) {
@@ -261,6 +270,61 @@ HttpServer::HttpServer(GameService& service, HttpOptions options)
       json out{{"entries", entries(n.around)}};
       if (n.own) out["own"] = wire::Encode(*n.own);
       return out;
+    });
+  });
+  auto ticket = [](const RunTicket& t) { return json{{"run", wire::Encode(t)}}; };
+  route(wire::kSubmitRun, [this, badFields, ticket](const json& body, const Token& token) {
+    auto board = BoardField(body);
+    RunSubmission run;
+    std::string recording;
+    if (!board || !wire::ReadInt(body, "score", run.score) ||
+        !wire::ReadString(body, "day", run.day, false) ||
+        !wire::ReadString(body, "version", run.version) ||
+        !wire::ReadString(body, "recording", recording))
+      return badFields;
+    std::optional<std::string> bytes = Base64Decode(recording);
+    if (!bytes) return Refuse(ServiceStatus::InvalidInput, "recording is not base64");
+    run.board = *board;
+    run.recording = std::move(*bytes);
+    return From(service_.SubmitRun(token, run), ticket);
+  });
+  route(wire::kRunStatus, [this, badFields, ticket](const json& body, const Token& token) {
+    std::int64_t id = 0;
+    if (!wire::ReadInt(body, "id", id)) return badFields;
+    return From(service_.RunStatus(token, id), ticket);
+  });
+  route(wire::kDailyTop, [this, badFields, entries](const json& body, const Token& token) {
+    std::string day;
+    int count = 0;
+    if (!DayField(body, day) || !IntField(body, "count", count, 1, GameService::kMaxTopEntries))
+      return badFields;
+    return From(service_.DailyTop(token, day, count), [&](const std::vector<BoardEntry>& list) {
+      return json{{"entries", entries(list)}};
+    });
+  });
+  route(wire::kDailyAround, [this, badFields, entries](const json& body, const Token& token) {
+    std::string day;
+    int radius = 0;
+    if (!DayField(body, day) || !IntField(body, "radius", radius, 0, GameService::kMaxAroundRadius))
+      return badFields;
+    return From(service_.DailyAround(token, day, radius), [&](const BoardNeighbourhood& n) {
+      json out{{"entries", entries(n.around)}};
+      if (n.own) out["own"] = wire::Encode(*n.own);
+      return out;
+    });
+  });
+  route(wire::kDailyWinners, [this, badFields, entries](const json& body, const Token& token) {
+    std::string day;
+    if (!DayField(body, day)) return badFields;
+    return From(service_.DailyWinners(token, day), [&](const std::vector<BoardEntry>& list) {
+      return json{{"entries", entries(list)}};
+    });
+  });
+  route(wire::kDailyRun, [this, badFields](const json& body, const Token& token) {
+    std::string day;
+    if (!DayField(body, day)) return badFields;
+    return From(service_.DailyTopRun(token, day), [](const DailyRun& r) {
+      return json{{"entry", wire::Encode(r.entry)}, {"recording", Base64Encode(r.recording)}};
     });
   });
 }

@@ -16,8 +16,9 @@ class Server;
 namespace service {
 
 struct HttpOptions {
-  /// Bodies above this are refused with 413 before they are read.
-  std::size_t maxBodyBytes = 128 * 1024;
+  /// Bodies above this are refused with 413 before they are read: room for a run's recording
+  /// in base64; every other field has its own, smaller cap.
+  std::size_t maxBodyBytes = GameService::kMaxRecordingBytes / 3 * 4 + 64 * 1024;
   /// Requests per second a token (or an address, for sign-ups) may make; 0: no limit.
   double ratePerSecond = 5;
   /// Requests a quiet token may make at once.

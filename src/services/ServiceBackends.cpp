@@ -42,6 +42,26 @@ class ClientBackend : public ServiceBackend {
   Result<BoardNeighbourhood> Around(const Token& t, Board b, int radius) override {
     return c_->ScoresAround(t, b, radius);
   }
+  Result<RunTicket> SubmitRun(const Token& t, const RunSubmission& run) override {
+    return c_->SubmitRun(t, run);
+  }
+  Result<RunTicket> RunStatus(const Token& t, std::int64_t id) override {
+    return c_->RunStatus(t, id);
+  }
+  Result<std::vector<BoardEntry>> DailyTop(const Token& t, const std::string& day,
+                                           int n) override {
+    return c_->DailyTop(t, day, n);
+  }
+  Result<BoardNeighbourhood> DailyAround(const Token& t, const std::string& day,
+                                         int radius) override {
+    return c_->DailyAround(t, day, radius);
+  }
+  Result<std::vector<BoardEntry>> DailyWinners(const Token& t, const std::string& day) override {
+    return c_->DailyWinners(t, day);
+  }
+  Result<DailyRun> DailyTopRun(const Token& t, const std::string& day) override {
+    return c_->DailyTopRun(t, day);
+  }
 
  private:
   std::unique_ptr<Client> c_;
@@ -85,6 +105,22 @@ class OfflineBackend : public ServiceBackend {
   }
   Result<BoardNeighbourhood> Around(const Token&, Board, int) override {
     return Fail<BoardNeighbourhood>();
+  }
+  Result<RunTicket> SubmitRun(const Token&, const RunSubmission&) override {
+    return Fail<RunTicket>();
+  }
+  Result<RunTicket> RunStatus(const Token&, std::int64_t) override { return Fail<RunTicket>(); }
+  Result<std::vector<BoardEntry>> DailyTop(const Token&, const std::string&, int) override {
+    return Fail<std::vector<BoardEntry>>();
+  }
+  Result<BoardNeighbourhood> DailyAround(const Token&, const std::string&, int) override {
+    return Fail<BoardNeighbourhood>();
+  }
+  Result<std::vector<BoardEntry>> DailyWinners(const Token&, const std::string&) override {
+    return Fail<std::vector<BoardEntry>>();
+  }
+  Result<DailyRun> DailyTopRun(const Token&, const std::string&) override {
+    return Fail<DailyRun>();
   }
 };
 }  // namespace

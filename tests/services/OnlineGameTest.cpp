@@ -117,6 +117,30 @@ class ScriptedBackend : public services::ServiceBackend {
                                                       int) override {
     return With<service::BoardNeighbourhood>(ServiceStatus::Success);
   }
+  service::Result<service::RunTicket> SubmitRun(const service::Token&,
+                                                const service::RunSubmission&) override {
+    return With<service::RunTicket>(ServiceStatus::Success, {7, true, ServiceStatus::Success, {}});
+  }
+  service::Result<service::RunTicket> RunStatus(const service::Token&, std::int64_t id) override {
+    return With<service::RunTicket>(ServiceStatus::Success, {id, false, runVerdict, "short"});
+  }
+  service::Result<std::vector<service::BoardEntry>> DailyTop(const service::Token&,
+                                                             const std::string&, int) override {
+    return With<std::vector<service::BoardEntry>>(ServiceStatus::Success);
+  }
+  service::Result<service::BoardNeighbourhood> DailyAround(const service::Token&,
+                                                           const std::string&, int) override {
+    return With<service::BoardNeighbourhood>(ServiceStatus::Success);
+  }
+  service::Result<std::vector<service::BoardEntry>> DailyWinners(const service::Token&,
+                                                                 const std::string&) override {
+    return With<std::vector<service::BoardEntry>>(ServiceStatus::Success);
+  }
+  service::Result<service::DailyRun> DailyTopRun(const service::Token&,
+                                                 const std::string&) override {
+    return With<service::DailyRun>(ServiceStatus::NotFound);
+  }
+  ServiceStatus runVerdict = ServiceStatus::NotVerified;
 };
 
 class OnlineGameTest : public testsupport::FreshStoreTest {
