@@ -10,7 +10,7 @@ namespace service {
 namespace {
 
 constexpr const char* kStatusNames[] = {
-    "Success",     "InvalidInput", "NotAuthenticated", "NotFound",    "Conflict", "TooLarge",
+    "Success",     "InvalidInput", "NotAuthenticated", "NotFound",     "Conflict",    "TooLarge",
     "RateLimited", "Unavailable",  "Unreachable",      "WrongVersion", "NotVerified", "Busy"};
 constexpr const char* kBoardNames[] = {"highScore", "totalDistance", "squidsSaved", "daily"};
 

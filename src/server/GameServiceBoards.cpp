@@ -75,8 +75,8 @@ std::vector<BoardEntry> GameService::Impl::Top(const BoardKey& key, int count) {
 BoardNeighbourhood GameService::Impl::Around(const BoardKey& key, const Player& player,
                                              int radius) {
   const std::string where = std::string(" FROM ") + key.table + " WHERE " + key.column + " = ?1";
-  SqlRows own = db->Run("SELECT score, achieved_ms" + where + " AND player_id = ?2",
-                        {key.value, player.id});
+  SqlRows own =
+      db->Run("SELECT score, achieved_ms" + where + " AND player_id = ?2", {key.value, player.id});
   BoardNeighbourhood result;
   if (own.empty()) return result;
   const std::int64_t score = SqlInt(own[0][0]);

@@ -176,16 +176,14 @@ Result<RunTicket> GameService::RunStatus(const Token& token, std::int64_t id) {
         impl_->db->Run("SELECT state, verdict, detail FROM runs WHERE id = ?1 AND player_id = ?2",
                        {id, player.id});
     if (rows.empty()) return Failed<RunTicket>(ServiceStatus::NotFound, "no such run of yours");
-    return Succeeded(
-        TicketOf(id, SqlInt(rows[0][0]), SqlText(rows[0][1]), SqlText(rows[0][2])));
+    return Succeeded(TicketOf(id, SqlInt(rows[0][0]), SqlText(rows[0][1]), SqlText(rows[0][2])));
   });
 }
 
 void GameService::DrainRuns() {
   std::unique_lock lock(impl_->runsMutex);
-  impl_->runsChanged.wait(lock, [this] {
-    return impl_->stopping || (impl_->waiting.empty() && impl_->checking == 0);
-  });
+  impl_->runsChanged.wait(
+      lock, [this] { return impl_->stopping || (impl_->waiting.empty() && impl_->checking == 0); });
 }
 
 std::size_t GameService::QueuedRuns() const {

@@ -8,14 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <optional>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 extern char** environ;
 
@@ -89,9 +89,8 @@ int ServeVerifyRequests(const VerifyFn& verify) {
     if (reply.detail.size() > kMaxFieldBytes) reply.detail.resize(kMaxFieldBytes);
     for (char& c : reply.detail)
       if (c == '\n') c = ' ';
-    std::string out = std::string(StatusName(reply.verdict)) + " " +
-                      std::to_string(reply.reached) + " " + std::to_string(reply.detail.size()) +
-                      "\n" + reply.detail;
+    std::string out = std::string(StatusName(reply.verdict)) + " " + std::to_string(reply.reached) +
+                      " " + std::to_string(reply.detail.size()) + "\n" + reply.detail;
     if (!WriteAll(answers, out.data(), out.size())) return 0;
   }
   return 0;
@@ -206,11 +205,10 @@ struct VerifierProcesses::Pool {
   // One check on one worker; an empty optional when the worker failed it.
   std::optional<VerifyReply> Exchange(Worker& w, const VerifyRequest& r, std::string& why) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(options.timeoutMs);
-    std::string message = "check " + std::to_string(r.claimedScore) + " " +
-                          std::to_string(r.day.size()) + " " +
-                          std::to_string(r.expectedVersion.size()) + " " +
-                          std::to_string(r.recording.size()) + "\n" + r.day + r.expectedVersion +
-                          r.recording;
+    std::string message =
+        "check " + std::to_string(r.claimedScore) + " " + std::to_string(r.day.size()) + " " +
+        std::to_string(r.expectedVersion.size()) + " " + std::to_string(r.recording.size()) + "\n" +
+        r.day + r.expectedVersion + r.recording;
     if (!Send(w.toChild, message, deadline)) {
       why = "the verifier stopped reading";
       return std::nullopt;

@@ -39,8 +39,7 @@ std::vector<std::vector<std::string>> SchemaVersions(SqlDialect dialect) {
           "CREATE INDEX daily_by_rank ON daily_scores (day, score DESC, achieved_ms, player_id)",
           // Runs sent for the watched boards: state 0 waits for its check, 1 is on the board,
           // 2 was refused (verdict and detail say why). The recording goes once checked.
-          "CREATE TABLE runs (id " +
-              id +
+          "CREATE TABLE runs (id " + id +
               ", player_id BIGINT NOT NULL REFERENCES players (id), board INTEGER NOT NULL,"
               " day TEXT NOT NULL, score BIGINT NOT NULL, version TEXT NOT NULL,"
               " submitted_ms BIGINT NOT NULL, state INTEGER NOT NULL, verdict TEXT NOT NULL,"

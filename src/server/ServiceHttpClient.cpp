@@ -212,16 +212,16 @@ Result<std::vector<BoardEntry>> ServiceHttpClient::DailyWinners(const Token& tok
 }
 
 Result<DailyRun> ServiceHttpClient::DailyTopRun(const Token& token, const std::string& day) {
-  return Decoded<DailyRun>(
-      Call(wire::kDailyRun, {{"day", day}}, token), [](const json& j, DailyRun& out) {
-        std::string text;
-        auto entry = wire::DecodeEntry(j.value("entry", json()));
-        if (!entry || !wire::ReadString(j, "recording", text)) return false;
-        auto bytes = Base64Decode(text);
-        if (!bytes) return false;
-        out = DailyRun{*entry, std::move(*bytes)};
-        return true;
-      });
+  return Decoded<DailyRun>(Call(wire::kDailyRun, {{"day", day}}, token),
+                           [](const json& j, DailyRun& out) {
+                             std::string text;
+                             auto entry = wire::DecodeEntry(j.value("entry", json()));
+                             if (!entry || !wire::ReadString(j, "recording", text)) return false;
+                             auto bytes = Base64Decode(text);
+                             if (!bytes) return false;
+                             out = DailyRun{*entry, std::move(*bytes)};
+                             return true;
+                           });
 }
 
 }  // namespace service

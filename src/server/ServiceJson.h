@@ -21,8 +21,8 @@
 //   /v1/daily/run      {"day"}                               -> {"entry", "recording": base64}
 //
 // player: {"id", "displayName"}; save: {"name", "version", "playedTimeMs", "description",
-// "modifiedUnixMs"}; entry: {"rank", "playerId", "displayName", "score"}; run: {"id", "pending", "verdict":
-// status name, "detail"}.
+// "modifiedUnixMs"}; entry: {"rank", "playerId", "displayName", "score"}; run: {"id", "pending",
+// "verdict": status name, "detail"}.
 #pragma once
 
 #include <nlohmann/json.hpp>

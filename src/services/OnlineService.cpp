@@ -442,8 +442,7 @@ std::string OnlineService::TakeRunNotice() {
 void OnlineService::LoadDailyRun(
     const std::string& day, std::function<void(service::ServiceStatus, service::DailyRun)> done) {
   Run<service::DailyRun>(
-      "daily run download",
-      [t = token_, day](ServiceBackend& b) { return b.DailyTopRun(t, day); },
+      "daily run download", [t = token_, day](ServiceBackend& b) { return b.DailyTopRun(t, day); },
       [done = std::move(done)](service::Result<service::DailyRun> r) {
         done(r.status, std::move(r.value));
       });

@@ -48,8 +48,7 @@ class ClientBackend : public ServiceBackend {
   Result<RunTicket> RunStatus(const Token& t, std::int64_t id) override {
     return c_->RunStatus(t, id);
   }
-  Result<std::vector<BoardEntry>> DailyTop(const Token& t, const std::string& day,
-                                           int n) override {
+  Result<std::vector<BoardEntry>> DailyTop(const Token& t, const std::string& day, int n) override {
     return c_->DailyTop(t, day, n);
   }
   Result<BoardNeighbourhood> DailyAround(const Token& t, const std::string& day,
