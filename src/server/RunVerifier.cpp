@@ -250,8 +250,8 @@ VerifierProcesses::VerifierProcesses(Options options) : pool_(std::make_unique<P
   std::signal(SIGPIPE, SIG_IGN);
   if (!options.log) options.log = [](std::string_view) {};
   pool_->options = std::move(options);
+  // Workers start with their first check, so a pool that is never asked costs nothing.
   pool_->workers.resize(static_cast<std::size_t>(std::max(1, pool_->options.workers)));
-  for (Worker& w : pool_->workers) pool_->Spawn(w);
 }
 
 VerifierProcesses::~VerifierProcesses() {
