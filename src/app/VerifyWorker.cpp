@@ -8,8 +8,7 @@ namespace app {
 
 int RunVerifyWorker() {
   return service::ServeVerifyRequests([](const service::VerifyRequest& r) {
-    const VerifyOutcome o =
-        VerifyRecording(r.recording, r.claimedScore, r.day, r.expectedVersion);
+    const VerifyOutcome o = VerifyRecording(r.recording, r.claimedScore, r.day, r.expectedVersion);
     service::VerifyReply reply{service::ServiceStatus::NotVerified, o.reached, o.detail};
     if (o.verdict == VerifyVerdict::Accepted) reply.verdict = service::ServiceStatus::Success;
     if (o.verdict == VerifyVerdict::WrongVersion)

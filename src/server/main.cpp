@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
   std::string where = db.starts_with("sqlite:") ? db : "postgresql";
   std::printf(
       "squid-server: listening on %s:%d (%s), database %s, %d verifier workers for version %s\n",
-      host.c_str(), bound, options.certFile.empty() ? "http" : "https", where.c_str(),
-      pool.workers, serviceOptions.expectedVersion.c_str());
+      host.c_str(), bound, options.certFile.empty() ? "http" : "https", where.c_str(), pool.workers,
+      serviceOptions.expectedVersion.c_str());
   std::fflush(stdout);
   bool served = server.Listen();
   if (served) {

@@ -25,6 +25,9 @@ struct OnlineConfig {
   std::string url;
   /// The device's own folder (the profile): the remote token and the cloud-sync record.
   std::string profileDir;
+  /// Embedded: the program and arguments of a verifier worker process (this game started with
+  /// its worker flag), which checks runs for the watched boards. Empty: scores are trusted.
+  std::vector<std::string> verifierCommand;
   /// Remote: how long a connection or an answer may take.
   int timeoutMs = 5000;
   /// Every request waits this long first.

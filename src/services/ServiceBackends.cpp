@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "server/RunVerifier.h"
 #include "server/ServiceHttpClient.h"
 #include "services/OnlineService.h"
 
@@ -156,6 +158,18 @@ std::unique_ptr<OnlineService> OnlineService::Create(const OnlineConfig& config)
         opening->lines += (opening->lines.empty() ? "" : "; ") + std::string(line);
       }
     };
+    if (!c.verifierCommand.empty()) {
+      // The replay keeps process-wide state, and this process is playing: runs are checked
+      // in a worker process of their own, one at a time.
+      VerifierProcesses::Options pool;
+      pool.argv = c.verifierCommand;
+      pool.workers = 1;
+      pool.log = [](std::string_view line) { engine::Log::Warning(kArea, std::string(line)); };
+      auto verifiers = std::make_shared<VerifierProcesses>(pool);
+      options.verify = [verifiers](const VerifyRequest& r) { return verifiers->Verify(r); };
+      options.queueCapacity = 16;
+      options.expectedVersion = engine::Application::version();
+    }
     auto game = GameService::Open(location, options);
     opening->done = true;
     if (game) {
