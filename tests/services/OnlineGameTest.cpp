@@ -323,7 +323,9 @@ TEST_F(OnlineGameTest, ARefusedRunIsShownPendingThenToldOnce) {
     for (int i = 0; i < 2; ++i) {
       d.svc->LoadBoard(service::Board::Daily, [&](services::BoardView v) { views.push_back(v); });
       d.Settle();
-      if (i == 0) EXPECT_EQ(d.svc->TakeRunNotice(), "") << "nothing to tell while pending";
+      if (i == 0) {
+        EXPECT_EQ(d.svc->TakeRunNotice(), "") << "nothing to tell while pending";
+      }
       script->runPending = false;  // the service has checked it by the next load
     }
     ASSERT_EQ(views.size(), 2u);
