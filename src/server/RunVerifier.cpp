@@ -162,16 +162,16 @@ struct VerifierProcesses::Pool {
     w.toChild = w.fromChild = -1;
   }
 
-  // Waits for fd to be ready (events) until the deadline; false on timeout or hang-up only.
+  // Waits for fd to be ready (events, or hung up) until the deadline; false when it passed.
   static bool Ready(int fd, short events, Clock::time_point deadline) {
     for (;;) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
       if (left.count() <= 0) return false;
       pollfd p{fd, events, 0};
       int rc = ::poll(&p, 1, static_cast<int>(left.count()));
       if (rc < 0 && errno == EINTR) continue;
-      if (rc <= 0) return false;
-      return (p.revents & (events | POLLHUP)) != 0;
+      if (rc < 0) return true;  // the read or write that follows says what is wrong
+      if (rc > 0) return true;
     }
   }
 
@@ -209,17 +209,17 @@ struct VerifierProcesses::Pool {
         "check " + std::to_string(r.claimedScore) + " " + std::to_string(r.day.size()) + " " +
         std::to_string(r.expectedVersion.size()) + " " + std::to_string(r.recording.size()) + "\n" +
         r.day + r.expectedVersion + r.recording;
+    const std::string late =
+        "the verifier took longer than " + std::to_string(options.timeoutMs) + " ms";
     if (!Send(w.toChild, message, deadline)) {
-      why = "the verifier stopped reading";
+      why = Clock::now() >= deadline ? late : "the verifier stopped";
       return std::nullopt;
     }
     std::string header;
     char c = 0;
     while (header.size() < 200) {
       if (!Receive(w.fromChild, &c, 1, deadline)) {
-        why = Clock::now() >= deadline ? "the verifier took longer than " +
-                                             std::to_string(options.timeoutMs / 1000) + " s"
-                                       : "the verifier stopped";
+        why = Clock::now() >= deadline ? late : "the verifier stopped";
         return std::nullopt;
       }
       if (c == '\n') break;
