@@ -132,6 +132,9 @@ HttpServer::HttpServer(GameService& service, HttpOptions options)
     http_ = std::make_unique<httplib::Server>();
   http_->set_payload_max_length(options_.maxBodyBytes);
   http_->set_keep_alive_max_count(1000);
+  // An answer's header and body are two writes: without this the body waits for the
+  // client's delayed acknowledgement of the header, some 40 ms a call.
+  http_->set_tcp_nodelay(true);
 
   // The one place refusals are logged, so the size cap and unknown paths are logged too.
   http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {

@@ -62,6 +62,7 @@ Result<json> ServiceHttpClient::Call(const char* path, const json& body, const T
   client.set_connection_timeout(std::chrono::milliseconds(options_.connectTimeoutMs));
   client.set_read_timeout(std::chrono::milliseconds(options_.readTimeoutMs));
   client.set_write_timeout(std::chrono::milliseconds(options_.readTimeoutMs));
+  client.set_tcp_nodelay(true);  // the body would wait for the header's acknowledgement
   if (!options_.caCertFile.empty()) client.set_ca_cert_path(options_.caCertFile.c_str());
   httplib::Headers headers;
   if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);

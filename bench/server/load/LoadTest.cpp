@@ -126,6 +126,7 @@ class Caller {
  public:
   explicit Caller(int port) : http_("127.0.0.1", port) {
     http_.set_keep_alive(true);
+    http_.set_tcp_nodelay(true);
     http_.set_read_timeout(std::chrono::seconds(30));
   }
   // The answer's body, or a discarded value when the call failed.
