@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,6 +133,8 @@ HttpServer::HttpServer(GameService& service, HttpOptions options)
     http_ = std::make_unique<httplib::Server>();
   http_->set_payload_max_length(options_.maxBodyBytes);
   http_->set_keep_alive_max_count(1000);
+  const auto threads = static_cast<std::size_t>(std::max(1, options_.threads));
+  http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   // An answer's header and body are two writes: without this the body waits for the
   // client's delayed acknowledgement of the header, some 40 ms a call.
   http_->set_tcp_nodelay(true);

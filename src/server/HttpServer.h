@@ -23,6 +23,9 @@ struct HttpOptions {
   double ratePerSecond = 5;
   /// Requests a quiet token may make at once.
   double rateBurst = 30;
+  /// Threads serving requests. A kept-alive connection holds its thread between requests, so
+  /// this bounds the clients (or proxy connections) served at once; more wait their turn.
+  int threads = 64;
   /// Certificate and key files (PEM); both given: HTTPS.
   std::string certFile, keyFile;
   /// One line per refused request, never a token. Default: standard error.

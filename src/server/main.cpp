@@ -16,13 +16,15 @@ constexpr const char* kUsage =
     "usage: squid-server [--listen ADDR:PORT] [--db sqlite:PATH|postgresql://...]\n"
     "                    [--cert FILE --key FILE] [--rate PER_SECOND] [--burst N]\n"
     "                    [--verify-workers N] [--queue N] [--verify-timeout SECONDS]\n"
+    "                    [--threads N]\n"
     "  --listen  address and port to serve (default 127.0.0.1:8470; port 0: any free one)\n"
     "  --db      the database (default sqlite:squid-service.db)\n"
     "  --cert, --key  PEM certificate and key: serve HTTPS\n"
     "  --rate, --burst  requests per second and at once per player (default 5 and 30; 0: off)\n"
     "  --verify-workers  processes replaying submitted runs (default 2, at most 256)\n"
     "  --queue   runs that may wait for their check; more are refused as Busy (default 1024)\n"
-    "  --verify-timeout  seconds a check may take before its worker is replaced (default 60)\n";
+    "  --verify-timeout  seconds a check may take before its worker is replaced (default 60)\n"
+    "  --threads  connections served at once (default 64; a kept-alive one holds its thread)\n";
 
 bool ParseListen(const std::string& text, std::string& host, int& port) {
   auto colon = text.rfind(':');
@@ -68,6 +70,10 @@ int main(int argc, char** argv) {
       ok = ParseNumber(value, options.ratePerSecond);
     } else if (arg == "--burst" && ok) {
       ok = ParseNumber(value, options.rateBurst);
+    } else if (arg == "--threads" && ok) {
+      double threads = 0;
+      ok = ParseNumber(value, threads) && threads >= 1 && threads <= 4096;
+      options.threads = static_cast<int>(threads);
     } else if (arg == "--verify-workers" && ok) {
       ok = ParseNumber(value, workers) && workers >= 1 && workers <= 256;
     } else if (arg == "--queue" && ok) {

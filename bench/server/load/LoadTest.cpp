@@ -139,12 +139,17 @@ class Caller {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     const bool ok = res && res->status == 200;
     if (tally) tally->Add(call, ms, ok);
+    if (!ok && errorsShown_++ < 3)
+      std::fprintf(stderr, "%s failed: %s\n", call,
+                   res ? (std::to_string(res->status) + " " + res->body).c_str()
+                       : httplib::to_string(res.error()).c_str());
     if (!ok) return json(json::value_t::discarded);
     return json::parse(res->body, nullptr, false);
   }
 
  private:
   httplib::Client http_;
+  int errorsShown_ = 0;
 };
 
 double Ms(Clock::time_point from) {
