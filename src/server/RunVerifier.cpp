@@ -27,26 +27,25 @@ constexpr std::size_t kMaxFieldBytes = 1024;
 
 // ---- the worker's side: blocking reads and writes on its own descriptors ----
 
-bool ReadAll(int fd, char* out, std::size_t n) {
+// Reads (::read) or writes (::write) all n bytes, blocking; false at the end or on an error.
+template <typename Io, typename Bytes>
+bool Whole(Io io, int fd, Bytes data, std::size_t n) {
   while (n > 0) {
-    ssize_t got = ::read(fd, out, n);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got;
-    n -= static_cast<std::size_t>(got);
+    ssize_t done = io(fd, data, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    data += done;
+    n -= static_cast<std::size_t>(done);
   }
   return true;
 }
 
+bool ReadAll(int fd, char* out, std::size_t n) {
+  return Whole(::read, fd, out, n);
+}
+
 bool WriteAll(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    ssize_t put = ::write(fd, data, n);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    data += put;
-    n -= static_cast<std::size_t>(put);
-  }
-  return true;
+  return Whole(::write, fd, data, n);
 }
 
 // One line up to '\n', at most 200 bytes; false at the end of the input.
