@@ -25,6 +25,9 @@ class Registry : public RegistryBase {
   /// Adds item at the end; an item already listed keeps its place.
   void Add(T* item) {
     if (!item || index_.count(item)) return;
+    // Nobody may ask for items() for hours (headless, nothing draws): the holes are closed up
+    // here too, so the list never grows past twice the live items.
+    if (holes_ > 0 && holes_ * 2 >= items_.size()) Compact();
     spare_.Emplace(index_, item, items_.size());
     items_.push_back(item);
   }
@@ -46,6 +49,8 @@ class Registry : public RegistryBase {
   T* front() const { return items().empty() ? nullptr : items_.front(); }
   bool empty() const { return index_.empty(); }
   std::size_t size() const { return index_.size(); }
+  /// Room the list takes, holes not yet closed up included.
+  std::size_t slots() const { return items_.size(); }
 
  private:
   using Index = std::unordered_map<T*, std::size_t>;
