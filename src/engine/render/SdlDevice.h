@@ -95,7 +95,13 @@ class SdlDevice : public ScreenPainter {
 
   bool CreateRenderer(const RendererSettings& settings);
   void MakeCache(const RendererSettings& settings);
-  SDL_Texture* TextureFor(const std::string& source, float width, float height);
+  /// `opaque` (when given) says whether the texture may be copied without blending.
+  SDL_Texture* TextureFor(const std::string& source, float width, float height,
+                          bool* opaque = nullptr);
+  /// Blending only where it can change a pixel: opaque art at full alpha replaces what is under
+  /// it. Rotated copies on the software renderer, which rotate through a blit of their own, keep
+  /// blending.
+  static void SetBlend(SDL_Texture* texture, bool opaque, Uint8 alpha, bool rotated, bool software);
   SDL_FRect ToPixels(Rect referenceRect) const;
   void DrawScreenTriangles(SDL_Texture* texture, const ScreenVertex* vertices, int count);
   void PaceFrame(bool presented);
