@@ -35,6 +35,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 600;
 
 struct GameProcess {
   double now = 0;
@@ -146,6 +147,9 @@ struct Playing {
 
 void BM_GameFramePlaying(benchmark::State& state) {
   Playing play;
+  // Ten more seconds first: the pools (crash bursts, kept entries) fill while the first rows
+  // stream in, and steady play is what is timed and counted.
+  for (int i = 0; i < kWarmUpFrames; ++i) play.Frame();
   bench::AllocationMeter allocations;
   for (auto _ : state) play.Frame();
   allocations.Report(state);
