@@ -455,7 +455,11 @@ void SdlDevice::WaitForGpu() {
 
 void SdlDevice::EndFrame(bool capture) {
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // The old capture goes first: two full frames are never held at once. Offscreen, a frame
+  // not captured lets it go too, as ReadFrame answers for the newer one.
+  if (capture || !isWindow()) lastCapture_ = {};
   if (capture) lastCapture_ = ReadFrame();
+  captureIsLatest_ = capture;
   if (surface_) {
     SDL_RenderFlush(renderer_);
     return;

@@ -57,6 +57,8 @@ class SdlDevice : public ScreenPainter {
   /// the window shows it; straight alpha, opaque.
   Image ReadFrame();
   Image& lastCapture() { return lastCapture_; }
+  /// The last frame drawn was the one captured (offscreen, a frame drawn since lets it go).
+  bool captureIsLatest() const { return captureIsLatest_; }
   /// Reads one pixel back, which waits for everything drawn before it.
   void WaitForGpu();
 
@@ -92,6 +94,7 @@ class SdlDevice : public ScreenPainter {
   std::vector<SDL_Vertex> scratch_;
   std::vector<int> glowIndices_;
   Image lastCapture_;
+  bool captureIsLatest_ = false;
 
   bool CreateRenderer(const RendererSettings& settings);
   void MakeCache(const RendererSettings& settings);

@@ -94,6 +94,21 @@ TEST(OffscreenRenderer, DrawsSortedSpritesOverTheBackground) {
   }
 }
 
+TEST(OffscreenRenderer, AScreenshotIsTheNewestFrameWhetherOrNotItWasCaptured) {
+  OffscreenScene s(108, 192);
+  auto& square = s.Square("#ffffff", {0, 0}, 0);
+  square.color = {1, 0, 0, 1};
+  const std::string path = (std::filesystem::temp_directory_path() / "squid-shot.png").string();
+  s.renderer.RenderComplete();  // captured as it ends
+  ASSERT_TRUE(s.renderer.SaveScreenshot(path));
+  ExpectNear(At(engine::ReadPng(path), 54, 96), {255, 0, 0}, 0, "the captured frame");
+  square.color = {0, 1, 0, 1};
+  s.Frame();  // drawn, not captured
+  ExpectNear(At(s.renderer.ReadPixels(), 54, 96), {0, 255, 0}, 0, "a frame drawn after it");
+  ASSERT_TRUE(s.renderer.SaveScreenshot(path));
+  ExpectNear(At(engine::ReadPng(path), 54, 96), {0, 255, 0}, 0, "its screenshot");
+}
+
 TEST(OffscreenRenderer, ThemeLightsTintTheWorldButNotTheInterface) {
   OffscreenScene s;
   s.camera->backgroundColor = {0.5f, 0.5f, 0.5f, 1};
