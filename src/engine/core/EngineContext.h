@@ -4,11 +4,11 @@
 // the engine's own systems and tests that run frames need the whole of it.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/Assert.h"
@@ -98,11 +98,19 @@ class EngineContext {
   int buildDepth_ = 0;
   unsigned long long nextSequence_ = 1;
 
-  void* FindService(std::type_index type) const;
+  // Services and registries are found by a small number per type: comparing type_info costs a
+  // string comparison for every type that does not match, on every lookup.
+  static std::size_t NextTypeKey();
+  template <class T>
+  static std::size_t TypeKey() {
+    static const std::size_t key = NextTypeKey();
+    return key;
+  }
+  void* FindService(std::size_t type) const;
   /// Keeps the service; one that is a System joins the frame loop.
-  void StoreService(std::type_index type, std::shared_ptr<void> service, System* system);
-  RegistryBase* FindRegistry(std::type_index type) const;
-  RegistryBase& StoreRegistry(std::type_index type, std::unique_ptr<RegistryBase> registry);
+  void StoreService(std::size_t type, std::shared_ptr<void> service, System* system);
+  RegistryBase* FindRegistry(std::size_t type) const;
+  RegistryBase& StoreRegistry(std::size_t type, std::unique_ptr<RegistryBase> registry);
   void RegisterBehaviour(Behaviour& b);
   void RefreshBehaviour(Behaviour& b);
 };
@@ -113,18 +121,18 @@ T& EngineContext::AddService(std::unique_ptr<T> service) {
   ENGINE_ASSERT(!GetService<T>(), "ENGINE", "a second service of one type was added");
   System* system = nullptr;
   if constexpr (std::is_base_of_v<System, T>) system = &ref;
-  StoreService(std::type_index(typeid(T)), std::shared_ptr<void>(std::move(service)), system);
+  StoreService(TypeKey<T>(), std::shared_ptr<void>(std::move(service)), system);
   return ref;
 }
 
 template <class T>
 T* EngineContext::GetService() const {
-  return static_cast<T*>(FindService(std::type_index(typeid(T))));
+  return static_cast<T*>(FindService(TypeKey<T>()));
 }
 
 template <class T>
 Registry<T>& EngineContext::registry() {
-  const std::type_index type(typeid(T));
+  const std::size_t type = TypeKey<T>();
   if (RegistryBase* found = FindRegistry(type)) return static_cast<Registry<T>&>(*found);
   return static_cast<Registry<T>&>(StoreRegistry(type, std::make_unique<Registry<T>>()));
 }
