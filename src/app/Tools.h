@@ -22,6 +22,8 @@ int RunSoundsTool(const CommandLine& cl);
 int RunScreensTool(const CommandLine& cl);
 /// `squid scores`: prints the three leaderboards; returns the exit code.
 int RunScoresTool(const CommandLine& cl);
+/// `squid verify FILE [--score N] [--day D]`: 0 accepted, 3 refused, 2 malformed.
+int RunVerifyTool(const CommandLine& cl);
 /// The service the options choose: --offline, --service URL, or the embedded one in --cloud DIR
 /// (by default beside the profile folder).
 std::unique_ptr<services::OnlineService> MakeOnlineService(const CommandLine& cl,

@@ -113,6 +113,30 @@ void WarnNoWorld(const char* what) {
                               "Add a PhysicsWorld service to the engine before the scene.");
 }
 
+void PhysicsWorld::EndOfFrame() {
+  Impl& i = *impl_;
+  if (!i.used && i.world->GetBodyCount() > 1) i.used = true;
+  if (i.used && i.world->GetBodyCount() <= 1 && i.bodies.items().empty() &&
+      i.colliders.items().empty() && i.joints.items().empty())
+    i.Renew();
+}
+
+void PhysicsWorld::Impl::Renew() {
+  const b2Vec2 g = world->GetGravity();
+  const bool sleep = world->GetAllowSleeping();
+  world->SetContactListener(nullptr);
+  world->SetContactFilter(nullptr);
+  world->SetDestructionListener(nullptr);
+  world = std::make_unique<b2World>(g);
+  world->SetContactListener(&tracker);
+  world->SetContactFilter(&tracker);
+  world->SetDestructionListener(&tracker);
+  world->SetAllowSleeping(sleep);
+  b2BodyDef def;
+  ground = world->CreateBody(&def);
+  used = false;
+}
+
 void PhysicsWorld::FixedStep(float dt) {
   impl_->SyncBeforeStep(dt);
   impl_->stepping = true;

@@ -26,6 +26,10 @@ struct PhysicsWorld::Impl {
   /// A static body at the origin; joints with no connected body attach to it.
   b2Body* ground = nullptr;
   bool stepping = false;
+  /// Whether Box2D has held a body of a component since it was made.
+  bool used = false;
+  /// Replaces Box2D's world with a new one of the same settings; only while nothing uses it.
+  void Renew();
   // Adding and removing are O(1), so destroying thousands of bodies in a frame stays linear.
   Registry<Rigidbody2D> bodies;
   Registry<Collider2D> colliders;
