@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -90,7 +91,8 @@ TEST(Replay, MalformedLinesSayWhatIsWrong) {
 }
 
 TEST(Replay, LoadNamesTheFileAndLineAndRefusesFramesGoingBack) {
-  const auto path = std::filesystem::temp_directory_path() / "squid-replay-test.txt";
+  const auto path = std::filesystem::temp_directory_path() /
+                    (std::to_string(::getpid()) + "-squid-replay-test.txt");
   {
     std::ofstream f(path);
     f << "# recorded\n0 dt 0.0166\n0 down 540 960\n\n5 up\n2 dt 0.1\n";
@@ -109,7 +111,8 @@ TEST(Replay, LoadNamesTheFileAndLineAndRefusesFramesGoingBack) {
 }
 
 TEST(Replay, LoadReadsOnlyRegularFilesOfBoundedSize) {
-  const auto dir = std::filesystem::temp_directory_path() / "squid-replay-kinds";
+  const auto dir =
+      std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-squid-replay-kinds");
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const auto fifo = dir / "fifo";
@@ -162,7 +165,8 @@ struct Seen {
 
 TEST(Replay, AWindowedRecordingHoldsEveryInputTheGameActsOnAndReplaysToTheSame) {
   SDL_InitSubSystem(SDL_INIT_EVENTS);
-  const auto path = std::filesystem::temp_directory_path() / "squid-replay-window.txt";
+  const auto path = std::filesystem::temp_directory_path() /
+                    (std::to_string(::getpid()) + "-squid-replay-window.txt");
   std::vector<std::string> live;
   {
     Seen a;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -21,7 +22,9 @@ using worldtooltest::RunTool;
 using worldtooltest::ToolResult;
 
 std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("squid_world_png_" + name)).string();
+  return (std::filesystem::temp_directory_path() /
+          (std::to_string(::getpid()) + "-squid_world_png_" + name))
+      .string();
 }
 
 // The cell at picture column c (from the left) whose top edge is at pixel row top.

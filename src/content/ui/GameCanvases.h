@@ -1,6 +1,7 @@
 // The canvases of the "Game" scene, laid out in reference pixels and wired into the run
-// controller as an editor would: the in-run canvas with its gradients and the best-distance
-// label, the front end, the tutorial, the loading frame, game over and the next-run pause.
+// controller as an editor would, each in a file of its own: the in-run canvas with its gradients
+// and the best-distance label, the front end, the tutorial, the loading frame, game over, the
+// next-run pause, the menus, the shop and the services' screens.
 #pragma once
 
 #include <vector>
@@ -16,6 +17,8 @@ class Scene;
 namespace ui {
 class Button;
 class Canvas;
+class Image;
+class Slider;
 }  // namespace ui
 }  // namespace engine
 class Game;
@@ -57,6 +60,11 @@ void Bind(engine::ui::Button& control, ButtonManager& buttons, ButtonManager::Re
 /// The same for the relays that take a number (a skin, an upgrade entry).
 void Bind(engine::ui::Button& control, ButtonManager& buttons, ButtonManager::IndexRelay relay,
           int argument);
+
+/// The badges at both ends of a sector bar of barSize, and the bar's skin icon riding on its
+/// value (stored in skinIcon).
+void AddSectorDecor(GameUi& ui, engine::ui::Slider& bar, engine::ui::Image*& skinIcon,
+                    engine::Vector2 barSize);
 
 /// gameCanvas with the counters, the bars, the messages, the red and yellow gradients and the
 /// best-distance label (Game.highScoreLabel_inGame).

@@ -246,10 +246,7 @@ void BuildServiceCanvases(GameUi& ui) {
   }
   view.boardTitle = &Label(*b.panel, "Board Title", kBoardTitles[0], kTop, {0, -290}, {760, 80},
                            {.size = 50, .color = kLime, .outline = false});
-  ui::Image& well =
-      Picture(*b.panel, "Well", Art("ui/panel_inset.svg", {128, 128}), kTop, {0, -350}, {780, 760});
-  well.type = ui::ImageType::Sliced;
-  well.border = {32, 32, 32, 32};
+  ui::Image& well = Well(*b.panel, "Well", kTop, {0, -350}, {780, 760});
   const LabelStyle rows{.size = 40, .color = kSoftWhite, .bold = false, .outline = false};
   LabelStyle left = rows, right = rows;
   left.alignment = ui::TextAnchor::UpperLeft;
@@ -299,10 +296,7 @@ void BuildServiceCanvases(GameUi& ui) {
   view.name = n.canvas;
   view.nameHint = &Label(*n.panel, "Name Hint", "", kTop, {0, -180}, {760, 80},
                          {.size = 40, .color = kSoftWhite, .bold = false, .outline = false});
-  ui::Image& box = Picture(*n.panel, "Name Field", Art("ui/panel_inset.svg", {128, 128}), kTop,
-                           {0, -300}, {720, 130});
-  box.type = ui::ImageType::Sliced;
-  box.border = {32, 32, 32, 32};
+  ui::Image& box = Well(*n.panel, "Name Field", kTop, {0, -300}, {720, 130});
   ui::TextField& field = box.gameObject().AddComponent<ui::TextField>();
   field.targetGraphic = &box;
   field.characterLimit = service::GameService::kMaxDisplayNameChars;

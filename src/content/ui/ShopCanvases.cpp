@@ -33,15 +33,6 @@ Vector2 FromTop(float x, float yFromTop) {
   return {x, kScreenHalfHeight - yFromTop};
 }
 
-engine::ui::Image& Well(engine::Transform& parent, const char* name, Vector2 anchor,
-                        Vector2 position, Vector2 size) {
-  engine::ui::Image& image =
-      Picture(parent, name, Art("ui/panel_inset.svg", {128, 128}), anchor, position, size);
-  image.type = engine::ui::ImageType::Sliced;
-  image.border = {32, 32, 32, 32};
-  return image;
-}
-
 // The page shown now, drawn like a primary button but not one.
 void CurrentTab(engine::Transform& t, const char* label, Vector2 at) {
   engine::ui::Image& face = Picture(t, std::string(label) + " Tab",
@@ -142,6 +133,13 @@ engine::ui::Button& TryAgain(GameUi& ui, engine::Transform& t, const char* name)
 }
 
 }  // namespace
+
+std::vector<engine::SpritePtr> SkinIcons(float size) {
+  std::vector<engine::SpritePtr> out;
+  for (const auto& skin : upgrade_catalogue::kSkins)
+    out.push_back(Art("ui/skins/icon_" + std::string(skin.id) + ".svg", {size, size}));
+  return out;
+}
 
 std::vector<engine::SpritePtr> UpgradeIcons() {
   std::vector<engine::SpritePtr> out;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiFactory.h"
 
@@ -147,6 +148,63 @@ engine::ui::Image& Panel(engine::Transform& parent, const std::string& name, con
   image.type = engine::ui::ImageType::Sliced;
   image.border = {48, 48, 48, 48};
   return image;
+}
+
+engine::ui::Image& Well(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                        engine::Vector2 position, engine::Vector2 size) {
+  engine::ui::Image& image =
+      Picture(parent, name, Art("ui/panel_inset.svg", {128, 128}), anchor, position, size);
+  image.type = engine::ui::ImageType::Sliced;
+  image.border = {32, 32, 32, 32};
+  return image;
+}
+
+engine::ui::Image& FullScreen(engine::Transform& parent, const std::string& name,
+                              const std::string& art) {
+  engine::ui::Image& image =
+      Picture(parent, name, Art(art, {1080, 1920}), kCentre, {}, {1080, 1920});
+  image.GetComponent<engine::ui::RectTransform>()->Stretch();
+  return image;
+}
+
+void Shade(engine::Transform& parent, const std::string& name, bool top, float height,
+           float alpha) {
+  engine::ui::Image& shade = Picture(parent, name, Art("ui/gradient_bottom.svg", {64, 256}),
+                                     top ? kTop : kBottom, {}, {1080, height});
+  auto* rect = shade.GetComponent<engine::ui::RectTransform>();
+  rect->pivot = kCentre;
+  rect->anchoredPosition = {0, top ? -height / 2 : height / 2};
+  if (top) shade.transform().SetLocalScale({1, -1, 1});
+  shade.color = {kInk.r, kInk.g, kInk.b, alpha};
+}
+
+std::shared_ptr<engine::AnimatorController> Looping(const std::string& state,
+                                                    std::shared_ptr<engine::AnimationClip> clip) {
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->AddState(state, std::move(clip));
+  c->defaultState = state;
+  return c;
+}
+
+std::shared_ptr<engine::AnimatorController> EntryController(
+    std::shared_ptr<engine::AnimationClip> entry, bool byTrigger) {
+  auto c = std::make_shared<engine::AnimatorController>();
+  if (byTrigger) {
+    c->AddTrigger("PlayAnimation");
+  } else {
+    c->AddBool("PlayAnimation");
+  }
+  c->AddState("Idle", nullptr);
+  c->AddState("Enter", std::move(entry));
+  c->AddState("Shown", nullptr);
+  c->defaultState = "Idle";
+  c->AddTransition("Idle", "Enter", {{"PlayAnimation", true}});
+  if (byTrigger) {
+    c->AddTransition("Enter", "Shown", {}, 1);
+  } else {
+    c->AddTransition("Enter", "Shown", {{"PlayAnimation", false}});
+  }
+  return c;
 }
 
 engine::ui::Button& PillButton(engine::Transform& parent, const std::string& name,

@@ -2,6 +2,7 @@
 // builders for outlined labels, pictures and buttons laid out in reference pixels.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
+class AnimationClip;
+class AnimatorController;
 class Transform;
-}
+}  // namespace engine
 
 namespace content::ui_kit {
 
@@ -71,6 +74,22 @@ engine::ui::Image& Cover(engine::Transform& parent, const std::string& name, eng
 /// A 9-sliced panel.
 engine::ui::Image& Panel(engine::Transform& parent, const std::string& name, const std::string& art,
                          engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
+/// A sunken 9-sliced area on a panel, behind a value or a detail text.
+engine::ui::Image& Well(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                        engine::Vector2 position, engine::Vector2 size);
+/// Screen-sized art stretched over the whole parent (backdrops, glows).
+engine::ui::Image& FullScreen(engine::Transform& parent, const std::string& name,
+                              const std::string& art);
+/// A soft dark band fading away from the top or the bottom edge of a screen-wide parent.
+void Shade(engine::Transform& parent, const std::string& name, bool top, float height, float alpha);
+
+/// A controller that plays one clip in `state` for ever.
+std::shared_ptr<engine::AnimatorController> Looping(const std::string& state,
+                                                    std::shared_ptr<engine::AnimationClip> clip);
+/// Idle until "PlayAnimation" (a trigger, or a bool held true), then the entry clip; what the
+/// clip leaves stays.
+std::shared_ptr<engine::AnimatorController> EntryController(
+    std::shared_ptr<engine::AnimationClip> entry, bool byTrigger);
 
 enum class ButtonKind { Primary, Secondary };
 /// The outline that shows the keys' and the gamepad's selection, shown only while the control

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -10,7 +11,7 @@
 namespace {
 
 std::string WriteTemp(const std::string& name, const std::string& text) {
-  auto path = std::filesystem::temp_directory_path() / name;
+  auto path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
   std::ofstream(path) << text;
   return path.string();
 }
@@ -43,7 +44,9 @@ TEST(Image, PngRoundTripAndBlending) {
   a.Blit(b, 3, 3);  // clipped to one pixel
   EXPECT_NEAR(static_cast<int>(a.At(3, 3) & 255), 128, 2);
   EXPECT_EQ(a.At(2, 2), 0xff000000u);
-  const auto path = (std::filesystem::temp_directory_path() / "squid-img.png").string();
+  const auto path =
+      (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-squid-img.png"))
+          .string();
   ASSERT_TRUE(engine::WritePng(a, path));
   engine::Image back = engine::ReadPng(path);
   ASSERT_EQ(back.width, 4);

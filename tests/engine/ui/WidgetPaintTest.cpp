@@ -1,6 +1,7 @@
 // What the widgets put on screen, read back from the offscreen software renderer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -154,7 +155,8 @@ TEST(ImageFill, HorizontalVerticalAndRadialFillsShowTheirShare) {
 
 TEST(ImageSliced, CornersKeepTheirSizeWhileTheMiddleStretches) {
   // Art 96 x 96: a red frame 24 wide around a green middle.
-  const auto path = std::filesystem::temp_directory_path() / "squid-ui-frame.svg";
+  const auto path =
+      std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-squid-ui-frame.svg");
   std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 96 96">)"
                       << R"(<rect width="96" height="96" fill="#ff0000"/>)"
                       << R"(<rect x="24" y="24" width="48" height="48" fill="#00ff00"/></svg>)";

@@ -1,9 +1,10 @@
-#include "content/scenes/FlowScenes.h"
-
+// The intro "Comic": five panels with their captions, Next and Escape!, the click and the
+// explosion.
 #include <array>
 #include <string>
 
 #include "content/audio/Sounds.h"
+#include "content/scenes/FlowScenes.h"
 #include "content/scenes/GameScene.h"
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioMixer.h"
@@ -11,13 +12,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiFactory.h"
-#include "run/ButtonManager.h"
 #include "run/ComicManager.h"
-#include "run/Frontend.h"
-#include "run/LoadingManager.h"
 
 namespace content {
 namespace {
@@ -35,22 +31,6 @@ constexpr std::array<const char*, 5> kCaptions = {
 // The second panel's squid waits at the bottom of the water.
 constexpr std::size_t kCaptionAtTop = 1;
 
-engine::ui::Canvas& Screen(engine::Scene& scene, const char* name) {
-  engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
-  cameraObject.transform().SetPosition({0, 0, -10});
-  cameraObject.AddComponent<engine::Camera>().backgroundColor = kInk;
-  engine::GameObject& o = scene.CreateObject(name);
-  o.AddComponent<engine::ui::RectTransform>().Stretch();
-  return o.AddComponent<engine::ui::Canvas>();
-}
-
-engine::ui::Image& FullScreen(engine::Transform& parent, const char* name, const std::string& art) {
-  engine::ui::Image& image =
-      Picture(parent, name, Art(art, {1080, 1920}), kCentre, {}, {1080, 1920});
-  image.GetComponent<engine::ui::RectTransform>()->Stretch();
-  return image;
-}
-
 engine::AudioMixer* EffectsMixer(engine::Engine& engine) {
   auto* audio = engine.GetService<engine::AudioSystem>();
   return audio ? &SoundEffectsMixer(*audio) : nullptr;
@@ -65,33 +45,11 @@ engine::AudioSource& EffectSource(engine::GameObject& o, Sound sound) {
   return source;
 }
 
-// The caption and bar of a screen that loads the next scene, with the manager that fills it.
-void AddLoadingBar(engine::ui::Canvas& canvas) {
-  engine::Transform& t = canvas.transform();
-  Label(t, "Loading Text", "Loading", kBottom, {0, 250}, {800, 70}, {.size = 52});
-  engine::ui::Slider& bar = Bar(t, "Loading Bar",
-                                {.track = "ui/loading_track.svg",
-                                 .fill = "ui/loading_fill.svg",
-                                 .trackSize = {640, 48},
-                                 .slice = 24},
-                                "Loading Fill Area", kCyan, kBottom, {0, 170});
-  bar.SetValue(0);
-  canvas.gameObject().AddComponent<LoadingManager>().loadingBar = &bar;
-}
-
 }  // namespace
-
-void BuildLoading(engine::Scene& scene) {
-  AddLoader(scene);
-  engine::ui::Canvas& canvas = Screen(scene, "LoadingCanvas");
-  engine::Transform& t = canvas.transform();
-  FullScreen(t, "Loading Picture", "ui/loading_bg.svg");
-  AddLoadingBar(canvas);
-}
 
 void BuildComic(engine::Scene& scene) {
   AddLoader(scene);
-  engine::ui::Canvas& canvas = Screen(scene, "ComicCanvas");
+  engine::ui::Canvas& canvas = ScreenCanvas(scene, "ComicCanvas");
   engine::Transform& t = canvas.transform();
   ComicManager& comic = canvas.gameObject().AddComponent<ComicManager>();
   EffectSource(canvas.gameObject(), Sound::click);
@@ -127,19 +85,6 @@ void BuildComic(engine::Scene& scene) {
   comic.escapeButton->onClick.AddListener([&comic] { comic.ComicFinished(); });
   engine::GameObject& boom = scene.CreateObject("Explosion");
   comic.explosion = &EffectSource(boom, Sound::explosion);
-}
-
-void BuildFrontend(engine::Scene& scene) {
-  // The way home: the player's name over the loading picture while the game scene loads, which
-  // then opens on its title screen, the one the game starts on.
-  AddLoader(scene);
-  engine::ui::Canvas& canvas = Screen(scene, "FrontendCanvas");
-  engine::Transform& t = canvas.transform();
-  FullScreen(t, "Backdrop", "ui/loading_bg.svg");
-  Label(t, "Name Caption", "Playing as", kTop, {0, -660}, {900, 56}, {.size = 40, .color = kCyan});
-  engine::ui::Text& name = Label(t, "Player Name", "", kTop, {0, -720}, {960, 80}, {.size = 60});
-  canvas.gameObject().AddComponent<Frontend>().debugText = &name.gameObject();
-  AddLoadingBar(canvas);
 }
 
 }  // namespace content

@@ -1,60 +1,24 @@
-// The canvases that end a run: the game-over screen and the pause after the sea.
+// The game-over screen: the distances, the next sector's bar, Play again, the shop and home.
 #include <memory>
-#include <string>
 
 #include "content/ui/GameCanvases.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "run/ButtonManager.h"
 #include "run/Game.h"
 #include "run/GameOverAnimation.h"
-#include "run/SectorBadges.h"
 
 namespace content {
 namespace {
 
 using namespace ui_kit;
-using engine::Vector2;
 
 constexpr float kGameOverDim = 0.62f;
-constexpr float kNextRunDim = 0.45f;
 constexpr engine::Color kSoftWhite{0.85f, 0.82f, 0.96f, 1};
-
-engine::ui::Image& Well(engine::Transform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
-  engine::ui::Image& image =
-      Picture(parent, "Well", Art("ui/panel_inset.svg", {128, 128}), anchor, position, size);
-  image.type = engine::ui::ImageType::Sliced;
-  image.border = {32, 32, 32, 32};
-  return image;
-}
-
-// Idle until asked, then the entry clip; what the clip leaves stays.
-std::shared_ptr<engine::AnimatorController> EntryController(
-    std::shared_ptr<engine::AnimationClip> entry, bool byTrigger) {
-  auto c = std::make_shared<engine::AnimatorController>();
-  if (byTrigger) {
-    c->AddTrigger("PlayAnimation");
-  } else {
-    c->AddBool("PlayAnimation");
-  }
-  c->AddState("Idle", nullptr);
-  c->AddState("Enter", std::move(entry));
-  c->AddState("Shown", nullptr);
-  c->defaultState = "Idle";
-  c->AddTransition("Idle", "Enter", {{"PlayAnimation", true}});
-  if (byTrigger) {
-    c->AddTransition("Enter", "Shown", {}, 1);
-  } else {
-    c->AddTransition("Enter", "Shown", {{"PlayAnimation", false}});
-  }
-  return c;
-}
 
 }  // namespace
 
@@ -81,7 +45,7 @@ void BuildGameOverCanvas(GameUi& ui) {
 
   Label(p, "Distance Caption", "Distance", kTop, {0, -180}, {760, 50},
         {.size = 36, .color = kCyan, .outline = false});
-  Well(p, kTop, {0, -236}, {760, 150});
+  Well(p, "Well", kTop, {0, -236}, {760, 150});
   g.ui_DistanceText = &Label(p, "Distance", "0", kTop, {0, -246}, {760, 130}, {.size = 104});
   g.ui_HighScoreLabel = &Label(p, "Best Caption", "Best", kTop, {-150, -412}, {240, 60},
                                {.size = 40,
@@ -109,23 +73,7 @@ void BuildGameOverCanvas(GameUi& ui) {
                                  .slice = 16},
                                 "Game Over Fill Area", kLime, kBottom, {0, 24});
   g.gameOverSectorSlider = &bar;
-  {
-    auto& badges = bar.gameObject().AddComponent<SectorBadges>();
-    badges.tileManager = ui.tileManager;
-    badges.badges = {Art("ui/sector_city.svg", {88, 88}), Art("ui/sector_wastes.svg", {88, 88}),
-                     Art("ui/sector_utopia.svg", {88, 88}), Art("ui/sector_sea.svg", {88, 88})};
-    badges.current =
-        &Picture(bar.transform(), "Sector Badge", badges.badges[0], kCentre, {-304, 0}, {88, 88});
-    badges.next = &Picture(bar.transform(), "Next Sector Badge", badges.badges[1], kCentre,
-                           {304, 0}, {88, 88});
-    // Clear of the end badges, as on the in-run bar.
-    engine::ui::RectTransform& slide = engine::ui::MakeRect(bar.transform(), "Handle Slide Area");
-    slide.Stretch(kSkinIconInset, 0, kSkinIconInset, 0);
-    g.gameOverSectorDistanceIcon =
-        &Picture(slide.transform(), "Skin Icon", SkinIcons().front(), kCentre, {}, {68, 68});
-    g.gameOverSectorDistanceIcon->GetComponent<engine::ui::RectTransform>()->sizeDelta = {68, 20};
-    bar.handleRect = g.gameOverSectorDistanceIcon->GetComponent<engine::ui::RectTransform>();
-  }
+  AddSectorDecor(ui, bar, g.gameOverSectorDistanceIcon, {528, 48});
 
   engine::ui::Button& again = PillButton(p, "Restart Button", "Play again", ButtonKind::Primary,
                                          kTop, {0, -680}, {560, 187});
@@ -153,42 +101,6 @@ void BuildGameOverCanvas(GameUi& ui) {
   animator.controller = EntryController(entry, false);
   animator.updateMode = engine::AnimatorUpdateMode::UnscaledTime;
   canvas.gameObject().AddComponent<GameOverAnimation>().game = &g.gameObject();
-}
-
-void BuildNextRunCanvas(GameUi& ui) {
-  Game& g = ui.game;
-  ButtonManager& bm = ui.buttons;
-  engine::ui::Canvas& canvas = MakeCanvas(ui, "NextRunCanvas", kNextRunCanvasOrder);
-  engine::Transform& t = canvas.transform();
-  g.nextRunCanvas = &canvas;
-
-  Cover(t, "Dim", {0.02f, 0.05f, 0.12f, 0});
-  engine::ui::RectTransform& content = engine::ui::MakeRect(t, "Content");
-  content.Stretch();
-  content.anchoredPosition = {0, -1500};
-  engine::Transform& c = content.transform();
-  engine::ui::Image& panel = Panel(c, "Panel", "ui/panel_light.svg", kTop, {0, -560}, {900, 900});
-  engine::Transform& p = panel.transform();
-  Picture(c, "Header", Art("ui/nextrun_header.svg", {1000, 312}), kTop, {0, -380}, {1000, 312});
-
-  Label(p, "Title", "You reached the sea!", kTop, {0, -200}, {840, 84},
-        {.size = 62, .color = kPanelInk, .outline = false});
-  Label(p, "Carry Over", "Your distance, coins and shakedown carry on into the next run.", kTop,
-        {0, -300}, {760, 120}, {.size = 38, .color = kPanelInk, .bold = false, .outline = false});
-  engine::ui::Button& next = PillButton(p, "Continue Button", "Continue", ButtonKind::Primary, kTop,
-                                        {0, -450}, {560, 187});
-  Bind(next, bm, &ButtonManager::StartNextRun);
-  engine::ui::Button& end = RoundButton(p, "End Button", "close", kTop, {0, -680}, 110);
-  Bind(end, bm, &ButtonManager::ForceGameOver);
-  Label(p, "End Caption", "End the game", kTop, {0, -800}, {500, 50},
-        {.size = 32, .color = kPanelInk, .bold = false, .outline = false});
-
-  auto entry = std::make_shared<engine::AnimationClip>("NextRunEnter");
-  entry->AddAlpha("Dim", {{0, 0}, {0.5f, kNextRunDim}});
-  entry->AddPosition("Content", {{0, {0, -1500}}, {0.8f, {0, 0}}}, engine::Ease::OutBack);
-  auto& animator = canvas.gameObject().AddComponent<engine::Animator>();
-  animator.controller = EntryController(entry, true);
-  animator.updateMode = engine::AnimatorUpdateMode::UnscaledTime;
 }
 
 }  // namespace content
