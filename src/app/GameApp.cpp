@@ -269,6 +269,8 @@ int RunGame(const CommandLine& cl) {
     options.waitForLoads = !window || player || recorder;
     engine::Input& input = BuildGameEngine(engine, systems, std::move(renderer), options);
     engine::Renderer& view = *engine.GetService<engine::Renderer>();
+    // A second game on the profile keeps nothing there, ghosts included.
+    if (!engine::PlayerPrefs::FilePath().empty()) ServeGhosts(engine, systems, profile);
     // A replay's fingers come from its file; closing the window still ends it.
     input.SetDevicesIgnored(player != nullptr);
     std::unique_ptr<ReportClock> reportClock;

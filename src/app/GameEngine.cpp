@@ -6,6 +6,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ViewportMapping.h"
+#include "progression/GameManager.h"
+#include "progression/GhostStore.h"
 #include "samples/Samples.h"
 
 namespace app {
@@ -42,6 +44,46 @@ engine::Input& BuildGameEngine(engine::Engine& engine, GameSystems& systems,
   content::RegisterScenes(engine.scenes());
   content::RegisterSamples(engine.scenes());
   return input;
+}
+
+bool PutGhost(const std::string& profileDir, const RunRecording& recording, bool raceThis) {
+  return GhostStore::Put(profileDir, recording.world, recording.score, recording.ToText(),
+                         raceThis);
+}
+
+std::optional<GhostTrack> LoadGhost(const std::string& profileDir, std::uint64_t world) {
+  const std::optional<std::string> text = GhostStore::Get(profileDir, world);
+  if (!text) return std::nullopt;
+  RunRecording r;
+  std::string error;
+  if (!RunRecording::Parse(*text, r, error) || r.world != world || r.track.empty()) {
+    GhostStore::SetAside(profileDir, world, error.empty() ? "not this world's game" : error);
+    return std::nullopt;
+  }
+  return TrackOf(r);
+}
+
+GhostTrack TrackOf(const RunRecording& r) {
+  // Frames from the recorded game's play start, where its track begins.
+  GhostTrack track;
+  track.score = r.score;
+  track.points.reserve(r.track.size());
+  const std::int64_t start = r.track.empty() ? 0 : r.track.front().frame;
+  for (const TrackPoint& p : r.track) track.points.push_back({p.frame - start, p.position});
+  return track;
+}
+
+void ServeGhosts(engine::Engine& engine, GameSystems& systems, const std::string& profileDir) {
+  GameWatcher* watcher = engine.GetService<GameWatcher>();
+  if (!watcher || profileDir.empty()) return;
+  systems.recorder.onFinished = [profileDir](const RunRecording& r) {
+    PutGhost(profileDir, r, false);
+  };
+  watcher->ghostFor = [profileDir](std::uint64_t world) -> std::optional<GhostTrack> {
+    const GameManager* gm = GameManager::instance;
+    if (gm && gm->LoadGhostRuns() == 0) return std::nullopt;
+    return LoadGhost(profileDir, world);
+  };
 }
 
 }  // namespace app

@@ -5,11 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/RunRecorder.h"
 #include "engine/core/System.h"
 #include "engine/input/Input.h"
+#include "run/GameWatcher.h"
 #include "services/OnlineService.h"
 
 namespace engine {
@@ -52,5 +55,16 @@ struct GameEngineOptions {
 engine::Input& BuildGameEngine(engine::Engine& engine, GameSystems& systems,
                                std::unique_ptr<engine::Renderer> renderer,
                                const GameEngineOptions& options);
+
+/// Keeps each finished game as its world's ghost in the profile (when it is the best there) and
+/// hands the game the ghost of the world it plays, while the "Ghost" setting is on.
+void ServeGhosts(engine::Engine& engine, GameSystems& systems, const std::string& profileDir);
+/// Keeps a recording made elsewhere (the day's top run, downloaded) as its world's ghost; with
+/// raceThis it replaces the one kept whatever their scores. False when it could not be kept.
+bool PutGhost(const std::string& profileDir, const RunRecording& recording, bool raceThis);
+/// A recording's track as its ghost climbs it: frames from its play start.
+GhostTrack TrackOf(const RunRecording& r);
+/// The ghost track of a world from the profile; an unreadable file is set aside (one log line).
+std::optional<GhostTrack> LoadGhost(const std::string& profileDir, std::uint64_t world);
 
 }  // namespace app

@@ -54,6 +54,11 @@ void RunRecorder::Attach(engine::Engine& engine) {
   engine_ = &engine;
   watcher_ = &engine.AddService(std::make_unique<GameWatcher>());
   watcher_->gameOver = [this](float distance) { Finish(distance); };
+  watcher_->saveReplaced = [this] {
+    if (!recording_) return;
+    engine::Log::Info("RECORD", "the cloud save arrived during a game; that game has no recording");
+    Drop();
+  };
   engine.scenes().SetActivationListener([this](const std::string& s) { SceneChanging(s); });
 }
 

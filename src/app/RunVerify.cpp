@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/GameEngine.h"
+#include "app/RunPlayback.h"
 #include "app/RunRecording.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ViewportMapping.h"
 #include "progression/GameManager.h"
 #include "services/OnlineService.h"
 #include "world/DailyWorld.h"
@@ -95,9 +97,10 @@ class OfflineWhile {
   services::OnlineService* saved_;
 };
 
-// Plays the game; the replayed game's own recording, or nullopt when it was not over in time.
-std::optional<RunRecording> PlayAgain(const RunRecording& r, const std::string& profile,
-                                      std::int64_t& framesPlayed) {
+}  // namespace
+
+std::optional<RunRecording> PlayRecording(const RunRecording& r, const std::string& profile,
+                                          const PlaybackHooks& hooks, std::int64_t& framesPlayed) {
   engine::PlayerPrefs::Open(profile);
   std::optional<RunRecording> replayed;
   {
@@ -105,13 +108,19 @@ std::optional<RunRecording> PlayAgain(const RunRecording& r, const std::string& 
     RecordingPlayer player(r, systems.recorder);
     engine::Engine engine(systems.recorder.Wrap(player.Clock()));
     engine::RendererSettings settings;
-    settings.backend = engine::RenderBackend::Null;
+    settings.backend = hooks.drawn ? engine::RenderBackend::Offscreen : engine::RenderBackend::Null;
+    if (hooks.drawn) {
+      settings.driver = "opengl";
+      settings.width = static_cast<int>(engine::kReferenceWidth);
+      settings.height = static_cast<int>(engine::kReferenceHeight);
+    }
     GameEngineOptions options;
     options.inputSources.push_back(&player);
     options.sounds = false;  // nothing the game decides waits on a sound
     options.soundDevice = false;
     engine::Input& input =
         BuildGameEngine(engine, systems, std::make_unique<engine::Renderer>(settings), options);
+    if (hooks.ghostFor) engine.GetService<GameWatcher>()->ghostFor = hooks.ghostFor;
     input.SetDevicesIgnored(true);
     engine.scenes().Register(kStartScene, [](engine::Scene&) {});
     engine.scenes().LoadImmediately(kStartScene);
@@ -126,14 +135,18 @@ std::optional<RunRecording> PlayAgain(const RunRecording& r, const std::string& 
     engine.scenes().LoadScene("Game");
     engine.RunFrame();  // the game's first load at its end
     const std::int64_t limit = r.frames + kFrameMargin;
-    while (!systems.recorder.LastFinished() && player.frame() < limit && !engine.quitRequested())
+    while (!systems.recorder.LastFinished() && player.frame() < limit && !engine.quitRequested()) {
       engine.RunFrame();
+      if (hooks.afterFrame) hooks.afterFrame(engine);
+    }
     framesPlayed = player.frame() + 1;
     if (const RunRecording* done = systems.recorder.LastFinished()) replayed = *done;
   }
   engine::PlayerPrefs::Close();
   return replayed;
 }
+
+namespace {
 
 // The first frame where the replayed track leaves the recorded one, or -1.
 std::int64_t TrackDivergence(const std::vector<TrackPoint>& a, const std::vector<TrackPoint>& b) {
@@ -188,7 +201,7 @@ VerifyOutcome VerifyRecording(std::string_view recordingText, std::int64_t claim
   if (profile.path().empty()) return {V::NotReached, 0, "no temporary profile could be made"};
   OfflineWhile offline;
   std::int64_t played = 0;
-  const std::optional<RunRecording> replayed = PlayAgain(r, profile.path(), played);
+  const std::optional<RunRecording> replayed = PlayRecording(r, profile.path(), {}, played);
   if (!replayed)
     return {V::NotReached, 0,
             "the game was not over after " + std::to_string(played) + " frames (recorded " +

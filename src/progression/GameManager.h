@@ -140,6 +140,9 @@ class GameManager : public engine::Behaviour {
   void SetMusic(bool value);
   int LoadSoundEffects() const;
   void SetSoundEffects(bool value);
+  /// Whether the best game of a world climbs beside the player as a ghost (1, the default).
+  int LoadGhostRuns() const;
+  void SetGhostRuns(bool value);
   int LoadGamesPlayed() const;
   /// Adds 1 and sends the "gamesPlayed" analytics event.
   void IncreaseGamesPlayed();

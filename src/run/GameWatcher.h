@@ -37,6 +37,9 @@ class GameWatcher {
  public:
   /// Game calls this once per game, at its game over, before any leaderboard is told.
   std::function<void(float distance)> gameOver;
+  /// The cloud save replaced the player's data (whatever game is in play started from other
+  /// data).
+  std::function<void()> saveReplaced;
   /// The ghost to race in a world, if the player has one and ghosts are on.
   std::function<std::optional<GhostTrack>(std::uint64_t worldSeed)> ghostFor;
   /// The last game that ended on this engine with its recording; empty before the first (or

@@ -5,9 +5,17 @@
 #include <algorithm>
 
 #include "ProgramTestSupport.h"
+#include "app/GameEngine.h"
+#include "app/RunPlayback.h"
 #include "app/RunRecording.h"
 #include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "run/Ghost.h"
+#include "world/DailyWorld.h"
 
 namespace {
 
@@ -131,6 +139,64 @@ TEST_F(RunVerify, TheCommandSaysTheVerdictInItsExitCode) {
   EXPECT_EQ(accepted.out.rfind("Accepted", 0), 0u) << accepted.out;
   EXPECT_EQ(Squid("verify " + good.string() + " --score 999999").code, 3);
   EXPECT_EQ(Squid("verify " + high.string()).code, 2);
+}
+
+// A replayed game racing its own ghost: the ghost is where the squid is on every frame of play,
+// and the game with a ghost is the game without one.
+TEST_F(RunVerify, TheGhostOfAGameClimbsItsTrackAndTouchesNothing) {
+  const RunRecording r = Genuine();
+  app::PlaybackHooks hooks;
+  hooks.ghostFor = [&](std::uint64_t world) -> std::optional<GhostTrack> {
+    if (world != r.world) return std::nullopt;
+    return app::TrackOf(r);
+  };
+  int compared = 0, apart = 0;
+  bool bodiless = true;
+  hooks.afterFrame = [&](engine::Engine& engine) {
+    engine::GameObject* object = engine.Find("Ghost");
+    const Ghost* ghost = object ? object->GetComponent<Ghost>() : nullptr;
+    engine::GameObject* squid = engine.Find("PlayerBall");
+    if (!ghost || !squid || !ghost->racing()) return;
+    bodiless &= !object->GetComponent<engine::Rigidbody2D>() &&
+                !object->GetComponentInChildren<engine::Collider2D>(true);
+    const engine::Vector3 g = object->transform().position(), s = squid->transform().position();
+    ++compared;
+    if (g.x != s.x || g.y != s.y) ++apart;
+  };
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "squid-ghost-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  std::int64_t frames = 0;
+  const std::optional<RunRecording> raced = app::PlayRecording(r, pattern, hooks, frames);
+  fs::remove_all(pattern);
+  ASSERT_TRUE(raced);
+  EXPECT_GT(compared, 200);
+  EXPECT_EQ(apart, 0) << "of " << compared << " frames";
+  EXPECT_TRUE(bodiless);
+  // The run itself is untouched: the same end, frame and track as without the ghost.
+  EXPECT_EQ(raced->score, r.score);
+  EXPECT_EQ(raced->frames, r.frames);
+  ASSERT_EQ(raced->track.size(), r.track.size());
+  for (std::size_t i = 0; i < r.track.size(); ++i) {
+    EXPECT_EQ(raced->track[i].frame, r.track[i].frame);
+    EXPECT_EQ(raced->track[i].position.y, r.track[i].position.y);
+  }
+}
+
+TEST_F(RunVerify, AnUnreadableGhostIsSetAsideAndTheGamePlays) {
+  const std::string profile = (dir_ / "p").string();
+  const std::string ghosts = profile + "/ghosts/";
+  std::filesystem::create_directories(ghosts);
+  const std::string seed = std::to_string(*DailySeedOf("2026-12-26"));
+  Write("p/ghosts/" + seed + ".run", "squid-run 1\nthis is no recording\n");
+  const programtest::ProgramRun run =
+      Squid("--headless --offline --autoplay --daily 2026-12-26 --frames 900 --profile " + profile);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(ghosts + seed + ".corrupt"));
+  EXPECT_FALSE(std::filesystem::exists(ghosts + seed + ".run"));
+  std::size_t said = 0;
+  for (const std::string& line : programtest::Lines(run.err)) said += line.find("GHOSTS") == 0;
+  EXPECT_EQ(said, 1u) << run.err;
 }
 
 }  // namespace
