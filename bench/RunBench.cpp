@@ -33,14 +33,15 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFrames = 20000;
+constexpr const char* kDay = "2026-12-26";
 
 std::string TempDir() {
   std::string pattern = (fs::temp_directory_path() / "squid-run-bench-XXXXXX").string();
   return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
-// One game of the careful bot on a fresh profile, headless and offline, as `squid --autoplay`
-// plays it: its recording.
+// One daily game of the careful bot on a fresh profile, headless and offline, as
+// `squid --autoplay --daily DAY` plays it: its recording.
 const app::RunRecording& Recorded() {
   static const std::optional<app::RunRecording> recording = [] {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
@@ -58,6 +59,8 @@ const app::RunRecording& Recorded() {
       options.soundDevice = false;
       app::BuildGameEngine(engine, systems, std::make_unique<engine::Renderer>(), options);
       engine.scenes().LoadImmediately(content::FirstScene());
+      // A long game: the bot climbs this day's world for over 7000 frames.
+      if (GameManager::instance) GameManager::instance->dailyDay = kDay;
       for (int i = 0; i < kMaxFrames && !systems.recorder.LastFinished(); ++i) engine.RunFrame();
       if (const app::RunRecording* r = systems.recorder.LastFinished()) made = *r;
     }
@@ -73,17 +76,19 @@ void BM_VerifyRecording(benchmark::State& state) {
   const std::string text = r.ToText();
   for (auto _ : state) {
     const app::VerifyOutcome o =
-        app::VerifyRecording(text, r.score, "", engine::Application::version());
+        app::VerifyRecording(text, r.score, r.day, engine::Application::version());
     if (o.verdict != app::VerifyVerdict::Accepted) {
       state.SkipWithError(o.detail.c_str());
       break;
     }
   }
   const double frames = static_cast<double>(r.frames);
+  const double played = frames * static_cast<double>(state.iterations());
   state.counters["frames"] = frames;
-  state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+  // The engine and scene are made once per recording; a longer one spreads them thinner.
   state.counters["runs20k_per_s"] =
-      benchmark::Counter(frames / 20000.0, benchmark::Counter::kIsRate);
+      benchmark::Counter(played / 20000.0, benchmark::Counter::kIsRate);
 }
 
 // Drawn frames of the recorded game from its play start, racing its own ghost (1) or none (0).

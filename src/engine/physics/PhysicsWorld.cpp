@@ -47,12 +47,16 @@ void Hand(Engine& engine, const std::vector<Weak<Behaviour>>& receivers, const C
 
 }  // namespace
 
-PhysicsWorld::Impl::Impl(Vector2 gravity)
-    : world(std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y))) {
+PhysicsWorld::Impl::Impl(Vector2 gravity) {
+  MakeWorld(b2Vec2(gravity.x, gravity.y), false);
+}
+
+void PhysicsWorld::Impl::MakeWorld(b2Vec2 gravity, bool allowSleeping) {
+  world = std::make_unique<b2World>(gravity);
   world->SetContactListener(&tracker);
   world->SetContactFilter(&tracker);
   world->SetDestructionListener(&tracker);
-  world->SetAllowSleeping(false);
+  world->SetAllowSleeping(allowSleeping);
   b2BodyDef def;
   ground = world->CreateBody(&def);
 }
@@ -127,13 +131,7 @@ void PhysicsWorld::Impl::Renew() {
   world->SetContactListener(nullptr);
   world->SetContactFilter(nullptr);
   world->SetDestructionListener(nullptr);
-  world = std::make_unique<b2World>(g);
-  world->SetContactListener(&tracker);
-  world->SetContactFilter(&tracker);
-  world->SetDestructionListener(&tracker);
-  world->SetAllowSleeping(sleep);
-  b2BodyDef def;
-  ground = world->CreateBody(&def);
+  MakeWorld(g, sleep);
   used = false;
 }
 
