@@ -35,6 +35,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 600;
 
 struct GameProcess {
   double now = 0;
@@ -90,8 +91,13 @@ struct GameProcess {
 void StartToFrontEnd(benchmark::State& state, const std::string& musicCache) {
   int frames = 0;
   for (auto _ : state) {
+    // Up to the interactive front end: the shutdown after it (which lets the tracks being made
+    // behind it finish) is not start-up.
+    const auto start = std::chrono::steady_clock::now();
     GameProcess game(engine::RenderBackend::Offscreen, musicCache);
     frames = game.RunToFrontEnd();
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (frames < 0) state.SkipWithError("the front end never became interactive");
   }
   state.counters["frames"] = frames;
@@ -110,12 +116,12 @@ std::string MusicCache() {
 void BM_StartToFrontEndCold(benchmark::State& state) {
   StartToFrontEnd(state, MusicCache());
 }
-BENCHMARK(BM_StartToFrontEndCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_StartToFrontEndCold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_StartToFrontEndWarm(benchmark::State& state) {
   StartToFrontEnd(state, MusicCache());
 }
-BENCHMARK(BM_StartToFrontEndWarm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_StartToFrontEndWarm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // One frame of play with the null backend: the squid climbing through the city with a finger
 // held, the streamer, the run controller, the interface and the camera, as a headless run.
@@ -141,6 +147,9 @@ struct Playing {
 
 void BM_GameFramePlaying(benchmark::State& state) {
   Playing play;
+  // Ten more seconds first: the pools (crash bursts, kept entries) fill while the first rows
+  // stream in, and steady play is what is timed and counted.
+  for (int i = 0; i < kWarmUpFrames; ++i) play.Frame();
   bench::AllocationMeter allocations;
   for (auto _ : state) play.Frame();
   allocations.Report(state);

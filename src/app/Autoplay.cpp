@@ -26,10 +26,11 @@ constexpr int kBotFinger = 99;
 // Where the bot's climbing finger rests: clear of the in-run buttons along the edges.
 constexpr engine::Vector2 kPlayFinger{engine::kReferenceWidth / 2, engine::kReferenceHeight * 0.4f};
 // The buttons a player presses to keep playing, most urgent first.
-// The review prompt comes first: it lies over game over until answered.
-constexpr const char* kButtons[] = {"Not Now Button", "Continue Button", "Resume Button",
-                                    "Shop Button",    "Restart Button",  "Got It Button",
-                                    "Play Button",    "Escape Button",   "Next Button"};
+// The review prompt comes first: it lies over game over until answered. The name prompt of a
+// window's first sign-in lies over the front end; its OK keeps the name the service gave.
+constexpr const char* kButtons[] = {
+    "Not Now Button", "Name OK Button", "Continue Button", "Resume Button", "Shop Button",
+    "Restart Button", "Got It Button",  "Play Button",     "Escape Button", "Next Button"};
 constexpr int kFramesBetweenTaps = 30;
 constexpr float kRow = 3;
 // Lanes a vehicle body fills around its row's centre line, world units.

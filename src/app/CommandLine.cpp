@@ -51,7 +51,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& argv) {
       if (auto v = value("a file name")) c.replay = *v;
     } else if (a == "--save-run") {
       if (auto v = value("a file name")) c.saveRun = *v;
-    } else if (a == "--daily") {
+    } else if (a == "--daily" && c.subcommand.empty()) {
+      // After a subcommand it is the subcommand's (squid scores --daily [DATE]).
       if (auto v = value("a date YYYY-MM-DD")) {
         if (DailySeedOf(*v))
           c.daily = *v;
@@ -145,7 +146,8 @@ std::string CommandLine::Usage() {
          "                                      print (or draw) the strips of one run\n"
          "       squid sounds --out DIR         write every sound and music clip as WAV\n"
          "       squid screens --out DIR        draw the game's main screens as pictures\n"
-         "       squid scores                   print the three leaderboards\n"
+         "       squid scores [--daily [DATE]]  print the leaderboards (or a day's board,\n"
+         "                                      today's by default, UTC)\n"
          "       squid verify FILE [--score N] [--day D]\n"
          "                                      play a game's recording again and say whether\n"
          "                                      it reaches its score (exit 0 yes, 3 no, 2 bad)\n"

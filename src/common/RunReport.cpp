@@ -11,19 +11,46 @@ namespace {
 
 constexpr int kStripsPerTimingBucket = 100;
 
-float Percentile(std::vector<float> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const auto i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
-  return values[std::min(i, values.size() - 1)];
+constexpr int kClassesPerOctave = 32;
+constexpr int kLowestOctave = -7;
+
+}  // namespace
+
+void RunReport::Histogram::Add(float ms) {
+  int c = 0;
+  if (ms > 0 && std::isfinite(ms)) {
+    const double at = (std::log2(ms) - kLowestOctave) * kClassesPerOctave;
+    c = static_cast<int>(std::clamp(std::floor(at), 0.0, double{kClasses - 1}));
+  }
+  ++counts[static_cast<std::size_t>(c)];
+  ++frames;
+  if (std::isfinite(ms)) maxMs = std::max(maxMs, ms);
 }
 
-nlohmann::json Summary(const std::vector<float>& ms) {
-  return {{"frames", ms.size()},
-          {"p50Ms", Percentile(ms, 0.50)},
-          {"p90Ms", Percentile(ms, 0.90)},
-          {"p99Ms", Percentile(ms, 0.99)},
-          {"maxMs", ms.empty() ? 0.0f : *std::max_element(ms.begin(), ms.end())}};
+float RunReport::Histogram::Percentile(double p) const {
+  if (frames == 0) return 0;
+  // The same rank as the p-th value of the sorted frames.
+  const auto rank = std::max<std::uint64_t>(
+      1, static_cast<std::uint64_t>(std::ceil(p * static_cast<double>(frames))));
+  std::uint64_t seen = 0;
+  for (int c = 0; c < kClasses; ++c) {
+    seen += counts[static_cast<std::size_t>(c)];
+    if (seen < rank) continue;
+    // The middle of the class, never past the slowest frame seen.
+    const double mid = std::exp2((c + 0.5) / kClassesPerOctave + kLowestOctave);
+    return std::min(static_cast<float>(mid), maxMs);
+  }
+  return maxMs;
+}
+
+namespace {
+
+nlohmann::json Summary(const RunReport::Histogram& h) {
+  return {{"frames", h.frames},
+          {"p50Ms", h.Percentile(0.50)},
+          {"p90Ms", h.Percentile(0.90)},
+          {"p99Ms", h.Percentile(0.99)},
+          {"maxMs", h.maxMs}};
 }
 
 }  // namespace
@@ -53,7 +80,9 @@ void RunReport::AddPurchase(std::string item, int level, int price) {
 }
 
 void RunReport::AddFrameTime(double seconds, int strip) {
-  frames_.push_back({static_cast<float>(seconds * 1000.0), strip});
+  const auto ms = static_cast<float>(seconds * 1000.0);
+  allFrames_.Add(ms);
+  framesByStrips_[std::max(strip, 0) / kStripsPerTimingBucket].Add(ms);
 }
 
 std::string RunReport::ToJson(bool withTiming) const {
@@ -80,16 +109,10 @@ std::string RunReport::ToJson(bool withTiming) const {
   }
   nlohmann::json out = {{"runs", std::move(runs)}, {"purchases", std::move(purchases)}};
   if (withTiming) {
-    std::vector<float> all;
-    std::map<int, std::vector<float>> buckets;
-    for (const Frame& f : frames_) {
-      all.push_back(f.ms);
-      buckets[std::max(f.strip, 0) / kStripsPerTimingBucket].push_back(f.ms);
-    }
-    nlohmann::json timing = Summary(all);
+    nlohmann::json timing = Summary(allFrames_);
     nlohmann::json per = nlohmann::json::array();
-    for (const auto& [bucket, ms] : buckets) {
-      nlohmann::json b = Summary(ms);
+    for (const auto& [bucket, frames] : framesByStrips_) {
+      nlohmann::json b = Summary(frames);
       b["fromStrip"] = bucket * kStripsPerTimingBucket;
       per.push_back(std::move(b));
     }

@@ -2,6 +2,8 @@
 // same seed, bot or replay and frame count reproduce exactly, apart from its timing section.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,7 +57,9 @@ class RunReport {
   void AddPurchase(std::string item, int level, int price);
   const std::vector<PurchaseRecord>& purchases() const { return purchases_; }
 
-  /// One frame's wall-clock duration and the strip the squid was on.
+  /// One frame's wall-clock duration and the strip the squid was on. Kept as counts per
+  /// duration class, so hours of frames take no more room than a minute's; percentiles are
+  /// exact to about 2 %, the maximum exactly.
   void AddFrameTime(double seconds, int strip);
 
   const std::vector<RunRecord>& runs() const { return runs_; }
@@ -65,13 +69,22 @@ class RunReport {
   /// Writes ToJson() to path; false (logged) when it cannot be written.
   bool Write(const std::string& path) const;
 
+  /// Frame times in classes of 1/32 octave from 2^-7 ms to 2^13 ms; times outside fall in
+  /// the end classes.
+  struct Histogram {
+    static constexpr int kClasses = 20 * 32;
+    std::array<std::uint32_t, kClasses> counts{};
+    std::uint64_t frames = 0;
+    float maxMs = 0;
+    void Add(float ms);
+    float Percentile(double p) const;
+  };
+
  private:
   std::vector<RunRecord> runs_;
   std::vector<PurchaseRecord> purchases_;
   bool open_ = false;
-  struct Frame {
-    float ms;
-    int strip;
-  };
-  std::vector<Frame> frames_;
+  Histogram allFrames_;
+  /// By strip / 100.
+  std::map<int, Histogram> framesByStrips_;
 };

@@ -243,8 +243,10 @@ void Frog::TriggerBody(const char* trigger) {
 
 void Frog::SpawnCrashParticle(engine::Vector2 at) {
   if (!carCrashParticle) return;
-  engine::GameObject* burst = engine::Instantiate(carCrashParticle, {at.x, at.y, 0}, 0);
-  if (!burst) return;
+  // Crashes come often: finished bursts are renewed rather than built again.
+  const engine::ObjectPool::Spawned spawned = crashBursts_.Spawn(carCrashParticle, {at.x, at.y, 0});
+  engine::GameObject* burst = spawned.object;
+  if (!burst || !spawned.built) return;
   for (auto* renderer : burst->GetComponentsInChildren<engine::RendererComponent>(true)) {
     renderer->SetSortingLayerByName("Foreground");
   }

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 
@@ -120,6 +121,7 @@ class Frog : public engine::Behaviour {
  private:
   engine::Rigidbody2D* rb2D_ = nullptr;
   CameraFollow* cameraFollow_ = nullptr;
+  engine::ObjectPool crashBursts_;
   float frogWidth_ = 0;
   bool go_ = false;
   Game* game_ = nullptr;

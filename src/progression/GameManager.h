@@ -189,7 +189,7 @@ class GameManager : public engine::Behaviour {
   /// The carry-over itself: coins of the run ending, its distance and the squid's shakedown
   /// multiplier; then the squids-saved score and the reload of "Game".
   void CarryOverRun(int coinsThisTurn, float distance, int shakedownMultiplier);
-  std::string GetUsername() const { return userName; }
+  const std::string& GetUsername() const { return userName; }
   bool IsPlayerSignedIn() const { return signedIn; }
   /// Appends to the diagnostic trail, which keeps only its newest kDebugTrailBytes: the
   /// oldest whole entries (each ends with ", ") go first.

@@ -220,20 +220,21 @@ const std::vector<VehicleSprite>* Road::SpritesFor(VehicleType type) const {
   const ThemeSpriteArrays* arrays = nullptr;
   switch (type) {
     case VehicleType::car:
-      arrays = &carSpriteArray;
+      arrays = carSpriteArray;
       break;
     case VehicleType::van:
-      arrays = &vanSpriteArray;
+      arrays = vanSpriteArray;
       break;
     case VehicleType::truck:
-      arrays = &truckSpriteArray;
+      arrays = truckSpriteArray;
       break;
     case VehicleType::lorry:
-      arrays = &lorrySpriteArray;
+      arrays = lorrySpriteArray;
       break;
     default:
       return nullptr;
   }
+  if (!arrays) return nullptr;
   // Without a streamer to ask, traffic is dressed like the city's.
   Theme theme = Theme::city;
   if (engine::GameObject* o = engine::GameObject::Find("TileManager")) {

@@ -52,7 +52,11 @@ class Road : public engine::Behaviour {
   engine::Template spacer;      ///< the invisible first vehicle
   /// Vertical offset of the vehicles above the road object, world units: the row's middle.
   float vehicleHeightAdjustment = 1.5f;
-  ThemeSpriteArrays carSpriteArray, vanSpriteArray, truckSpriteArray, lorrySpriteArray;
+  /// Shared tables that outlive every road; nullptr leaves that type undressed.
+  const ThemeSpriteArrays* carSpriteArray = nullptr;
+  const ThemeSpriteArrays* vanSpriteArray = nullptr;
+  const ThemeSpriteArrays* truckSpriteArray = nullptr;
+  const ThemeSpriteArrays* lorrySpriteArray = nullptr;
 
   // ---- state ----
   std::vector<engine::Weak<engine::GameObject>> vehicles;  ///< spawn order, the spacer first

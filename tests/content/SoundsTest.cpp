@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -60,7 +61,7 @@ TEST(Sounds, NamesKindsAndTheListsTheScenesHandOut) {
   EXPECT_FALSE(sounds.ExpectedLength(Sound::newSector));
 }
 
-TEST(Sounds, ASceneBackgroundLoadMakesEveryClipOnWorkers) {
+TEST(Sounds, ASceneBackgroundLoadWaitsForNoSoundAndEveryClipIsMadeBehindIt) {
   enginetest::FakeEngine fake;
   auto& sounds = fake.engine.AddService(std::make_unique<content::Sounds>(Tiny("sounds-preload")));
   fake.engine.scenes().Register(
@@ -72,6 +73,15 @@ TEST(Sounds, ASceneBackgroundLoadMakesEveryClipOnWorkers) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   ASSERT_TRUE(load->isDone());
+  // A scene is handed clips that fill as each is made.
+  std::vector<std::pair<Sound, engine::AudioClipPtr>> clips;
+  for (Sound s : content::AllSounds()) clips.push_back({s, sounds.GetLate(s)});
+  auto allReady = [&] {
+    return std::all_of(clips.begin(), clips.end(), [](auto& t) { return t.second->ready(); });
+  };
+  for (int i = 0; i < 20000 && !allReady(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(allReady());
   const std::size_t made = sounds.bytes();
   std::size_t total = 0;
   for (Sound s : content::AllSounds()) {
@@ -81,6 +91,15 @@ TEST(Sounds, ASceneBackgroundLoadMakesEveryClipOnWorkers) {
   }
   EXPECT_EQ(made, total);  // nothing was left for the main thread to make
   EXPECT_TRUE(sounds.PreloadJobs().empty());
+  for (const auto& [s, late] : clips) {
+    SCOPED_TRACE(content::SoundName(s));
+    const auto clip = sounds.Get(s);
+    EXPECT_EQ(late->name(), clip->name());
+    EXPECT_EQ(late->samples(), clip->samples());
+    EXPECT_EQ(late->gain(), clip->gain());
+    EXPECT_EQ(late->channels(), clip->channels());
+    EXPECT_EQ(late->ToFloat(), clip->ToFloat());
+  }
 }
 
 TEST(Sounds, MissingSoundfontOrSpeechDataGivesOneLineAndSilenceOfTheRightLength) {

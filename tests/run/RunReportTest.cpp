@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 TEST(RunReport, RecordsEachRunAndClosesAnOpenOneAsQuit) {
   RunReport report;
@@ -30,11 +34,42 @@ TEST(RunReport, TimingHasPercentilesOverallAndPerHundredStrips) {
   for (int i = 1; i <= 100; ++i) report.AddFrameTime(i / 1000.0, i < 50 ? 10 : 150);
   const auto t = nlohmann::json::parse(report.ToJson())["timing"];
   EXPECT_EQ(t["frames"], 100);
-  EXPECT_FLOAT_EQ(t["p50Ms"].get<float>(), 50);
-  EXPECT_FLOAT_EQ(t["p99Ms"].get<float>(), 99);
+  // Percentiles within the 2 % resolution of the counts, the maximum exact.
+  EXPECT_NEAR(t["p50Ms"].get<float>(), 50, 1);
+  EXPECT_NEAR(t["p99Ms"].get<float>(), 99, 2);
   EXPECT_FLOAT_EQ(t["maxMs"].get<float>(), 100);
   ASSERT_EQ(t["perHundredStrips"].size(), 2u);
   EXPECT_EQ(t["perHundredStrips"][0]["fromStrip"], 0);
   EXPECT_EQ(t["perHundredStrips"][0]["frames"], 49);
   EXPECT_EQ(t["perHundredStrips"][1]["fromStrip"], 100);
+}
+
+TEST(RunReport, TimingPercentilesHoldAcrossTheRangeOfFrameTimes) {
+  struct Case {
+    double fromMs, toMs;
+  };
+  // A fast headless frame, a drawn one, a hitch of seconds.
+  for (const Case c : {Case{0.05, 0.4}, Case{4, 40}, Case{500, 3000}}) {
+    RunReport report;
+    std::vector<double> ms;
+    for (int i = 0; i < 1000; ++i) ms.push_back(c.fromMs + (c.toMs - c.fromMs) * (i % 997) / 996);
+    for (double v : ms) report.AddFrameTime(v / 1000, 0);
+    std::sort(ms.begin(), ms.end());
+    const auto t = nlohmann::json::parse(report.ToJson())["timing"];
+    for (const auto& [key, p] : {std::pair{"p50Ms", 0.50}, {"p90Ms", 0.90}, {"p99Ms", 0.99}}) {
+      const double exact = ms[static_cast<std::size_t>(p * 1000) - 1];
+      EXPECT_NEAR(t[key].get<double>(), exact, exact * 0.025) << key << " from " << c.fromMs;
+    }
+    EXPECT_FLOAT_EQ(t["maxMs"].get<float>(), static_cast<float>(ms.back()));
+    EXPECT_EQ(t["frames"], 1000);
+  }
+}
+
+TEST(RunReport, OddFrameTimesAreCountedWithoutBreakingTheSummary) {
+  RunReport report;
+  for (double s : {0.0, -1.0, 1e-9, 1e6, std::nan("")}) report.AddFrameTime(s, -5);
+  const auto t = nlohmann::json::parse(report.ToJson())["timing"];
+  EXPECT_EQ(t["frames"], 5);
+  EXPECT_FLOAT_EQ(t["maxMs"].get<float>(), 1e9f);
+  EXPECT_EQ(t["perHundredStrips"][0]["fromStrip"], 0);
 }

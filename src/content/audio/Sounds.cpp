@@ -18,6 +18,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ThreadPool.h"
 
 namespace content {
 namespace {
@@ -60,6 +61,8 @@ constexpr const char* kVoicesFile = "voices.txt";
 constexpr const char* kEffectsFile = "effects.txt";
 // Stand-in lengths when a recipe cannot be read at all.
 constexpr double kSilentMusicSeconds = 1, kSilentVoiceSeconds = 0.5;
+// Clips made behind the front end share these, so the first screen keeps the other cores.
+constexpr int kBehindWorkers = 2;
 
 const Entry& EntryOf(Sound s) {
   return kEntries[static_cast<std::size_t>(s)];
@@ -136,10 +139,13 @@ struct Sounds::Bank {
     std::once_flag once;
     engine::AudioClipPtr clip;
     double loudness = kSilentLoudness;
-    std::atomic<bool> ready{false};  // clip may be read without waiting once this is set
+    std::atomic<bool> ready{false};           // clip may be read without waiting once this is set
+    std::shared_ptr<engine::AudioClip> late;  // handed out before the clip was made
+    std::atomic<bool> queued{false};          // on the background workers
   };
   std::array<Slot, kSoundCount> slots;
 
+  std::mutex lateMutex;  // a late clip is made, and filled, under it
   std::once_flag effectsOnce, voicesOnce, soundfontOnce, speechOnce;
   std::vector<engine::EffectRecipe> effects;
   std::vector<engine::VoiceLine> voices;
@@ -258,9 +264,23 @@ struct Sounds::Bank {
       }
       slot.loudness = made.loudness;
       slot.clip = std::move(made.clip);
+      std::lock_guard lock(lateMutex);
       slot.ready = true;
+      if (slot.late) slot.late->Fill(slot.clip);
     });
     return slot;
+  }
+  // The clip at once: made, or late and filled when it is.
+  engine::AudioClipPtr Later(Sound s) {
+    Slot& slot = slots[static_cast<std::size_t>(s)];
+    std::lock_guard lock(lateMutex);
+    if (slot.ready) return slot.clip;
+    if (!slot.late) {
+      const Entry& e = EntryOf(s);
+      slot.late = engine::AudioClip::Late(std::string(e.name), e.kind == SoundKind::Music ? 2 : 1,
+                                          settings.rate);
+    }
+    return slot.late;
   }
   engine::AudioClipPtr Get(Sound s) { return Ready(s).clip; }
 };
@@ -298,7 +318,9 @@ std::array<Sound, kSoundCount> AllSounds() {
   return all;
 }
 
-Sounds::Sounds(SoundsSettings settings) : bank_(std::make_shared<Bank>()) {
+Sounds::Sounds(SoundsSettings settings)
+    : bank_(std::make_shared<Bank>()),
+      behind_(std::make_unique<engine::ThreadPool>(kBehindWorkers)) {
   if (settings.directory.empty()) settings.directory = engine::AudioDirectory();
   if (settings.soundfont.empty()) settings.soundfont = engine::kDefaultSoundfont;
   if (settings.useCache) {
@@ -314,13 +336,41 @@ engine::AudioClipPtr Sounds::Get(Sound sound) {
   return bank_->Get(sound);
 }
 
+engine::AudioClipPtr Sounds::GetLate(Sound sound) {
+  MakeBehind();
+  return bank_->Later(sound);
+}
+
+void Sounds::MakeBehind() {
+  // What the front end plays first (a click, its track), then the rest; the effects share a
+  // job, as do the voices (eSpeak speaks one line at a time).
+  std::vector<std::vector<Sound>> jobs{{}, {Sound::menuMusic}, {}};
+  for (const Entry& e : kEntries) {
+    auto& slot = bank_->slots[static_cast<std::size_t>(e.sound)];
+    if (slot.ready || slot.queued.exchange(true)) continue;
+    if (e.kind == SoundKind::Effect) {
+      jobs[0].insert(e.sound == Sound::click ? jobs[0].begin() : jobs[0].end(), e.sound);
+    } else if (e.kind == SoundKind::Voice) {
+      jobs[2].push_back(e.sound);
+    } else if (e.sound != Sound::menuMusic) {
+      jobs.push_back({e.sound});
+    }
+  }
+  for (auto& sounds : jobs) {
+    if (sounds.empty()) continue;
+    behind_->Post([bank = bank_, sounds = std::move(sounds)] {
+      for (Sound s : sounds) bank->Get(s);
+    });
+  }
+}
+
 std::vector<engine::AudioClipPtr> Sounds::musicClips() {
-  return {Get(Sound::gameMusic0), Get(Sound::gameMusic1), Get(Sound::gameMusic2)};
+  return {GetLate(Sound::gameMusic0), GetLate(Sound::gameMusic1), GetLate(Sound::gameMusic2)};
 }
 
 std::vector<engine::AudioClipPtr> Sounds::powerupVoices() {
-  return {Get(Sound::boostVoice),     Get(Sound::coinsVoice), Get(Sound::timeVoice),
-          Get(Sound::shakedownVoice), Get(Sound::laserVoice), Get(Sound::riotVoice)};
+  return {GetLate(Sound::boostVoice),     GetLate(Sound::coinsVoice), GetLate(Sound::timeVoice),
+          GetLate(Sound::shakedownVoice), GetLate(Sound::laserVoice), GetLate(Sound::riotVoice)};
 }
 
 std::optional<double> Sounds::ExpectedLength(Sound sound) {
@@ -379,8 +429,10 @@ int Sounds::clipsFromCache() const {
 
 engine::ScenePreload Sounds::Preload() {
   return [](engine::Engine& e) {
-    Sounds* sounds = e.GetService<Sounds>();
-    return sounds ? sounds->PreloadJobs() : std::vector<std::function<void()>>{};
+    // A first start renders the tracks for seconds, and the rest takes a fifth of one: the
+    // scene waits for none of it.
+    if (Sounds* sounds = e.GetService<Sounds>()) sounds->MakeBehind();
+    return std::vector<std::function<void()>>{};
   };
 }
 

@@ -15,6 +15,7 @@
 namespace engine {
 class AudioMixer;
 class AudioSystem;
+class ThreadPool;
 }  // namespace engine
 
 namespace content {
@@ -94,9 +95,16 @@ class Sounds {
 
   /// The clip, made now (waiting for a worker that is already making it) if it is not ready.
   engine::AudioClipPtr Get(Sound sound);
-  /// The in-run tracks, in play order.
+  /// The clip at once, never waiting: one not made yet is a late clip (AudioClip::Late) that
+  /// fills when a background worker has made it (MakeBehind, started here if it was not).
+  engine::AudioClipPtr GetLate(Sound sound);
+  /// Starts making every clip not made yet on the service's own workers: the effects (the
+  /// click first) and the menu's track, then the voices and the other tracks.
+  void MakeBehind();
+  /// The in-run tracks, in play order, as GetLate gives them.
   std::vector<engine::AudioClipPtr> musicClips();
-  /// The power-up voices by index: boost, coins, time, shakedown, laser, riot.
+  /// The power-up voices by index: boost, coins, time, shakedown, laser, riot, as GetLate
+  /// gives them.
   std::vector<engine::AudioClipPtr> powerupVoices();
   /// The length the recipe promises, in seconds; nullopt for spoken lines (their length is
   /// eSpeak's) and for recipes that cannot be read.
@@ -115,13 +123,14 @@ class Sounds {
   int clipsFromCache() const;
 
   /// A scene preload (SceneManager::Register) that asks the current engine's Sounds service
-  /// for its jobs when the background load starts; no jobs without one.
+  /// to make its clips behind the load (MakeBehind) when it starts; the load waits for none.
   static engine::ScenePreload Preload();
 
   struct Bank;
 
  private:
   std::shared_ptr<Bank> bank_;
+  std::unique_ptr<engine::ThreadPool> behind_;  // after bank_: stops before it goes
 };
 
 /// The music mixer ("Music", exposing "MusicVolume" on its master group), made on first use.

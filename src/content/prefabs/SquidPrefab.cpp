@@ -1,5 +1,6 @@
 #include "content/prefabs/SquidPrefab.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -150,21 +151,91 @@ constexpr std::array<const char*, 3> kDebrisArt = {"squid/particles/crash_debris
                                                    "squid/particles/crash_debris_1.svg",
                                                    "squid/particles/crash_debris_2.svg"};
 
-// A piece flung out from the contact point, turning and fading as it slows.
+// How one flung piece moves, drawn from the effects' generator in a fixed order.
+struct PieceMotion {
+  float angle, reach, life, turn, spin;
+};
+PieceMotion PickPiece(engine::GameObject& root, bool alongMotion) {
+  PieceMotion m{};
+  m.angle = Pick(root, 0, 360);
+  m.reach = Pick(root, 0.6f, 1.4f);
+  m.life = Pick(root, 0.28f, kBurstSeconds);
+  m.turn = alongMotion ? m.angle - 90 : Pick(root, 0, 360);
+  m.spin = alongMotion ? 0 : Pick(root, -360, 360);
+  return m;
+}
+
+constexpr int kSparks = 5, kDebris = 4;
+// The clip's tracks: the star's scale, rotation and alpha, then each piece's position,
+// rotation and alpha.
+constexpr std::size_t kStarRotation = 1, kFirstPiece = 3, kTracksPerPiece = 3;
+
+// Draws the burst's spins, directions, reaches and lives into its clip's keys, in place, so a
+// burst renewed for the next crash draws exactly what a new one would.
+void Shuffle(engine::GameObject& root, AnimationClip& clip) {
+  const float spin = Pick(root, -50, 50);
+  auto& starTurn = clip.tracks[kStarRotation].keys;
+  starTurn[0].value[0] = Pick(root, 0, 90);
+  starTurn[1].value[0] = Pick(root, 0, 90) + spin;
+  float length = clip.tracks[0].keys.back().time;
+  for (int i = 0; i < kSparks + kDebris; ++i) {
+    const PieceMotion m = PickPiece(root, i < kSparks);
+    const std::size_t t = kFirstPiece + kTracksPerPiece * static_cast<std::size_t>(i);
+    const Vector2 dir{std::cos(m.angle * engine::kDeg2Rad), std::sin(m.angle * engine::kDeg2Rad)};
+    auto set = [](engine::AnimationKey& k, float time, Vector2 v) {
+      k.time = time;
+      k.value[0] = v.x;
+      k.value[1] = v.y;
+    };
+    auto& position = clip.tracks[t].keys;
+    set(position[0], 0, dir * 0.15f);
+    set(position[1], m.life, dir * m.reach);
+    auto& rotation = clip.tracks[t + 1].keys;
+    set(rotation[0], 0, {m.turn, 0});
+    set(rotation[1], m.life, {m.turn + m.spin, 0});
+    auto& alpha = clip.tracks[t + 2].keys;
+    set(alpha[0], 0, {1, 0});
+    set(alpha[1], m.life * 0.6f, {1, 0});
+    set(alpha[2], m.life, {0, 0});
+    length = std::max(length, m.life);
+  }
+  clip.length = length;
+}
+
+// A piece flung out from the contact point, turning and fading as it slows; its motion is
+// drawn by Shuffle.
 void AddFlungPiece(engine::GameObject& root, AnimationClip& clip, const std::string& name,
-                   const std::string& art, Vector2 size, bool alongMotion) {
+                   const std::string& art, Vector2 size) {
   engine::GameObject& piece = root.engine().CreateObject(name, &root.transform(), root.sceneId());
   AddSprite(piece, art, size, 1).sortingLayer = engine::SortingLayer::Foreground;
-  const float angle = Pick(root, 0, 360);
-  const float reach = Pick(root, 0.6f, 1.4f);
-  const Vector2 dir{std::cos(angle * engine::kDeg2Rad), std::sin(angle * engine::kDeg2Rad)};
-  const float life = Pick(root, 0.28f, kBurstSeconds);
-  clip.AddPosition(name, {{0.0f, dir * 0.15f}, {life, dir * reach}}, engine::Ease::OutCubic);
-  const float turn = alongMotion ? angle - 90 : Pick(root, 0, 360);
-  const float spin = alongMotion ? 0 : Pick(root, -360, 360);
-  clip.AddRotation(name, {{0.0f, turn}, {life, turn + spin}});
-  clip.AddAlpha(name, {{0.0f, 1.0f}, {life * 0.6f, 1.0f}, {life, 0.0f}});
+  clip.AddPosition(name, {{0.0f, {}}, {0.0f, {}}}, engine::Ease::OutCubic);
+  clip.AddRotation(name, {{0.0f, 0.0f}, {0.0f, 0.0f}});
+  clip.AddAlpha(name, {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}});
 }
+
+// The burst's end: once its dust has settled it goes or, kept by a pool, steps aside until the
+// pool renews it for another crash.
+class CrashBurst : public engine::Behaviour {
+ public:
+  std::shared_ptr<AnimationClip> clip;  ///< its own; rewritten only while it is inactive
+  engine::ParticleSystem* dust = nullptr;
+  bool kept = false;
+
+  void Update() override {
+    if (!dust || dust->IsAlive()) return;
+    if (kept) {
+      gameObject().SetActive(false);
+    } else {
+      engine::Destroy(&gameObject());
+    }
+  }
+  void Renew() {
+    Shuffle(gameObject(), *clip);
+    // A stream of its own again, drawn where a new burst's would be.
+    dust->Awake();
+    dust->Play();
+  }
+};
 
 void BuildCrashBurst(engine::GameObject& root) {
   auto clip = std::make_shared<AnimationClip>("crashBurst");
@@ -173,25 +244,25 @@ void BuildCrashBurst(engine::GameObject& root) {
       root.engine().CreateObject(star, &root.transform(), root.sceneId());
   AddSprite(starObject, "squid/particles/crash_star.svg", kStarSize, 2).sortingLayer =
       engine::SortingLayer::Foreground;
-  const float spin = Pick(root, -50, 50);
   clip->AddScale(star, {{0.0f, {0.4f, 0.4f}}, {0.12f, {1.15f, 1.15f}}, {0.3f, {0.7f, 0.7f}}},
                  engine::Ease::OutQuad);
-  clip->AddRotation(star, {{0.0f, Pick(root, 0, 90)}, {0.3f, Pick(root, 0, 90) + spin}});
+  clip->AddRotation(star, {{0.0f, 0.0f}, {0.3f, 0.0f}});
   clip->AddAlpha(star, {{0.0f, 1.0f}, {0.14f, 1.0f}, {0.3f, 0.0f}});
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kSparks; ++i) {
     AddFlungPiece(root, *clip, "Crash Spark " + std::to_string(i),
-                  "squid/particles/crash_spark.svg", kSparkSize, true);
+                  "squid/particles/crash_spark.svg", kSparkSize);
   }
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < kDebris; ++i) {
     const float s = kDebrisSizes[i % kDebrisSizes.size()];
     AddFlungPiece(root, *clip, "Crash Debris " + std::to_string(i),
-                  kDebrisArt[i % kDebrisArt.size()], {s, s}, false);
+                  kDebrisArt[i % kDebrisArt.size()], {s, s});
   }
+  Shuffle(root, *clip);
   auto controller = std::make_shared<AnimatorController>();
   controller->AddState("Burst", clip);
   root.AddComponent<engine::Animator>().controller = controller;
 
-  // Hot dust under the pieces; it outlives them a little and then removes the whole burst.
+  // Hot dust under the pieces; it outlives them a little and then ends the whole burst.
   auto& dust = root.AddComponent<engine::ParticleSystem>();
   dust.sortingLayer = engine::SortingLayer::Foreground;
   dust.burstCount = 14;
@@ -201,7 +272,9 @@ void BuildCrashBurst(engine::GameObject& root) {
   dust.endSizeFactor = 0.2f;
   dust.startColor = {1.0f, 0.86f, 0.45f, 1};
   dust.endColor = {1.0f, 0.35f, 0.15f, 0};
-  dust.destroyWhenDone = true;
+  auto& burst = root.AddComponent<CrashBurst>();
+  burst.clip = clip;
+  burst.dust = &dust;
 }
 
 // One reference pixel of the default view (19.2 world units over 1920 pixels).
@@ -264,7 +337,14 @@ engine::SpritePtr FullSquidSprite(std::string_view skin) {
 }
 
 engine::Template CrashParticleTemplate() {
-  return {"carCrashParticle", BuildCrashBurst};
+  engine::Template t{"carCrashParticle", BuildCrashBurst};
+  t.keep = [](engine::GameObject& o) {
+    if (auto* b = o.GetComponent<CrashBurst>()) b->kept = true;
+  };
+  t.renew = [](engine::GameObject& o) {
+    if (auto* b = o.GetComponent<CrashBurst>()) b->Renew();
+  };
+  return t;
 }
 
 engine::Template LazerTemplate() {

@@ -101,13 +101,31 @@ class WalkFrames : public engine::Behaviour {
   }
 };
 
-ThemeSpriteArrays SpriteArrays(VehicleType type) {
+ThemeSpriteArrays MakeSpriteArrays(VehicleType type) {
   ThemeSpriteArrays arrays;
   const auto& art = ThemedTrafficArt(type);
   for (std::size_t theme = 0; theme < arrays.size(); ++theme) {
     for (const TrafficArt& a : art[theme]) arrays[theme].push_back({SpriteOf(a), a.body});
   }
   return arrays;
+}
+
+// Made once: every road shares them, so a road arriving copies nothing.
+const ThemeSpriteArrays* SpriteArrays(VehicleType type) {
+  static const ThemeSpriteArrays car = MakeSpriteArrays(VehicleType::car);
+  static const ThemeSpriteArrays van = MakeSpriteArrays(VehicleType::van);
+  static const ThemeSpriteArrays truck = MakeSpriteArrays(VehicleType::truck);
+  static const ThemeSpriteArrays lorry = MakeSpriteArrays(VehicleType::lorry);
+  switch (type) {
+    case VehicleType::van:
+      return &van;
+    case VehicleType::truck:
+      return &truck;
+    case VehicleType::lorry:
+      return &lorry;
+    default:
+      return &car;
+  }
 }
 
 }  // namespace

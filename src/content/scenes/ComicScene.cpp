@@ -39,7 +39,7 @@ engine::AudioMixer* EffectsMixer(engine::Engine& engine) {
 engine::AudioSource& EffectSource(engine::GameObject& o, Sound sound) {
   engine::Engine& engine = o.engine();
   auto& source = o.AddComponent<engine::AudioSource>();
-  if (Sounds* sounds = engine.GetService<Sounds>()) source.clip = sounds->Get(sound);
+  if (Sounds* sounds = engine.GetService<Sounds>()) source.clip = sounds->GetLate(sound);
   if (engine::AudioMixer* mixer = EffectsMixer(engine))
     source.outputAudioMixerGroup = &mixer->master();
   return source;

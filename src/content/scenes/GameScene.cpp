@@ -55,8 +55,9 @@ constexpr engine::Color kBottomGradient{1, 0, 1, 0.3f};
 constexpr engine::Vector2 kBottomGradientSize{10.8f, 3.4f};
 constexpr int kInkVariants = 3;
 
+// Tracks still being made behind the front end play once they are.
 engine::AudioClipPtr Clip(Sounds* sounds, Sound sound) {
-  return sounds ? sounds->Get(sound) : nullptr;
+  return sounds ? sounds->GetLate(sound) : nullptr;
 }
 
 engine::AudioSource& Source(engine::GameObject& o, engine::AudioClipPtr clip,
@@ -123,10 +124,10 @@ void BuildGame(engine::Scene& scene) {
 
   SquidSounds squidSounds;
   if (sounds) {
-    squidSounds.crash = sounds->Get(Sound::crash);
-    squidSounds.checkpoint = sounds->Get(Sound::checkpoint);
-    squidSounds.powerupPickup = sounds->Get(Sound::powerup);
-    squidSounds.newSector = sounds->Get(Sound::newSector);
+    squidSounds.crash = sounds->GetLate(Sound::crash);
+    squidSounds.checkpoint = sounds->GetLate(Sound::checkpoint);
+    squidSounds.powerupPickup = sounds->GetLate(Sound::powerup);
+    squidSounds.newSector = sounds->GetLate(Sound::newSector);
     squidSounds.powerupVoices = sounds->powerupVoices();
   }
   if (effects) squidSounds.group = &effects->master();

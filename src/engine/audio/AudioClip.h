@@ -2,6 +2,7 @@
 // memory; long ones are read from a file while they play.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,15 +35,23 @@ class AudioClip {
   /// seconds of silence (at least one frame).
   static std::shared_ptr<AudioClip> Silent(std::string name, int channels, int frequency,
                                            double seconds);
+  /// A clip still being made elsewhere: it can be handed to sources at once, and a source told
+  /// to play it waits until Fill brings its samples. One frame long until then.
+  static std::shared_ptr<AudioClip> Late(std::string name, int channels, int frequency);
+  /// A late clip only, once, from any thread: from now on it is `made` (length, samples and
+  /// gain). A made clip of other channels or rate fills it with silence, with a log line.
+  void Fill(std::shared_ptr<const AudioClip> made);
+  /// False for a late clip until it is filled.
+  bool ready() const;
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
   /// Sample rate in Hz.
   int frequency() const { return frequency_; }
   /// Length in frames (samples per channel).
-  int samples() const { return static_cast<int>(frames_); }
+  int samples() const { return static_cast<int>(frames()); }
   /// Length in seconds.
-  float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
+  float length() const { return static_cast<float>(frames()) / static_cast<float>(frequency_); }
   /// Read from a stream while playing, rather than held in memory.
   bool streamed() const { return stream_ != nullptr; }
   /// The interleaved samples of an in-memory clip; empty for a streamed one.
@@ -55,20 +64,22 @@ class AudioClip {
   std::size_t bytes() const { return pcm_.size() * sizeof(std::int16_t); }
   /// Linear gain the clip is played at, which sets its place in the mix without touching its
   /// samples; 1 unless set.
-  float gain() const { return gain_; }
-  /// Before the clip is shared only.
+  float gain() const { return gain_.load(std::memory_order_relaxed); }
+  /// Before the clip is shared only (Fill sets a late clip's).
   void SetGain(float gain);
   /// Unique for the process; lets a device cache its copy of the clip.
   std::uint64_t id() const { return id_; }
 
  private:
+  std::size_t frames() const { return frames_.load(std::memory_order_acquire); }
   std::string name_;
   int channels_;
   int frequency_;
-  std::size_t frames_ = 1;
+  std::atomic<std::size_t> frames_{1};  // a late clip's changes once, as it is filled
   std::vector<std::int16_t> pcm_;
   std::shared_ptr<const PcmStream> stream_;
-  float gain_ = 1;
+  std::atomic<float> gain_{1};
+  bool late_ = false;
   std::uint64_t id_;
 };
 

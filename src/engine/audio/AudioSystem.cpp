@@ -74,6 +74,7 @@ float AudioSystem::GainOf(const Voice& v) const {
 bool AudioSystem::Sounding(int index) const {
   const Voice& v = voices_[static_cast<std::size_t>(index)];
   if (!v.source) return false;
+  if (v.waiting) return true;
   return device_ ? device_->IsPlaying(index) : true;
 }
 
@@ -113,11 +114,28 @@ void AudioSystem::Start(int index, AudioSource& source, AudioClipPtr clip, bool 
   v.scale = scale;
   v.serial = ++serial_;
   v.startFrame = frame_;
+  v.waiting = !v.clip->ready();
+  if (!v.waiting) StartOnDevice(index);
+}
+
+void AudioSystem::StartOnDevice(int index) {
+  Voice& v = voices_[static_cast<std::size_t>(index)];
   v.position = 0;
   v.sentGain = GainOf(v);
-  v.sentPitch = source.pitch;
-  v.sentLoop = !oneShot && source.loop;
+  v.sentPitch = v.source->pitch;
+  v.sentLoop = !v.oneShot && v.source->loop;
   if (device_) device_->Start(index, v.clip, v.sentGain, v.sentPitch, v.sentLoop);
+}
+
+void AudioSystem::StartArrived() {
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    Voice& v = voices_[i];
+    if (!v.source || !v.waiting || !v.clip->ready()) continue;
+    v.waiting = false;
+    // Played from its start as if asked now, and timed from this frame without a device.
+    v.startFrame = frame_;
+    StartOnDevice(static_cast<int>(i));
+  }
 }
 
 void AudioSystem::Release(int index) {
@@ -168,7 +186,7 @@ void AudioSystem::Sync() {
   if (!device_) return;
   for (std::size_t i = 0; i < voices_.size(); ++i) {
     Voice& v = voices_[i];
-    if (!v.source) continue;
+    if (!v.source || v.waiting) continue;
     const float gain = GainOf(v);
     const float pitch = v.source->pitch;
     const bool loop = !v.oneShot && v.source->loop;
@@ -190,7 +208,8 @@ void AudioSystem::LoseDevice() {
   Log::Warning("AUDIO", "the sound device '" + device_->name() +
                             "' went away; the game goes on without sound");
   for (std::size_t i = 0; i < voices_.size(); ++i) {
-    if (voices_[i].source) voices_[i].position = device_->Offset(static_cast<int>(i));
+    Voice& v = voices_[i];
+    if (v.source && !v.waiting) v.position = device_->Offset(static_cast<int>(i));
   }
   device_.reset();
 }
@@ -201,6 +220,7 @@ std::vector<float> AudioSystem::RenderLoopback(int frames) {
     return {};
   }
   std::vector<float> out(static_cast<std::size_t>(std::max(frames, 0)) * 2);
+  StartArrived();
   Sync();
   device_->Render(out.data(), frames);
   Retire();
@@ -211,6 +231,7 @@ void AudioSystem::EndOfFrame() {
   if (device_ && device_->kind() == OpenAlDevice::Kind::Playback && !device_->Connected()) {
     LoseDevice();
   }
+  StartArrived();
   if (device_) {
     device_->Update();
     Sync();
@@ -221,7 +242,7 @@ void AudioSystem::EndOfFrame() {
     const double dt = engine_.time().unscaledDeltaTime;
     for (std::size_t i = 0; i < voices_.size(); ++i) {
       Voice& v = voices_[i];
-      if (!v.source || v.startFrame == frame_) continue;
+      if (!v.source || v.waiting || v.startFrame == frame_) continue;
       v.position += dt * std::max(v.source->pitch, 0.0f);
       const double length = v.clip->length();
       if (v.position < length - 1e-6) continue;

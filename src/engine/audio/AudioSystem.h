@@ -75,6 +75,7 @@ class AudioSystem : public System {
     double position = 0;  // seconds into the clip, kept while there is no device
     float sentGain = -1, sentPitch = -1;
     bool sentLoop = false;
+    bool waiting = false;  // for its late clip's samples; starts once they arrive
   };
   Engine& engine_;
   AudioSettings settings_;
@@ -92,6 +93,8 @@ class AudioSystem : public System {
 
   int Acquire(bool oneShot);
   void Start(int index, AudioSource& source, AudioClipPtr clip, bool oneShot, float scale);
+  void StartOnDevice(int index);
+  void StartArrived();
   void Release(int index);
   bool Sounding(int index) const;
   float GainOf(const Voice& v) const;

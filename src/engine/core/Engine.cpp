@@ -1,7 +1,9 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -48,8 +50,14 @@ struct Engine::Impl {
   std::vector<GameObject*> destroyQueue_;
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   // Released by ~Engine after every object, last added first.
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
-  std::unordered_map<std::type_index, std::unique_ptr<RegistryBase>> registries_;
+  std::vector<std::pair<std::size_t, std::shared_ptr<void>>> services_;
+  std::vector<std::unique_ptr<RegistryBase>> registries_;  // by type key
+  // Room kept between frames so steady play's merges and destructions do not allocate. Each is
+  // moved out while in use, so a nested use simply starts empty.
+  std::vector<Behaviour*> merged_;
+  std::vector<GameObject*> marking_, dying_, batch_;
+  std::vector<Transform*> parents_;
+  std::vector<std::unique_ptr<GameObject>> doomed_;
 };
 
 Clock RealClock() {
@@ -125,23 +133,28 @@ std::size_t Engine::routineCount() const {
   return impl_->tasks_.size();
 }
 
-void* Engine::FindService(std::type_index type) const {
+std::size_t Engine::NextTypeKey() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void* Engine::FindService(std::size_t type) const {
   for (const auto& [t, ptr] : impl_->services_) {
     if (t == type) return ptr.get();
   }
   return nullptr;
 }
 
-void Engine::StoreService(std::type_index type, std::shared_ptr<void> service) {
+void Engine::StoreService(std::size_t type, std::shared_ptr<void> service) {
   impl_->services_.emplace_back(type, std::move(service));
 }
 
-RegistryBase* Engine::FindRegistry(std::type_index type) const {
-  const auto found = impl_->registries_.find(type);
-  return found == impl_->registries_.end() ? nullptr : found->second.get();
+RegistryBase* Engine::FindRegistry(std::size_t type) const {
+  return type < impl_->registries_.size() ? impl_->registries_[type].get() : nullptr;
 }
 
-RegistryBase& Engine::StoreRegistry(std::type_index type, std::unique_ptr<RegistryBase> registry) {
+RegistryBase& Engine::StoreRegistry(std::size_t type, std::unique_ptr<RegistryBase> registry) {
+  if (type >= impl_->registries_.size()) impl_->registries_.resize(type + 1);
   return *(impl_->registries_[type] = std::move(registry));
 }
 
@@ -225,13 +238,15 @@ void Engine::MergeAddedBehaviours() {
   auto before = [](const Behaviour* x, const Behaviour* y) {
     return Before(x, y, x->sequence_, y->sequence_);
   };
-  // One sort of the newcomers and one merge, so a frame that makes thousands stays cheap.
-  std::stable_sort(impl_->addedBehaviours_.begin(), impl_->addedBehaviours_.end(), before);
-  const auto middle = static_cast<std::ptrdiff_t>(impl_->behaviours_.size());
-  impl_->behaviours_.insert(impl_->behaviours_.end(), impl_->addedBehaviours_.begin(),
-                            impl_->addedBehaviours_.end());
-  std::inplace_merge(impl_->behaviours_.begin(), impl_->behaviours_.begin() + middle,
-                     impl_->behaviours_.end(), before);
+  // One sort of the newcomers and one merge, so a frame that makes thousands stays cheap. The
+  // order is total (sequences are unique), so neither needs the stable versions' buffers.
+  std::sort(impl_->addedBehaviours_.begin(), impl_->addedBehaviours_.end(), before);
+  std::vector<Behaviour*>& merged = impl_->merged_;
+  merged.clear();
+  merged.reserve(impl_->behaviours_.size() + impl_->addedBehaviours_.size());
+  std::merge(impl_->behaviours_.begin(), impl_->behaviours_.end(), impl_->addedBehaviours_.begin(),
+             impl_->addedBehaviours_.end(), std::back_inserter(merged), before);
+  impl_->behaviours_.swap(merged);
   impl_->addedBehaviours_.clear();
 }
 
@@ -257,8 +272,8 @@ void Engine::RunStarts() {
     return Before(x, y, x->sequence_, y->sequence_);
   };
   for (std::size_t round = 0, i = 0; round < impl_->pendingStart_.size(); round = i) {
-    std::stable_sort(impl_->pendingStart_.begin() + static_cast<std::ptrdiff_t>(round),
-                     impl_->pendingStart_.end(), before);
+    std::sort(impl_->pendingStart_.begin() + static_cast<std::ptrdiff_t>(round),
+              impl_->pendingStart_.end(), before);
     for (const std::size_t end = impl_->pendingStart_.size(); i < end; ++i)
       RunStart(*impl_->pendingStart_[i]);
   }
@@ -366,13 +381,15 @@ void Engine::DispatchOnGUI() {
 void Engine::Destroy(GameObject& object) {
   if (object.destroyed_) return;
   // Mark the subtree now so Find and the dispatcher skip it for the rest of the frame.
-  std::vector<GameObject*> stack{&object};
+  std::vector<GameObject*> stack = std::move(impl_->marking_);
+  stack.assign(1, &object);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
     o->destroyed_ = true;
     for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
   }
+  impl_->marking_ = std::move(stack);
   impl_->destroyQueue_.push_back(&object);
 }
 
@@ -412,10 +429,12 @@ void Engine::TearDown(GameObject& object, std::vector<GameObject*>& dying) {
 
 void Engine::ProcessDestroyQueue() {
   if (impl_->destroyQueue_.empty()) return;
-  std::vector<GameObject*> dying;
+  std::vector<GameObject*> dying = std::move(impl_->dying_);
+  std::vector<GameObject*> batch = std::move(impl_->batch_);
+  dying.clear();
   // OnDisable and OnDestroy may destroy more; those join this pass.
   while (!impl_->destroyQueue_.empty()) {
-    std::vector<GameObject*> batch;
+    batch.clear();
     batch.swap(impl_->destroyQueue_);
     // A child queued on its own may already be gone with its parent.
     for (GameObject* o : batch) {
@@ -423,17 +442,26 @@ void Engine::ProcessDestroyQueue() {
     }
   }
   Delete(dying);
+  batch.clear();
+  dying.clear();
+  impl_->batch_ = std::move(batch);
+  impl_->dying_ = std::move(dying);
 }
 
 void Engine::Delete(std::vector<GameObject*>& dying) {
   // Every list is swept once, so destroying n objects costs O(n + live objects), not O(n^2).
-  std::unordered_set<Transform*> parents;
+  std::vector<Transform*> parents = std::move(impl_->parents_);
+  parents.clear();
   for (GameObject* o : dying) {
-    if (Transform* p = o->transform_.parent_) parents.insert(p);
+    if (Transform* p = o->transform_.parent_) parents.push_back(p);
   }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
   for (Transform* p : parents) {
     std::erase_if(p->children_, [](const Transform* c) { return c->gameObject().gone_; });
   }
+  parents.clear();
+  impl_->parents_ = std::move(parents);
   for (GameObject* o : dying) o->transform_.parent_ = nullptr;
   // Every behaviour of a dying object goes, even one added to it after its teardown.
   auto gone = [](const Behaviour* b) { return b->gameObject().gone_; };
@@ -445,12 +473,16 @@ void Engine::Delete(std::vector<GameObject*>& dying) {
   std::erase_if(impl_->tasks_,
                 [](const auto& t) { return static_cast<const GameObject*>(t->ownerKey())->gone_; });
   // Deleted in teardown order, children before parents, as their components expect.
-  std::vector<std::unique_ptr<GameObject>> doomed(dying.size());
+  std::vector<std::unique_ptr<GameObject>> doomed = std::move(impl_->doomed_);
+  doomed.clear();
+  doomed.resize(dying.size());
   for (auto& p : impl_->objects_) {
     if (p->gone_) doomed[p->teardownIndex_] = std::move(p);
   }
   std::erase_if(impl_->objects_, [](const auto& p) { return !p; });
   for (auto& p : doomed) p.reset();
+  doomed.clear();
+  impl_->doomed_ = std::move(doomed);
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {

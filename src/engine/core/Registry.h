@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/NodePool.h"
+
 namespace engine {
 
 class RegistryBase {
@@ -23,7 +25,10 @@ class Registry : public RegistryBase {
   /// Adds item at the end; an item already listed keeps its place.
   void Add(T* item) {
     if (!item || index_.count(item)) return;
-    index_.emplace(item, items_.size());
+    // Nobody may ask for items() for hours (headless, nothing draws): the holes are closed up
+    // here too, so the list never grows past twice the live items.
+    if (holes_ > 0 && holes_ * 2 >= items_.size()) Compact();
+    spare_.Emplace(index_, item, items_.size());
     items_.push_back(item);
   }
   /// Removes item; one not listed is fine.
@@ -31,7 +36,7 @@ class Registry : public RegistryBase {
     auto it = index_.find(item);
     if (it == index_.end()) return;
     items_[it->second] = nullptr;  // closed up by the next items()
-    index_.erase(it);
+    spare_.Erase(index_, it);
     ++holes_;
   }
   bool Contains(const T* item) const { return index_.count(const_cast<T*>(item)) > 0; }
@@ -44,10 +49,14 @@ class Registry : public RegistryBase {
   T* front() const { return items().empty() ? nullptr : items_.front(); }
   bool empty() const { return index_.empty(); }
   std::size_t size() const { return index_.size(); }
+  /// Room the list takes, holes not yet closed up included.
+  std::size_t slots() const { return items_.size(); }
 
  private:
+  using Index = std::unordered_map<T*, std::size_t>;
   mutable std::vector<T*> items_;
-  mutable std::unordered_map<T*, std::size_t> index_;
+  mutable Index index_;
+  NodePool<Index> spare_;  // components come and go at a steady count
   mutable std::size_t holes_ = 0;
 
   void Compact() const {

@@ -14,11 +14,14 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/BlockPool.h"
 
 namespace engine {
 
@@ -57,6 +60,11 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
+    // Frames come and go all through play (every bump, every flash): kept for reuse.
+    static void* operator new(std::size_t bytes) { return BlockPoolAllocate(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept {
+      BlockPoolFree(frame, bytes);
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -122,6 +130,10 @@ class RoutineTask {
   ~RoutineTask();
   RoutineTask(const RoutineTask&) = delete;
   RoutineTask& operator=(const RoutineTask&) = delete;
+  static void* operator new(std::size_t bytes) { return BlockPoolAllocate(bytes); }
+  static void operator delete(void* task, std::size_t bytes) noexcept {
+    BlockPoolFree(task, bytes);
+  }
 
   /// Resumes the innermost routine and unwinds finished ones; true while work remains.
   bool Resume();
@@ -136,7 +148,7 @@ class RoutineTask {
  private:
   std::weak_ptr<void> owner_;
   const void* ownerKey_ = nullptr;
-  std::vector<Routine::Handle> stack_;
+  std::vector<Routine::Handle, BlockPoolAllocator<Routine::Handle>> stack_;
 };
 
 }  // namespace engine

@@ -16,6 +16,10 @@ class Transform;
 struct Template {
   std::string name;
   std::function<void(GameObject&)> build;
+  /// Optional, for an ObjectPool: `keep` is called once on an instance the pool built, which
+  /// from then on deactivates itself when done instead of destroying itself; `renew` makes such
+  /// a finished instance fresh (it is placed already, still inactive) before it plays again.
+  std::function<void(GameObject&)> keep = {}, renew = {};
   explicit operator bool() const { return static_cast<bool>(build); }
 };
 

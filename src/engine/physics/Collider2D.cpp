@@ -18,6 +18,13 @@ namespace engine {
 namespace {
 constexpr float kFrameTolerance = 1e-5f;
 
+// Shapes are built into this between uses (main thread only), so steady play reuses its room.
+std::vector<Collider2D::LocalShape>& ScratchShapes() {
+  static std::vector<Collider2D::LocalShape> shapes;
+  shapes.clear();
+  return shapes;
+}
+
 bool Near(Vector2 a, Vector2 b) {
   return std::fabs(a.x - b.x) <= kFrameTolerance && std::fabs(a.y - b.y) <= kFrameTolerance;
 }
@@ -270,7 +277,7 @@ void Collider2D::Impl::CreateFixtures() {
     custom->Create();
     return;
   }
-  std::vector<LocalShape> shapes;
+  std::vector<LocalShape>& shapes = ScratchShapes();
   self.BuildShapes(shapes);
   // One entry per shape, empty where a shape is degenerate, so shapes can be found again.
   for (const LocalShape& s : shapes) pieces.push_back(MakeFixture(s));
@@ -346,7 +353,7 @@ void Collider2D::SetBounciness(float value) {
 }
 
 Bounds Collider2D::bounds() const {
-  std::vector<LocalShape> shapes;
+  std::vector<LocalShape>& shapes = ScratchShapes();
   BuildShapes(shapes);
   const Frame f = LocalToWorld();
   bool any = false;

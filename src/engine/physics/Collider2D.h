@@ -1,6 +1,10 @@
 // Base of the 2D colliders: a set of Box2D fixtures on the body of the nearest Rigidbody2D.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -54,13 +58,37 @@ class Collider2D : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
+  /// A polygon's points held in place, so shapes are built every step without the heap. Holds
+  /// as many as a polygon fit takes; size() still counts any beyond, which makes the shape
+  /// degenerate.
+  class ShapePoints {
+   public:
+    static constexpr std::size_t kCapacity = 16;
+    ShapePoints() = default;
+    ShapePoints(std::initializer_list<Vector2> list) {
+      for (Vector2 p : list) push_back(p);
+    }
+    void push_back(Vector2 p) {
+      if (size_ < kCapacity) points_[size_] = p;
+      ++size_;
+    }
+    void reserve(std::size_t) {}
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Vector2* begin() const { return points_.data(); }
+    const Vector2* end() const { return points_.data() + std::min(size_, kCapacity); }
+
+   private:
+    std::array<Vector2, kCapacity> points_{};
+    std::size_t size_ = 0;
+  };
   /// One piece of geometry in the collider's local space (before the Transform's scale).
   struct LocalShape {
     bool circle = false;
-    Vector2 center;               ///< circle centre
-    float radius = 0;             ///< circle radius
-    std::vector<Vector2> points;  ///< convex polygon, 3..8 points
-    float edgeRadius = 0;         ///< rounds a polygon's corners, world units
+    Vector2 center;        ///< circle centre
+    float radius = 0;      ///< circle radius
+    ShapePoints points;    ///< convex polygon, 3..8 points
+    float edgeRadius = 0;  ///< rounds a polygon's corners, world units
   };
   /// A local-to-somewhere affine map: p -> origin + axisX * p.x + axisY * p.y.
   struct Frame {

@@ -165,13 +165,22 @@ void PhysicsWorld::Impl::WriteBack() {
   if (writeOrderDirty) {
     // Parents first: a parent's move drags its children's Transforms, which their own bodies
     // then correct.
-    std::vector<std::pair<int, Rigidbody2D*>> order;
+    std::vector<std::pair<int, Rigidbody2D*>>& order = scratchOrder;
+    order.clear();
     order.reserve(bodies.size());
-    for (Rigidbody2D* b : bodies.items()) order.emplace_back(b->impl().depth(), b);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    int deepest = 0;
+    for (Rigidbody2D* b : bodies.items()) {
+      order.emplace_back(b->impl().depth(), b);
+      deepest = std::max(deepest, order.back().first);
+    }
+    // A pass per depth (hierarchies are shallow) keeps each depth in registry order, as a
+    // stable sort would, without the sort's buffer.
     writeOrder.clear();
-    for (auto& [d, b] : order) writeOrder.push_back(b);
+    for (int depth = 0; depth <= deepest; ++depth) {
+      for (auto& [d, b] : order) {
+        if (d == depth) writeOrder.push_back(b);
+      }
+    }
     writeOrderDirty = false;
   }
   for (Rigidbody2D* b : writeOrder) b->impl().SyncFromBody();

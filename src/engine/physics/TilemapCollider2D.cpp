@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NodePool.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/ColliderImpl.h"
 #include "engine/physics/internal/WorldImpl.h"
@@ -25,9 +26,16 @@ struct TilemapCollider2D::Cells final : FixtureSet {
   };
   TilemapCollider2D& self;
   Collider2D::Impl& collider;
-  std::unordered_map<Vector3Int, b2Fixture*, Vector3IntHash> fixtures;
-  std::unordered_map<int, Row> rows;
-  std::unordered_set<Vector3Int, Vector3IntHash> dirty;
+  using Fixtures = std::unordered_map<Vector3Int, b2Fixture*, Vector3IntHash>;
+  using Rows = std::unordered_map<int, Row>;
+  using Dirty = std::unordered_set<Vector3Int, Vector3IntHash>;
+  Fixtures fixtures;
+  Rows rows;
+  Dirty dirty;
+  // Rows stream through at a steady count, so their entries are kept for the next ones.
+  NodePool<Fixtures> spareFixtures;
+  NodePool<Rows> spareRows;
+  NodePool<Dirty> spareDirty;
 
   Cells(TilemapCollider2D& owner, Collider2D::Impl& impl) : self(owner), collider(impl) {}
 
@@ -35,7 +43,7 @@ struct TilemapCollider2D::Cells final : FixtureSet {
 
   b2Body* BodyFor(int y) {
     if (!ownRows()) return collider.body;
-    Row& row = rows[y];
+    Row& row = spareRows.Emplace(rows, y).first->second;
     if (!row.body) {
       row.body = collider.MakeStaticBody();
       if (collider.ownBody) row.body->SetEnabled(collider.ownBody->IsEnabled());
@@ -47,18 +55,18 @@ struct TilemapCollider2D::Cells final : FixtureSet {
     b2Body* on = BodyFor(cell.y);
     if (!on) return;
     b2Fixture* f = collider.MakeFixture(self.CellShape(cell), on);
-    if (ownRows()) ++rows[cell.y].count;
+    if (ownRows()) ++spareRows.Emplace(rows, cell.y).first->second.count;
     if (!f) {
       if (ownRows()) RowLost(cell.y);
       return;
     }
-    fixtures.emplace(cell, f);
+    spareFixtures.Emplace(fixtures, cell, f);
   }
 
-  void Remove(std::unordered_map<Vector3Int, b2Fixture*, Vector3IntHash>::iterator it) {
+  void Remove(Fixtures::iterator it) {
     const int y = it->first.y;
     b2Fixture* f = it->second;
-    fixtures.erase(it);
+    spareFixtures.Erase(fixtures, it);
     if (b2Body* body = f->GetBody()) body->DestroyFixture(f);
     if (ownRows()) RowLost(y);
   }
@@ -68,7 +76,7 @@ struct TilemapCollider2D::Cells final : FixtureSet {
     auto it = rows.find(y);
     if (it == rows.end() || --it->second.count > 0) return;
     DestroyRowBody(it->second.body);
-    rows.erase(it);
+    spareRows.Erase(rows, it);
   }
 
   void DestroyRowBody(b2Body* body) {
@@ -80,7 +88,7 @@ struct TilemapCollider2D::Cells final : FixtureSet {
 
   void Create() override {
     self.Listen();
-    dirty.clear();
+    spareDirty.Clear(dirty);
     const Tilemap* map = self.tilemap_.Get();
     if (!map) return;
     for (const auto& [cell, tile] : map->cells()) Add(cell);
@@ -99,13 +107,13 @@ struct TilemapCollider2D::Cells final : FixtureSet {
         f = next;
       }
     }
-    fixtures.clear();
-    rows.clear();
+    spareFixtures.Clear(fixtures);
+    spareRows.Clear(rows);
   }
 
   void Forget() override {
-    fixtures.clear();
-    rows.clear();
+    spareFixtures.Clear(fixtures);
+    spareRows.Clear(rows);
   }
 
   void ForEach(const std::function<void(b2Fixture&)>& f) const override {
@@ -147,7 +155,7 @@ struct TilemapCollider2D::Cells final : FixtureSet {
         Remove(it);
       }
     }
-    dirty.clear();
+    spareDirty.Clear(dirty);
   }
 };
 
@@ -193,13 +201,14 @@ void TilemapCollider2D::Listen() {
     }
     return;
   }
-  listener_ = map->AddListener([this](Vector3Int cell) { cells_->dirty.insert(cell); });
+  listener_ = map->AddListener(
+      [this](Vector3Int cell) { cells_->spareDirty.Emplace(cells_->dirty, cell); });
 }
 
 void TilemapCollider2D::StopListening() {
   if (listener_ && tilemap_) tilemap_->RemoveListener(listener_);
   listener_ = 0;
-  cells_->dirty.clear();
+  cells_->spareDirty.Clear(cells_->dirty);
 }
 
 const Tilemap* TilemapCollider2D::map() const {

@@ -11,12 +11,12 @@ void Tilemap::SetTile(Vector3Int cell, const Tile* tile) {
   auto it = cells_.find(cell);
   if (!tile) {
     if (it == cells_.end()) return;
-    cells_.erase(it);
+    spareCells_.Erase(cells_, it);
   } else if (it != cells_.end()) {
     if (it->second == tile) return;
     it->second = tile;
   } else {
-    cells_.emplace(cell, tile);
+    spareCells_.Emplace(cells_, cell, tile);
   }
   Notify(cell);
 }
@@ -30,7 +30,7 @@ void Tilemap::ClearAllTiles() {
   std::vector<Vector3Int> all;
   all.reserve(cells_.size());
   for (auto& [c, t] : cells_) all.push_back(c);
-  cells_.clear();
+  spareCells_.Clear(cells_);
   for (auto c : all) Notify(c);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/NodePool.h"
 #include "engine/tilemap/Tile.h"
 
 namespace engine {
@@ -50,7 +51,9 @@ class Tilemap : public Component {
   unsigned long long version() const { return version_; }
 
  private:
-  std::unordered_map<Vector3Int, const Tile*, Vector3IntHash> cells_;
+  using Cells = std::unordered_map<Vector3Int, const Tile*, Vector3IntHash>;
+  Cells cells_;
+  NodePool<Cells> spareCells_;  // rows stream through at a steady count
   std::vector<std::pair<int, Listener>> listeners_;
   int nextListener_ = 1;
   unsigned long long version_ = 0;

@@ -246,4 +246,50 @@ TEST(AudioMix, AStreamedClipSoundsExactlyAsTheSameClipInMemory) {
   }
 }
 
+TEST(AudioMix, ALateClipWaitsSilentlyAndThenPlaysFromItsStartAtItsGain) {
+  const auto sine = audiotest::Sine(440, 0.4, 0.5f);
+  auto made = std::make_shared<engine::AudioClip>("made", 1, audiotest::kRate, sine->pcm());
+  made->SetGain(0.5f);
+  auto play = [&](const std::shared_ptr<engine::AudioClip>& clip, int framesBeforeFill,
+                  bool& playingBefore) {
+    AudioEngine a(AudioOutput::Loopback);
+    auto& source = a.Source();
+    source.clip = clip;
+    source.Play();
+    std::vector<float> before;
+    for (int frame = 0; frame < framesBeforeFill; ++frame) {
+      const std::vector<float> part = a.Render(1.0 / 30);
+      before.insert(before.end(), part.begin(), part.end());
+      a.fake.Frames(1);
+    }
+    EXPECT_EQ(audiotest::Peak(before), 0);
+    playingBefore = source.isPlaying();
+    if (!clip->ready()) clip->Fill(made);
+    a.fake.Frames(1);
+    std::vector<float> out;
+    for (int frame = 0; frame < 18; ++frame) {  // past the clip's end
+      const std::vector<float> part = a.Render(1.0 / 30);
+      out.insert(out.end(), part.begin(), part.end());
+      a.fake.Frames(1);
+    }
+    EXPECT_FALSE(source.isPlaying());
+    return out;
+  };
+  bool playing = false;
+  const std::vector<float> expected = play(made, 0, playing);
+  const auto late = engine::AudioClip::Late("late", 1, audiotest::kRate);
+  EXPECT_FALSE(late->ready());
+  const std::vector<float> got = play(late, 10, playing);
+  EXPECT_TRUE(playing);  // asked to play, waiting for its samples
+  EXPECT_TRUE(late->ready());
+  EXPECT_EQ(late->gain(), 0.5f);
+  EXPECT_EQ(late->samples(), made->samples());
+  ASSERT_EQ(got.size(), expected.size());
+  float worst = 0;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    worst = std::max(worst, std::abs(got[i] - expected[i]));
+  EXPECT_LT(worst, 1e-5f);
+  EXPECT_GT(audiotest::Rms(got), 0.02);
+}
+
 }  // namespace

@@ -57,6 +57,46 @@ TEST(AudioSystem, SilentSourcesKeepTimeLoopAndStayPlayingWhenMuted) {
   EXPECT_FALSE(once.isPlaying());
 }
 
+TEST(AudioSystem, WithoutADeviceALateClipKeepsTimeFromWhenItArrives) {
+  AudioEngine a(AudioOutput::Silent);
+  a.fake.step = 0.1;
+  const auto made = audiotest::Sine(880, 0.45);
+  const auto late = engine::AudioClip::Late("late", 1, audiotest::kRate);
+  auto& once = a.Source("Once");
+  once.PlayOneShot(late);
+  a.fake.Frames(20);
+  EXPECT_TRUE(once.isPlaying());  // two seconds, still waiting
+  late->Fill(made);
+  late->Fill(audiotest::Sine(220, 3));  // once only
+  EXPECT_EQ(late->samples(), made->samples());
+  a.fake.Frames(4);
+  EXPECT_TRUE(once.isPlaying());
+  a.fake.Frames(3);
+  EXPECT_FALSE(once.isPlaying());
+}
+
+TEST(AudioSystem, FillingALateClipWithAnotherShapeGivesSilenceAndFillingAPlainClipNothing) {
+  engine::LogCapture log;
+  const auto stereo = std::make_shared<engine::AudioClip>("stereo", 2, audiotest::kRate,
+                                                          std::vector<float>(2 * 4410, 0.5f));
+  const auto late = engine::AudioClip::Late("late", 1, audiotest::kRate);
+  late->Fill(stereo);
+  EXPECT_EQ(log.Count("AUDIO"), 1);
+  EXPECT_TRUE(late->ready());
+  EXPECT_EQ(late->channels(), 1);
+  EXPECT_EQ(late->samples(), 4410);
+  const std::vector<float> samples = late->ToFloat();
+  EXPECT_EQ(samples.size(), 4410u);
+  EXPECT_EQ(audiotest::Peak(samples), 0);
+
+  const auto sine = audiotest::Sine(880, 0.45);
+  auto plain = std::make_shared<engine::AudioClip>("plain", 1, audiotest::kRate, sine->pcm());
+  plain->Fill(audiotest::Sine(220, 3));
+  EXPECT_TRUE(plain->ready());
+  EXPECT_EQ(plain->samples(), sine->samples());
+  EXPECT_EQ(plain->ToFloat(), sine->ToFloat());
+}
+
 TEST(AudioSystem, SourcesJoinTheRegistryWhileEnabled) {
   AudioEngine a(AudioOutput::Silent);
   auto& registry = a.fake.engine.registry<engine::AudioSource>();

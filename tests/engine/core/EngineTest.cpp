@@ -275,6 +275,21 @@ TEST(EngineRegistry, KeepsTheOrderOfAddingThroughRemovalsAndListsEachItemOnce) {
   EXPECT_EQ(r.front(), nullptr);
 }
 
+TEST(EngineRegistry, ChurnWithNoOneListingTheItemsTakesBoundedRoom) {
+  // Objects made and destroyed for hours while nothing asks for the list (a headless game).
+  int kept = 0;
+  std::vector<int> churn(64);
+  engine::Registry<int> r;
+  r.Add(&kept);
+  for (int round = 0; round < 1000; ++round) {
+    for (int& x : churn) r.Add(&x);
+    for (int& x : churn) r.Remove(&x);
+  }
+  EXPECT_LE(r.slots(), 2 * (churn.size() + 1));
+  r.Add(&churn[3]);
+  EXPECT_EQ(r.items(), (std::vector<int*>{&kept, &churn[3]}));
+}
+
 TEST(EngineServices, EachEngineOwnsItsServicesAndRegistries) {
   int framesA = 0, framesB = 0, alive = 0;
   {

@@ -162,16 +162,22 @@ int ContactTracker::touchingPairs() const {
 
 void ContactTracker::SetIgnored(const Collider2D& a, const Collider2D& b, bool ignore) {
   if (ignore) {
-    ignored_[&a].insert(&b);
-    ignored_[&b].insert(&a);
+    for (auto [x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+      IgnoredSet& set = spareIgnored_.EmplaceKeepingValue(ignored_, x).first->second;
+      spareIgnoredMembers_.Emplace(set, y);
+    }
     return;
   }
-  for (auto [x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
-    auto it = ignored_.find(x);
-    if (it == ignored_.end()) continue;
-    it->second.erase(y);
-    if (it->second.empty()) ignored_.erase(it);
-  }
+  EraseIgnored(&a, &b);
+  EraseIgnored(&b, &a);
+}
+
+void ContactTracker::EraseIgnored(const Collider2D* of, const Collider2D* other) {
+  auto it = ignored_.find(of);
+  if (it == ignored_.end()) return;
+  if (auto m = it->second.find(other); m != it->second.end())
+    spareIgnoredMembers_.Erase(it->second, m);
+  if (it->second.empty()) spareIgnored_.Erase(ignored_, it);
 }
 
 bool ContactTracker::IsIgnored(const Collider2D& a, const Collider2D& b) const {
@@ -214,13 +220,9 @@ void ContactTracker::ForgetIgnored(const Collider2D& c) {
   }
   auto it = ignored_.find(&c);
   if (it == ignored_.end()) return;
-  for (const Collider2D* other : it->second) {
-    auto o = ignored_.find(other);
-    if (o == ignored_.end()) continue;
-    o->second.erase(&c);
-    if (o->second.empty()) ignored_.erase(o);
-  }
-  ignored_.erase(&c);
+  for (const Collider2D* other : it->second) EraseIgnored(other, &c);
+  spareIgnoredMembers_.Clear(it->second);
+  spareIgnored_.Erase(ignored_, it);
 }
 
 bool ContactTracker::ShouldCollide(b2Fixture* a, b2Fixture* b) {

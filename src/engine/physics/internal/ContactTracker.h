@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/NodePool.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -94,7 +95,14 @@ class ContactTracker : public b2ContactListener,
   std::unordered_map<const Collider2D*, int> pairsOf_;  // entries of pairs_ per collider
   std::vector<Key> dirty_;
   // Symmetric: each ignored pair is listed under both colliders.
-  std::unordered_map<const Collider2D*, std::unordered_set<const Collider2D*>> ignored_;
+  using IgnoredSet = std::unordered_set<const Collider2D*>;
+  using IgnoredMap = std::unordered_map<const Collider2D*, IgnoredSet>;
+  IgnoredMap ignored_;
+  // Vehicles come and go ignoring the same walls: their entries are kept for the next ones
+  // (each kept set emptied, so it keeps its room).
+  NodePool<IgnoredMap> spareIgnored_;
+  NodePool<IgnoredSet> spareIgnoredMembers_;
+  void EraseIgnored(const Collider2D* of, const Collider2D* other);
   std::unordered_map<int, std::vector<Collider2D*>> groups_;
   int nextGroup_ = 1;
 

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Registry.h"
@@ -37,6 +38,7 @@ struct PhysicsWorld::Impl {
   Registry<Collider2D> colliders;
   Registry<Joint2D> joints;
   std::vector<Rigidbody2D*> writeOrder;
+  std::vector<std::pair<int, Rigidbody2D*>> scratchOrder;  ///< room for sorting writeOrder
   bool writeOrderDirty = true;
   std::vector<Collider2D*> scratchColliders;
   std::vector<Joint2D*> scratchJoints;
