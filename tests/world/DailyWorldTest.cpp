@@ -10,7 +10,7 @@ namespace {
 // so the values are pinned (they hold in every process on every machine).
 TEST(DailyWorld, EachDayHasItsOwnFixedSeed) {
   const std::uint64_t a = DailySeed(2026, 12, 26);
-  EXPECT_EQ(a, DailySeed(2026, 12, 26));
+  EXPECT_EQ(a, 4540820324720540064ull);
   EXPECT_EQ(DailySeedOf("2026-12-26"), a);
   std::set<std::uint64_t> seeds;
   for (int d = 1; d <= 31; ++d) seeds.insert(DailySeed(2026, 12, d));
