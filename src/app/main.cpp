@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   if (cl.subcommand == "sounds") return app::RunSoundsTool(cl);
   if (cl.subcommand == "screens") return app::RunScreensTool(cl);
   if (cl.subcommand == "scores") return app::RunScoresTool(cl);
+  if (cl.subcommand == "verify") return app::RunVerifyTool(cl);
   if (!cl.subcommand.empty()) {
     std::cerr << "squid: unknown command '" << cl.subcommand << "'\n" << app::CommandLine::Usage();
     return 2;

@@ -206,6 +206,14 @@ void GameManager::SetMusic(bool value) {
   PlayerPrefs::SetInt(player_key::kMusicAudio, value ? 1 : 0);
 }
 
+int GameManager::LoadGhostRuns() const {
+  return PlayerPrefs::GetInt(player_key::kGhostRuns, 1);
+}
+
+void GameManager::SetGhostRuns(bool value) {
+  PlayerPrefs::SetInt(player_key::kGhostRuns, value ? 1 : 0);
+}
+
 int GameManager::LoadSoundEffects() const {
   return PlayerPrefs::GetInt(player_key::kSoundEffectsAudio);
 }

@@ -90,6 +90,12 @@ class SceneManager {
   void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
   /// Loads a scene right now (the application's first scene).
   void LoadImmediately(const std::string& sceneName);
+  /// Called at every scene change once the old scene is gone and before the new one is built,
+  /// with the new scene's name: the one moment the world is between scenes (the application
+  /// records and restores a game's starting state there). One listener; empty removes it.
+  void SetActivationListener(std::function<void(const std::string&)> listener) {
+    activationListener_ = std::move(listener);
+  }
 
  private:
   struct Entry {
@@ -104,6 +110,7 @@ class SceneManager {
   std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
   int nextId_ = 1;
   bool waitForLoads_ = false;
+  std::function<void(const std::string&)> activationListener_;
 
   friend class Engine;
   void Init();
