@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iterator>
 #include <unordered_map>
@@ -49,8 +50,8 @@ struct Engine::Impl {
   std::vector<GameObject*> destroyQueue_;
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   // Released by ~Engine after every object, last added first.
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
-  std::unordered_map<std::type_index, std::unique_ptr<RegistryBase>> registries_;
+  std::vector<std::pair<std::size_t, std::shared_ptr<void>>> services_;
+  std::vector<std::unique_ptr<RegistryBase>> registries_;  // by type key
   // Room kept between frames so steady play's merges and destructions do not allocate. Each is
   // moved out while in use, so a nested use simply starts empty.
   std::vector<Behaviour*> merged_;
@@ -132,23 +133,28 @@ std::size_t Engine::routineCount() const {
   return impl_->tasks_.size();
 }
 
-void* Engine::FindService(std::type_index type) const {
+std::size_t Engine::NextTypeKey() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void* Engine::FindService(std::size_t type) const {
   for (const auto& [t, ptr] : impl_->services_) {
     if (t == type) return ptr.get();
   }
   return nullptr;
 }
 
-void Engine::StoreService(std::type_index type, std::shared_ptr<void> service) {
+void Engine::StoreService(std::size_t type, std::shared_ptr<void> service) {
   impl_->services_.emplace_back(type, std::move(service));
 }
 
-RegistryBase* Engine::FindRegistry(std::type_index type) const {
-  const auto found = impl_->registries_.find(type);
-  return found == impl_->registries_.end() ? nullptr : found->second.get();
+RegistryBase* Engine::FindRegistry(std::size_t type) const {
+  return type < impl_->registries_.size() ? impl_->registries_[type].get() : nullptr;
 }
 
-RegistryBase& Engine::StoreRegistry(std::type_index type, std::unique_ptr<RegistryBase> registry) {
+RegistryBase& Engine::StoreRegistry(std::size_t type, std::unique_ptr<RegistryBase> registry) {
+  if (type >= impl_->registries_.size()) impl_->registries_.resize(type + 1);
   return *(impl_->registries_[type] = std::move(registry));
 }
 

@@ -163,10 +163,18 @@ class Engine {
   SceneManager scenes_;
   std::unique_ptr<Impl> impl_;
 
-  void* FindService(std::type_index type) const;
-  void StoreService(std::type_index type, std::shared_ptr<void> service);
-  RegistryBase* FindRegistry(std::type_index type) const;
-  RegistryBase& StoreRegistry(std::type_index type, std::unique_ptr<RegistryBase> registry);
+  // Services and registries are found by a small number per type: comparing type_info costs a
+  // string comparison for every type that does not match, on every lookup.
+  static std::size_t NextTypeKey();
+  template <class T>
+  static std::size_t TypeKey() {
+    static const std::size_t key = NextTypeKey();
+    return key;
+  }
+  void* FindService(std::size_t type) const;
+  void StoreService(std::size_t type, std::shared_ptr<void> service);
+  RegistryBase* FindRegistry(std::size_t type) const;
+  RegistryBase& StoreRegistry(std::size_t type, std::unique_ptr<RegistryBase> registry);
   void RegisterBehaviour(Behaviour& b);
   void RefreshBehaviour(Behaviour& b);
   void MergeAddedBehaviours();
@@ -186,19 +194,19 @@ template <class T>
 T& Engine::AddService(std::unique_ptr<T> service) {
   T& ref = *service;
   ENGINE_ASSERT(!GetService<T>(), "ENGINE", "a second service of one type was added");
-  StoreService(std::type_index(typeid(T)), std::shared_ptr<void>(std::move(service)));
+  StoreService(TypeKey<T>(), std::shared_ptr<void>(std::move(service)));
   if constexpr (std::is_base_of_v<System, T>) AddSystem(ref);
   return ref;
 }
 
 template <class T>
 T* Engine::GetService() const {
-  return static_cast<T*>(FindService(std::type_index(typeid(T))));
+  return static_cast<T*>(FindService(TypeKey<T>()));
 }
 
 template <class T>
 Registry<T>& Engine::registry() {
-  const std::type_index type(typeid(T));
+  const std::size_t type = TypeKey<T>();
   if (RegistryBase* found = FindRegistry(type)) return static_cast<Registry<T>&>(*found);
   return static_cast<Registry<T>&>(StoreRegistry(type, std::make_unique<Registry<T>>()));
 }
