@@ -16,7 +16,7 @@
 #include "engine/audio/NoteRecipe.h"
 #include "engine/audio/SpeechRenderer.h"
 #include "engine/audio/Synth.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/ThreadPool.h"
 
@@ -435,7 +435,7 @@ int Sounds::clipsFromCache() const {
 }
 
 engine::ScenePreload Sounds::Preload() {
-  return [](engine::Engine& e) {
+  return [](engine::EngineContext& e) {
     // A first start renders the tracks for seconds, and the rest takes a fifth of one: the
     // scene waits for none of it.
     if (Sounds* sounds = e.GetService<Sounds>()) sounds->MakeBehind();
