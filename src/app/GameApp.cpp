@@ -188,7 +188,7 @@ engine::Clock ChooseClock(const engine::Renderer& renderer, double& simulated, R
 
 // What the run leaves behind once its frames are over: the screenshot and the report. False
 // when one could not be written.
-bool WriteRunOutputs(const CommandLine& cl, engine::Engine& engine, engine::Renderer& view,
+bool WriteRunOutputs(const CommandLine& cl, engine::EngineContext& engine, engine::Renderer& view,
                      RunReport* report) {
   bool ok = true;
   if (!cl.screenshot.empty()) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "player/Frog.h"

@@ -4,7 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "progression/GameManager.h"

@@ -182,6 +182,9 @@ struct ServiceOptions {
   /// Checks the runs of the watched boards off the request path. Unset: the service trusts
   /// the caller's scores (in-process tools), and SubmitRun is refused.
   VerifyFn verify;
+  /// Cuts short the checks under way when the service stops (their runs stay waiting, for
+  /// the next start); unset: stopping waits for them.
+  std::function<void()> stopVerify;
   int verifyThreads = 1;
   /// Runs waiting for their check; a submission beyond it is refused with Busy.
   std::size_t queueCapacity = 256;

@@ -48,6 +48,7 @@ void GameService::Impl::StopChecks() {
     stopping = true;
   }
   runsChanged.notify_all();
+  if (options.stopVerify && !checkers.empty()) options.stopVerify();
   for (std::thread& t : checkers) t.join();
   checkers.clear();
 }
@@ -90,6 +91,11 @@ void GameService::Impl::Check(std::int64_t id) {
       reply = options.verify(request);
     } catch (const std::exception& e) {
       reply = {ServiceStatus::Unavailable, 0, std::string("the check failed: ") + e.what()};
+    }
+    {
+      // A check cut short by the stop is no verdict: the run waits for the next start.
+      std::lock_guard lock(runsMutex);
+      if (stopping) return;
     }
     if (reply.verdict == ServiceStatus::Success && reply.reached < score)
       reply = {ServiceStatus::NotVerified, reply.reached, "the replay fell short of the score"};
@@ -140,6 +146,17 @@ Result<RunTicket> GameService::SubmitRun(const Token& token, const RunSubmission
       if (!IsValidDay(run.day) || (run.day != today && run.day != PreviousDay(today)))
         return refuse(ServiceStatus::InvalidInput, "not today's or yesterday's day");
       day = run.day;
+    }
+    // A run that does not beat the player's best cannot change the board: nothing to check.
+    SqlRows best =
+        run.board == Board::Daily
+            ? impl_->db->Run("SELECT score FROM daily_scores WHERE day = ?1 AND player_id = ?2",
+                             {day, player.id})
+            : impl_->db->Run("SELECT score FROM scores WHERE board = ?1 AND player_id = ?2",
+                             {static_cast<std::int64_t>(run.board), player.id});
+    if (!best.empty() && SqlInt(best[0][0]) >= run.score) {
+      RunTicket kept = TicketOf(0, kAccepted, {}, "not above your best; nothing to check");
+      return Succeeded(kept);
     }
     {
       std::lock_guard lock(impl_->runsMutex);

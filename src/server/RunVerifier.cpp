@@ -115,6 +115,7 @@ struct VerifierProcesses::Pool {
   std::condition_variable idle;
   std::vector<Worker> workers;
   int replaced = 0;
+  bool stopped = false;
 
   bool Spawn(Worker& w) {
     int in[2], out[2];
@@ -278,26 +279,37 @@ VerifyReply VerifierProcesses::Verify(const VerifyRequest& request) {
     });
     w->busy = true;
   }
+  // A worker's process changes only under the lock, so Stop may end it from any thread.
   std::string why;
   std::optional<VerifyReply> reply;
-  if (w->pid > 0 || p.Spawn(*w)) {
-    reply = p.Exchange(*w, request, why);
-  } else {
-    why = "no verifier could be started";
-  }
-  if (!reply) {
-    Pool::Stop(*w);
-    p.Spawn(*w);
-    p.options.log("verifier replaced: " + why);
-  }
+  bool ready = false;
   {
     std::lock_guard lock(p.mutex);
-    if (!reply) ++p.replaced;
+    ready = !p.stopped && (w->pid > 0 || p.Spawn(*w));
+    if (!ready) why = p.stopped ? "the verifiers were stopped" : "no verifier could be started";
+  }
+  if (ready) reply = p.Exchange(*w, request, why);
+  {
+    std::lock_guard lock(p.mutex);
+    if (!reply && !p.stopped) {
+      Pool::Stop(*w);
+      p.Spawn(*w);
+      ++p.replaced;
+      p.options.log("verifier replaced: " + why);
+    }
     w->busy = false;
   }
   p.idle.notify_all();
   if (reply) return *reply;
   return VerifyReply{ServiceStatus::Unavailable, 0, why + "; the run was not checked"};
+}
+
+void VerifierProcesses::Stop() {
+  std::lock_guard lock(pool_->mutex);
+  pool_->stopped = true;
+  // The checks under way see their worker's pipe close and give up at once.
+  for (Worker& w : pool_->workers)
+    if (w.pid > 0) ::kill(w.pid, SIGKILL);
 }
 
 int VerifierProcesses::Replaced() const {

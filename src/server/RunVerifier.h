@@ -37,6 +37,9 @@ class VerifierProcesses {
   VerifyReply Verify(const VerifyRequest& request);
   /// Workers replaced so far.
   int Replaced() const;
+  /// Ends every worker, those checking too (their checks answer Unavailable at once); later
+  /// checks answer Unavailable without starting any. Any thread.
+  void Stop();
 
  private:
   struct Pool;

@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
   serviceOptions.verify = [verifiers](const service::VerifyRequest& r) {
     return verifiers->Verify(r);
   };
+  serviceOptions.stopVerify = [verifiers] { verifiers->Stop(); };
   serviceOptions.verifyThreads = pool.workers;
   serviceOptions.queueCapacity = static_cast<std::size_t>(queue);
   serviceOptions.expectedVersion = engine::Application::version();

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 #include "server/GameService.h"
 
 namespace services {

@@ -167,6 +167,7 @@ std::unique_ptr<OnlineService> OnlineService::Create(const OnlineConfig& config)
       pool.log = [](std::string_view line) { engine::Log::Warning(kArea, std::string(line)); };
       auto verifiers = std::make_shared<VerifierProcesses>(pool);
       options.verify = [verifiers](const VerifyRequest& r) { return verifiers->Verify(r); };
+      options.stopVerify = [verifiers] { verifiers->Stop(); };
       options.queueCapacity = 16;
       options.expectedVersion = engine::Application::version();
     }

@@ -72,7 +72,7 @@ TEST(CrashBurst, ARenewedBurstDrawsWhatANewOneWouldAndFinishesAgain) {
             made->GetComponent<engine::ParticleSystem>()->particleCount());
 
   // Not kept by a pool, a burst removes itself as it always did.
-  auto bursts = [](const engine::Engine& e) {
+  auto bursts = [](const engine::EngineContext& e) {
     int n = 0;
     for (const auto& o : e.objects()) n += o->name == "carCrashParticle";
     return n;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ProgressionTestSupport.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "progression/PlayerDataKeys.h"
 

@@ -19,6 +19,7 @@ using service::GameService;
 using service::RunSubmission;
 using service::ServiceStatus;
 
+using Clock = std::chrono::steady_clock;
 constexpr const char* kVersion = "1.4.0";
 constexpr std::int64_t kMarch1Noon = 1772366400000;  // 2026-03-01T12:00:00Z
 constexpr std::int64_t kDayMs = 24 * 3600 * 1000;
@@ -280,6 +281,54 @@ TEST(VerifierProcessesTest, ARunWhoseWorkerDiesIsMarkedFailedNotLost) {
   auto top = s->TopScores(token, Board::HighScore, 5).value;
   ASSERT_EQ(top.size(), 1u);
   EXPECT_EQ(top[0].score, 300);
+}
+
+}  // namespace
+}  // namespace servertest
+
+namespace servertest {
+namespace {
+
+// A service that stops mid-check cuts the check short and checks the run after it starts
+// again; a run that cannot beat the player's best is settled without a check.
+TEST(VerifierProcessesTest, StoppingMidCheckLeavesTheRunForTheNextStart) {
+  TempDir dir;
+  const std::string location = "sqlite:" + dir.path + "/service.db";
+  service::Token token;
+  std::int64_t id = 0;
+  const auto stalled = Clock::now();
+  {
+    auto pool = std::make_shared<service::VerifierProcesses>(
+        service::VerifierProcesses::Options{{SQUID_FAKE_VERIFIER}, 1, 60000, {}});
+    service::ServiceOptions o;
+    o.log = [](std::string_view) {};
+    o.verify = [pool](const service::VerifyRequest& r) { return pool->Verify(r); };
+    o.stopVerify = [pool] { pool->Stop(); };
+    o.expectedVersion = kVersion;
+    auto s = GameService::Open(location, o);
+    ASSERT_NE(s, nullptr);
+    token = s->SignIn({}).value.token;
+    id = s->SubmitRun(token, {Board::HighScore, 300, {}, kVersion, "hang"}).value.id;
+    while (s->QueuedRuns() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_LT(Clock::now() - stalled, std::chrono::seconds(30)) << "the stop waited for the check";
+  service::ServiceOptions o;
+  o.log = [](std::string_view) {};
+  o.verify = [](const service::VerifyRequest& r) {
+    return service::VerifyReply{ServiceStatus::Success, r.claimedScore, {}};
+  };
+  o.expectedVersion = kVersion;
+  auto s = GameService::Open(location, o);
+  ASSERT_NE(s, nullptr);
+  s->DrainRuns();
+  auto checked = s->RunStatus(token, id).value;
+  EXPECT_FALSE(checked.pending);
+  EXPECT_EQ(checked.verdict, ServiceStatus::Success);
+  EXPECT_EQ(s->TopScores(token, Board::HighScore, 5).value.at(0).score, 300);
+  auto lower = s->SubmitRun(token, {Board::HighScore, 250, {}, kVersion, "reach 250"});
+  ASSERT_TRUE(lower.ok());
+  EXPECT_FALSE(lower.value.pending);
+  EXPECT_EQ(s->QueuedRuns(), 0u);
 }
 
 }  // namespace

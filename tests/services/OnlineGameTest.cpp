@@ -11,6 +11,7 @@
 
 #include "../engine/core/EngineTestSupport.h"
 #include "../support/FreshStoreTest.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -39,10 +40,10 @@ std::string TempDir(const char* name) {
 struct Device {
   explicit Device(std::unique_ptr<OnlineService> s) : svc(std::move(s)) {
     OnlineService::SetCurrent(svc.get());
-    fake.engine.AddSystem(pump);
+    fake.full().AddSystem(pump);
     gm = &fake.engine.CreateObject("GameManager").AddComponent<GameManager>();
   }
-  ~Device() { fake.engine.RemoveSystem(pump); }
+  ~Device() { fake.full().RemoveSystem(pump); }
   // Frames until every request has completed and the 0.2 s of the start-up load have passed.
   void Settle() {
     for (int i = 0; i < 2000; ++i) {

@@ -156,8 +156,9 @@ double Ms(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
 
-// Waits until the run has its verdict; false past the deadline.
+// Waits until the run has its verdict; false past the deadline. Id 0: settled at once.
 bool AwaitVerdict(Caller& c, const std::string& token, std::int64_t id, Clock::time_point end) {
+  if (id == 0) return true;
   while (Clock::now() < end) {
     json status = c.Post(nullptr, "status", "/v1/runs/status", {{"id", id}}, token);
     if (!status.is_discarded() && !status["run"]["pending"].get<bool>()) return true;
@@ -222,13 +223,14 @@ void Run(const char* backend, const std::string& location, const Config& c) {
   // 1. Queue delay: n runs at once, from n threads, five rounds.
   Caller setup(port);
   for (int n : {1, 8, 64}) {
-    std::vector<std::string> tokens;
-    for (int i = 0; i < n; ++i)
-      tokens.push_back(setup.Post(nullptr, "", "/v1/signin", json::object(), "")["token"]);
     std::vector<double> delays;
     std::mutex m;
     int lost = 0;
     for (int round = 0; round < 5 && Clock::now() < deadline; ++round) {
+      // Fresh players each round: a run that cannot beat its player's best is not checked.
+      std::vector<std::string> tokens;
+      for (int i = 0; i < n; ++i)
+        tokens.push_back(setup.Post(nullptr, "", "/v1/signin", json::object(), "")["token"]);
       std::barrier start(n);
       std::vector<std::thread> threads;
       for (int i = 0; i < n; ++i)
@@ -327,6 +329,10 @@ void Run(const char* backend, const std::string& location, const Config& c) {
   int accepted = 0, refused = 0, waiting = 0;
   for (const auto& [account, id] : submitted) {
     const std::string& token = tokens[static_cast<std::size_t>(account)];
+    if (id == 0) {  // not above the player's best: settled without a check
+      ++accepted;
+      continue;
+    }
     if (!AwaitVerdict(setup, token, id, deadline + std::chrono::seconds(60))) {
       ++waiting;
       continue;

@@ -17,7 +17,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -116,7 +116,7 @@ void BuildGame(engine::Scene& scene) {
   engine::GameObject& prefab = scene.CreateObject("GamePrefab");
   // Its execution order starts it before the squid, as the run controller's set-up must.
   Game& game = prefab.AddComponent<Game>();
-  engine::Engine& engine = prefab.engine();
+  engine::EngineContext& engine = prefab.engine();
   Sounds* sounds = engine.GetService<Sounds>();
   engine::AudioSystem* audio = engine.GetService<engine::AudioSystem>();
   engine::AudioMixer* music = audio ? &MusicMixer(*audio) : nullptr;
@@ -215,7 +215,7 @@ void BuildGame(engine::Scene& scene) {
 }
 
 engine::ScenePreload GamePreload() {
-  return [](engine::Engine& engine) {
+  return [](engine::EngineContext& engine) {
     // The front end waits only for what its screen and the first sector show; the squid, the
     // rest of the interface and the other sectors' tiles are made behind it.
     constexpr std::string_view kFrontEndArt[] = {"ui/loading_bg.svg",

@@ -79,6 +79,7 @@ class Behaviour : public Component {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class EngineContext;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

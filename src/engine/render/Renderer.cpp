@@ -274,7 +274,7 @@ void Renderer::Prefetch(const std::vector<SpritePtr>& sprites) {
 }
 
 ScenePreload Renderer::PreloadFor(std::vector<SpritePtr> sprites) {
-  return [sprites = std::move(sprites)](Engine& engine) {
+  return [sprites = std::move(sprites)](EngineContext& engine) {
     Renderer* r = engine.GetService<Renderer>();
     return r ? r->Preload(sprites) : std::vector<std::function<void()>>{};
   };

@@ -73,6 +73,19 @@ TEST(MusicRenderer, ALoopCarriesWhatRingsPastItsEndToItsStart) {
   EXPECT_LT(audiotest::Rms(Left(*clip, 1.0, 1.4)), 0.05 * end);  // before the chord: quiet
 }
 
+TEST(MusicRenderer, AStoppedRenderGivesNothingAndNoError) {
+  const engine::Song song =
+      Parse("instrument p program 1\npattern a p\n c4/1\nend\nsection s: a\nsong s\n");
+  std::atomic<bool> stop{true};
+  engine::MusicSettings settings;
+  settings.stop = &stop;
+  std::string error;
+  EXPECT_FALSE(engine::RenderSong(song, "x", settings, error));
+  EXPECT_EQ(error, "");
+  stop = false;
+  EXPECT_TRUE(engine::RenderSong(song, "x", settings, error)) << error;
+}
+
 TEST(MusicRenderer, AMissingSoundfontIsAnErrorNotACrash) {
   const engine::Song song =
       Parse("instrument p program 1\npattern a p\n c4/1\nend\nsection s: a\nsong s\n");
