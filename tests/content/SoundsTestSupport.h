@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,9 +16,10 @@ inline void WriteFile(const std::string& path, const std::string& text) {
 }
 
 /// A fresh folder under the test's temporary directory with one bar of music per track,
-/// every announcer line and every effect.
+/// every announcer line and every effect; named by process, since suites run side by side share
+/// the temporary directory.
 inline std::string TinyRecipes(const std::string& name) {
-  const std::string dir = testing::TempDir() + "/" + name;
+  const std::string dir = testing::TempDir() + "/" + name + "-" + std::to_string(getpid());
   std::filesystem::remove_all(dir);
   const char* tracks[] = {"menu", "run-city", "run-wastes", "run-utopia", "danger", "gameover"};
   int program = 1;

@@ -2,6 +2,7 @@
 // trusted.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string FreshFolder(const char* name) {
-  const std::string dir = testing::TempDir() + "/" + name;
+  const std::string dir = testing::TempDir() + "/" + name + "-" + std::to_string(getpid());
   fs::remove_all(dir);
   return dir;
 }

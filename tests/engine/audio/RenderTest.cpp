@@ -132,7 +132,7 @@ TEST(Speech, SpeaksALineAtTheMixRateAndSaysWhenItsDataIsMissing) {
   EXPECT_GT(dsp::ToDecibels(dsp::Rms(clip->ToFloat())), -30);
 
   // An empty data folder: an error naming it, and speech works again with the real data.
-  const std::string empty = testing::TempDir() + "/no-espeak";
+  const std::string empty = testing::TempDir() + "/no-espeak-" + std::to_string(getpid());
   std::filesystem::remove_all(empty);
   std::filesystem::create_directories(empty);
   EXPECT_FALSE(engine::RenderSpeech(line, {empty, kRate}, error));
@@ -177,7 +177,7 @@ TEST(Speech, SpeakingReachesForNoSoundServer) {
   std::string error;
   // A data folder that fails makes eSpeak start again from nothing on the next line, whatever
   // this process spoke before.
-  const std::string broken = testing::TempDir() + "/broken-espeak";
+  const std::string broken = testing::TempDir() + "/broken-espeak-" + std::to_string(getpid());
   std::filesystem::create_directories(broken + "/espeak-ng-data");
   EXPECT_FALSE(engine::RenderSpeech(line, {broken, kRate}, error));
   EXPECT_TRUE(engine::RenderSpeech(line, {"", kRate}, error)) << error;
