@@ -119,6 +119,10 @@ void BM_StartToFrontEndCold(benchmark::State& state) {
 BENCHMARK(BM_StartToFrontEndCold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_StartToFrontEndWarm(benchmark::State& state) {
+  // The tracks the cold start began behind its front end stopped when it closed: make them all.
+  content::SoundsSettings sounds;
+  sounds.cacheFolder = MusicCache();
+  content::Sounds(sounds).RenderAll();
   StartToFrontEnd(state, MusicCache());
 }
 BENCHMARK(BM_StartToFrontEndWarm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

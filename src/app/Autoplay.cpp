@@ -42,8 +42,8 @@ constexpr float kMargin = 0.05f;
 
 }  // namespace
 
-bool Autoplay::WayIsClear(engine::Engine& engine, float x, float y, float speed, float radius,
-                          float waited, float health) {
+bool Autoplay::WayIsClear(engine::EngineContext& engine, float x, float y, float speed,
+                          float radius, float waited, float health) {
   // Standing drains health as surely as a hit: the lower it is, the sooner the bot goes.
   const float patience = std::clamp((health - 4) / 8, 0.3f, 1.5f);
   if (waited > patience) return true;
@@ -72,7 +72,7 @@ void Autoplay::Hold(bool hold) {
     engine::Input::InjectFingerUp(kBotFinger);
 }
 
-std::optional<engine::Vector2> Autoplay::PressPoint(engine::Engine& engine,
+std::optional<engine::Vector2> Autoplay::PressPoint(engine::EngineContext& engine,
                                                     const engine::ui::Button* button) {
   const engine::ui::EventSystem* events = engine::ui::EventSystem::Of(engine);
   auto* rect = button ? button->GetComponent<engine::ui::RectTransform>() : nullptr;
@@ -84,14 +84,15 @@ std::optional<engine::Vector2> Autoplay::PressPoint(engine::Engine& engine,
   return centre;
 }
 
-bool Autoplay::Press(engine::Engine& engine, const engine::ui::Button* button) {
+bool Autoplay::Press(engine::EngineContext& engine, const engine::ui::Button* button) {
   const auto centre = PressPoint(engine, button);
   if (!centre) return false;
   engine::Input::InjectFingerDown(*centre, kBotFinger);
   return true;
 }
 
-std::optional<engine::Vector2> Autoplay::OfferedButton(engine::Engine& engine, const char* name) {
+std::optional<engine::Vector2> Autoplay::OfferedButton(engine::EngineContext& engine,
+                                                       const char* name) {
   for (const auto& o : engine.objects()) {
     if (o->isDestroyed() || o->name != name || !o->activeInHierarchy()) continue;
     if (const auto centre = PressPoint(engine, o->GetComponent<engine::ui::Button>()))
@@ -100,7 +101,7 @@ std::optional<engine::Vector2> Autoplay::OfferedButton(engine::Engine& engine, c
   return std::nullopt;
 }
 
-bool Autoplay::PressOfferedButton(engine::Engine& engine) {
+bool Autoplay::PressOfferedButton(engine::EngineContext& engine) {
   for (const char* name : kButtons) {
     if (const auto centre = OfferedButton(engine, name)) {
       engine::Input::InjectFingerDown(*centre, kBotFinger);
@@ -110,7 +111,7 @@ bool Autoplay::PressOfferedButton(engine::Engine& engine) {
   return false;
 }
 
-bool Autoplay::ShopStep(engine::Engine& engine) {
+bool Autoplay::ShopStep(engine::EngineContext& engine) {
   engine::GameObject* prefab = engine.Find("GamePrefab");
   Game* game = prefab ? prefab->GetComponent<Game>() : nullptr;
   GameManager* gm = GameManager::instance;

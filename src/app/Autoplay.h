@@ -12,6 +12,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
 
+namespace engine {
+class EngineContext;
+}
 namespace engine::ui {
 class Button;
 }
@@ -30,7 +33,7 @@ class Autoplay : public engine::System {
   /// The careful bot's decision for a squid at (x, y) climbing at `speed`, with a body of
   /// `radius`: true to hold. Vehicles come from `engine`; `waited` is how long it has stood,
   /// `health` what it has left.
-  static bool WayIsClear(engine::Engine& engine, float x, float y, float speed, float radius,
+  static bool WayIsClear(engine::EngineContext& engine, float x, float y, float speed, float radius,
                          float waited, float health);
 
  private:
@@ -41,15 +44,16 @@ class Autoplay : public engine::System {
   float stoodSince_ = -1;
   bool boughtThisVisit_ = false;
 
-  bool PressOfferedButton(engine::Engine& engine);
+  bool PressOfferedButton(engine::EngineContext& engine);
   /// In the upgrades panel: select the cheapest affordable entry, buy it, then Play.
-  bool ShopStep(engine::Engine& engine);
+  bool ShopStep(engine::EngineContext& engine);
   /// A tap on `button` if a finger at its centre would press it.
-  bool Press(engine::Engine& engine, const engine::ui::Button* button);
+  bool Press(engine::EngineContext& engine, const engine::ui::Button* button);
   /// Where a finger would press the button of that name, if the screen offers it now.
-  static std::optional<engine::Vector2> OfferedButton(engine::Engine& engine, const char* name);
+  static std::optional<engine::Vector2> OfferedButton(engine::EngineContext& engine,
+                                                      const char* name);
   /// Where a finger would press `button`, if it is shown, on top and interactable.
-  static std::optional<engine::Vector2> PressPoint(engine::Engine& engine,
+  static std::optional<engine::Vector2> PressPoint(engine::EngineContext& engine,
                                                    const engine::ui::Button* button);
   void Hold(bool hold);
 };

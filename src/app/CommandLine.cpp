@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "samples/Samples.h"
+#include "world/DailyWorld.h"
 
 namespace app {
 namespace {
@@ -48,6 +49,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& argv) {
       if (auto v = value("a file name")) c.record = *v;
     } else if (a == "--replay") {
       if (auto v = value("a file name")) c.replay = *v;
+    } else if (a == "--save-run") {
+      if (auto v = value("a file name")) c.saveRun = *v;
+    } else if (a == "--daily" && c.subcommand.empty()) {
+      // After a subcommand it is the subcommand's (squid scores --daily [DATE]).
+      if (auto v = value("a date YYYY-MM-DD")) {
+        if (DailySeedOf(*v))
+          c.daily = *v;
+        else
+          c.error = "--daily needs a date YYYY-MM-DD, got '" + *v + "'";
+      }
     } else if (a == "--offline") {
       c.offline = true;
     } else if (a == "--service") {
@@ -135,7 +146,11 @@ std::string CommandLine::Usage() {
          "                                      print (or draw) the strips of one run\n"
          "       squid sounds --out DIR         write every sound and music clip as WAV\n"
          "       squid screens --out DIR        draw the game's main screens as pictures\n"
-         "       squid scores                   print the three leaderboards\n"
+         "       squid scores [--daily [DATE]]  print the leaderboards (or a day's board,\n"
+         "                                      today's by default, UTC)\n"
+         "       squid verify FILE [--score N] [--day D]\n"
+         "                                      play a game's recording again and say whether\n"
+         "                                      it reaches its score (exit 0 yes, 3 no, 2 bad)\n"
          "options:\n"
          "  --help            show this help\n"
          "  --version         print the version\n"
@@ -146,6 +161,8 @@ std::string CommandLine::Usage() {
          "  --report FILE     write a JSON summary of every run at exit\n"
          "  --record FILE     write the input received, one event a line\n"
          "  --replay FILE     play recorded input instead of the devices\n"
+         "  --daily DATE      the first game plays the daily world of DATE (YYYY-MM-DD)\n"
+         "  --save-run FILE   write the last finished game's recording at exit\n"
          "  --frames N        stop after N frames\n"
          "  --screenshot FILE write the last frame as PNG\n"
          "  --offline         online sign-in fails\n"

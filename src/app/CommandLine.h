@@ -28,6 +28,8 @@ struct CommandLine {
   std::string report;                 ///< write a JSON summary of every run here at exit
   std::string record;                 ///< write the input received here, one event a line
   std::string replay;                 ///< play this recorded input instead of the devices
+  std::string daily;                  ///< --daily YYYY-MM-DD: the first game plays that day's world
+  std::string saveRun;                ///< --save-run FILE: the last finished game's recording
   std::string sample;                 ///< open this sample scene instead of the game
   int windowWidth = 0, windowHeight = 0;  ///< --window-size; 0 picks the default
   std::string subcommand;                 ///< "save", "world", ... or empty for the game

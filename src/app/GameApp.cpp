@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/GameEngine.h"
 #include "app/Replay.h"
 #include "app/Tools.h"
 #include "common/RunReport.h"
@@ -17,10 +18,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/ProfileDirectory.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ViewportMapping.h"
+#include "progression/GameManager.h"
 #include "run/Game.h"
 #include "samples/Samples.h"
 #include "services/Analytics.h"
@@ -28,13 +31,6 @@
 
 namespace app {
 namespace {
-
-// Writes the preference store at the end of every frame, after the frame's changes.
-class PrefsFlush : public engine::System {
- public:
-  engine::SystemPhase phase() const override { return engine::SystemPhase::Storage; }
-  void EndOfFrame() override { engine::PlayerPrefs::EndOfFrame(); }
-};
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
@@ -192,7 +188,7 @@ engine::Clock ChooseClock(const engine::Renderer& renderer, double& simulated, R
 
 // What the run leaves behind once its frames are over: the screenshot and the report. False
 // when one could not be written.
-bool WriteRunOutputs(const CommandLine& cl, engine::Engine& engine, engine::Renderer& view,
+bool WriteRunOutputs(const CommandLine& cl, engine::EngineContext& engine, engine::Renderer& view,
                      RunReport* report) {
   bool ok = true;
   if (!cl.screenshot.empty()) {
@@ -210,6 +206,21 @@ bool WriteRunOutputs(const CommandLine& cl, engine::Engine& engine, engine::Rend
     if (!report->Write(cl.report)) ok = false;
   }
   return ok;
+}
+
+// --save-run: the last finished game's recording, written whole or not at all.
+bool SaveLastRecording(const RunRecorder& recorder, const std::string& path) {
+  const RunRecording* last = recorder.LastFinished();
+  if (!last) {
+    engine::Log::Error("APP", "no game ended, so there is no recording for " + path);
+    return false;
+  }
+  std::string error;
+  if (!engine::AtomicFile::Write(path, last->ToText(), error)) {
+    engine::Log::Error("APP", "cannot write the recording " + path + ": " + error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -233,51 +244,46 @@ int RunGame(const CommandLine& cl) {
   // Outlives the engine: completions stop with the frames, the worker with this.
   std::unique_ptr<services::OnlineService> online = MakeOnlineService(cl, profile);
   services::OnlineService::SetCurrent(online.get());
-  services::OnlineServicePump onlinePump;
   int exitCode = 0;
   {
     engine::Application::SetHeadless(renderer->backend() != engine::RenderBackend::Window);
     LogRenderer(*renderer);
     // These outlive the engine, so objects destroyed with it can still reach them.
     Autoplay bot(cl.autoplayHold ? Autoplay::Mode::Hold : Autoplay::Mode::Careful);
-    PrefsFlush prefs;
+    GameSystems systems;
     RunReport* report = nullptr;
     double simulated = 0;
-    engine::Engine engine(ChooseClock(*renderer, simulated, player.get(), recorder.get()));
-    // The engine owns the physics world, the renderer and input, and destroys them after every
-    // object. Each system's phase puts the window's pump and the bot's fingers before Input.
-    engine.AddService(std::make_unique<engine::PhysicsWorld>());
-    engine::Renderer& view = engine.AddService(std::move(renderer));
-    if (player) engine.AddSystem(*player);
-    if (cl.autoplay) engine.AddSystem(bot);
-    engine::Input& input = engine.AddService(std::make_unique<engine::Input>());
-    if (recorder) recorder->Listen(input);
-    engine.AddSystem(prefs);
-    engine.AddSystem(onlinePump);
+    engine::Engine engine(
+        systems.recorder.Wrap(ChooseClock(*renderer, simulated, player.get(), recorder.get())));
+    const bool window = renderer->backend() == engine::RenderBackend::Window;
+    GameEngineOptions options;
+    if (player) options.inputSources.push_back(player.get());
+    if (cl.autoplay) options.inputSources.push_back(&bot);
+    if (recorder)
+      options.alsoRecord = [&recorder](const engine::Input::Record& r) { recorder->Record(r); };
+    // --headless never opens a sound device; a device that will not open means silence.
+    options.soundDevice = !cl.headless;
+    options.showFrameTimes = cl.fps;
+    // Off the window the clock is simulated: a load must take the same frames on any machine.
+    // Recorded and replayed runs wait for loads too, so both see them end on the same frame.
+    options.waitForLoads = !window || player || recorder;
+    engine::Input& input = BuildGameEngine(engine, systems, std::move(renderer), options);
+    engine::Renderer& view = *engine.GetService<engine::Renderer>();
+    // A second game on the profile keeps nothing there, ghosts included.
+    if (!engine::PlayerPrefs::FilePath().empty()) ServeGhosts(engine, systems, profile);
     // A replay's fingers come from its file; closing the window still ends it.
     input.SetDevicesIgnored(player != nullptr);
-    view.AddEventSink([&input](const engine::WindowEvent& e, const engine::ViewportMapping& map) {
-      input.HandleWindowEvent(e, map);
-    });
     std::unique_ptr<ReportClock> reportClock;
     if (!cl.report.empty()) {
       report = &engine.AddService(std::make_unique<RunReport>());
       reportClock = std::make_unique<ReportClock>(*report);
       engine.AddSystem(*reportClock);
     }
-    // --headless never opens a sound device; a device that will not open means silence.
-    // After Input: the interface's event system listens to it.
-    content::AddGameServices(
-        engine, {.sounds = true, .soundDevice = !cl.headless, .showFrameTimes = cl.fps});
-
-    // Off the window the clock is simulated: a load must take the same frames on any machine.
-    // Recorded and replayed runs wait for loads too, so both see them end on the same frame.
-    engine.scenes().SetWaitForLoads(view.backend() != engine::RenderBackend::Window || player ||
-                                    recorder);
-    content::RegisterScenes(engine.scenes());
-    content::RegisterSamples(engine.scenes());
     engine.scenes().LoadImmediately(firstScene);
+    // The loader made the game manager: the first game plays the asked day's world.
+    if (!cl.daily.empty() && GameManager::instance) GameManager::instance->dailyDay = cl.daily;
     engine.Run(cl.frames);
+    if (!cl.saveRun.empty() && !SaveLastRecording(systems.recorder, cl.saveRun)) exitCode = 1;
 
     if (!WriteRunOutputs(cl, engine, view, report)) exitCode = 1;
     if (reportClock) engine.RemoveSystem(*reportClock);

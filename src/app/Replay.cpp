@@ -250,50 +250,101 @@ engine::Clock ReplayRecorder::Wrap(engine::Clock clock) {
   };
 }
 
+std::optional<ReplayEvent> ReplayEventOf(const engine::Input::Record& r, std::int64_t frame) {
+  using Kind = engine::Input::Record::Kind;
+  using Origin = engine::Input::FingerOrigin;
+  ReplayEvent e;
+  e.frame = frame;
+  e.position = r.position;
+  const bool standIn = r.origin != Origin::Pointer;
+  e.pad = r.origin == Origin::Pad;
+  switch (r.kind) {
+    case Kind::Down:
+      e.type = standIn ? ReplayEvent::Type::Hold : ReplayEvent::Type::Down;
+      break;
+    case Kind::Move:
+      if (standIn) return std::nullopt;  // a held key does not move
+      e.type = ReplayEvent::Type::Move;
+      break;
+    case Kind::Up:
+      e.type = standIn ? ReplayEvent::Type::Release : ReplayEvent::Type::Up;
+      e.placed = r.position.x >= 0 && r.position.y >= 0;
+      e.cancel = r.cancel && e.placed;
+      break;
+    case Kind::Back:
+      e.type = ReplayEvent::Type::Key;
+      e.key = "Escape";
+      break;
+    case Kind::Key:
+      e.type = ReplayEvent::Type::Key;
+      e.key = r.key;
+      break;
+    case Kind::Navigate:
+      e.type = ReplayEvent::Type::Nav;
+      e.nav = r.navigation;
+      break;
+    case Kind::Hover:
+      e.type = ReplayEvent::Type::Hover;
+      break;
+    case Kind::FocusLost:
+      e.type = ReplayEvent::Type::Key;
+      e.key = kFocusLost;
+      break;
+  }
+  return e;
+}
+
 void ReplayRecorder::Listen(engine::Input& input) {
-  input.SetRecorder([this](const engine::Input::Record& r) {
-    using Kind = engine::Input::Record::Kind;
-    using Origin = engine::Input::FingerOrigin;
-    ReplayEvent e;
-    e.frame = std::max<std::int64_t>(frame_, 0);
-    e.position = r.position;
-    const bool standIn = r.origin != Origin::Pointer;
-    e.pad = r.origin == Origin::Pad;
-    switch (r.kind) {
-      case Kind::Down:
-        e.type = standIn ? ReplayEvent::Type::Hold : ReplayEvent::Type::Down;
-        break;
-      case Kind::Move:
-        if (standIn) return;  // a held key does not move
-        e.type = ReplayEvent::Type::Move;
-        break;
-      case Kind::Up:
-        e.type = standIn ? ReplayEvent::Type::Release : ReplayEvent::Type::Up;
-        e.placed = r.position.x >= 0 && r.position.y >= 0;
-        e.cancel = r.cancel && e.placed;
-        break;
-      case Kind::Back:
-        e.type = ReplayEvent::Type::Key;
-        e.key = "Escape";
-        break;
-      case Kind::Key:
-        e.type = ReplayEvent::Type::Key;
-        e.key = r.key;
-        break;
-      case Kind::Navigate:
-        e.type = ReplayEvent::Type::Nav;
-        e.nav = r.navigation;
-        break;
-      case Kind::Hover:
-        e.type = ReplayEvent::Type::Hover;
-        break;
-      case Kind::FocusLost:
-        e.type = ReplayEvent::Type::Key;
-        e.key = kFocusLost;
-        break;
+  input.SetRecorder([this](const engine::Input::Record& r) { Record(r); });
+}
+
+void ReplayRecorder::Record(const engine::Input::Record& r) {
+  if (auto e = ReplayEventOf(r, std::max<std::int64_t>(frame_, 0))) Write(*e);
+}
+
+void InjectReplayEvent(const ReplayEvent& e) {
+  // One finger id for every replay: the file does not tell fingers apart.
+  constexpr int kReplayFinger = 98;
+  switch (e.type) {
+    case ReplayEvent::Type::Down:
+      engine::Input::InjectFingerDown(e.position, kReplayFinger);
+      break;
+    case ReplayEvent::Type::Move:
+      engine::Input::InjectFingerMove(e.position, kReplayFinger);
+      break;
+    case ReplayEvent::Type::Up:
+      if (e.placed)
+        engine::Input::InjectFingerUp(kReplayFinger, e.position, e.cancel);
+      else
+        engine::Input::InjectFingerUp(kReplayFinger);
+      break;
+    case ReplayEvent::Type::Hold:
+    case ReplayEvent::Type::Release:
+      engine::Input::InjectStandIn(
+          e.pad ? engine::Input::FingerOrigin::Pad : engine::Input::FingerOrigin::Key,
+          e.type == ReplayEvent::Type::Hold);
+      break;
+    case ReplayEvent::Type::Nav:
+      engine::Input::InjectNavigation(e.nav);
+      break;
+    case ReplayEvent::Type::Hover:
+      engine::Input::InjectHover(e.position);
+      break;
+    case ReplayEvent::Type::Key: {
+      engine::NavigationKey navigation{};
+      if (e.key == "Escape")
+        engine::Input::InjectBack();
+      else if (e.key == kFocusLost)
+        engine::Input::InjectFocusLost();
+      else if (engine::Input::NavigationFromName(e.key, navigation))  // older recordings
+        engine::Input::InjectNavigation(navigation);
+      else
+        engine::Input::InjectKey(e.key);
+      break;
     }
-    Write(e);
-  });
+    case ReplayEvent::Type::Dt:
+      break;
+  }
 }
 
 engine::Clock ReplayPlayer::Clock() {
@@ -313,50 +364,8 @@ engine::Clock ReplayPlayer::Clock() {
 }
 
 void ReplayPlayer::ProcessInput() {
-  // One finger id for the whole replay: the file does not tell fingers apart.
-  constexpr int kReplayFinger = 98;
   while (nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame <= frame_) {
-    const ReplayEvent& e = replay_.events[nextEvent_++];
-    switch (e.type) {
-      case ReplayEvent::Type::Down:
-        engine::Input::InjectFingerDown(e.position, kReplayFinger);
-        break;
-      case ReplayEvent::Type::Move:
-        engine::Input::InjectFingerMove(e.position, kReplayFinger);
-        break;
-      case ReplayEvent::Type::Up:
-        if (e.placed)
-          engine::Input::InjectFingerUp(kReplayFinger, e.position, e.cancel);
-        else
-          engine::Input::InjectFingerUp(kReplayFinger);
-        break;
-      case ReplayEvent::Type::Hold:
-      case ReplayEvent::Type::Release:
-        engine::Input::InjectStandIn(
-            e.pad ? engine::Input::FingerOrigin::Pad : engine::Input::FingerOrigin::Key,
-            e.type == ReplayEvent::Type::Hold);
-        break;
-      case ReplayEvent::Type::Nav:
-        engine::Input::InjectNavigation(e.nav);
-        break;
-      case ReplayEvent::Type::Hover:
-        engine::Input::InjectHover(e.position);
-        break;
-      case ReplayEvent::Type::Key: {
-        engine::NavigationKey navigation{};
-        if (e.key == "Escape")
-          engine::Input::InjectBack();
-        else if (e.key == kFocusLost)
-          engine::Input::InjectFocusLost();
-        else if (engine::Input::NavigationFromName(e.key, navigation))  // older recordings
-          engine::Input::InjectNavigation(navigation);
-        else
-          engine::Input::InjectKey(e.key);
-        break;
-      }
-      case ReplayEvent::Type::Dt:
-        break;
-    }
+    InjectReplayEvent(replay_.events[nextEvent_++]);
   }
 }
 

@@ -46,6 +46,13 @@ std::string FormatReplayEvent(const ReplayEvent& e);
 /// malformed line.
 std::optional<ReplayEvent> ParseReplayLine(const std::string& line, std::string& error);
 
+/// The event an input record stands for at `frame`; nullopt for what replays do not keep (a
+/// held key's moves).
+std::optional<ReplayEvent> ReplayEventOf(const engine::Input::Record& r, std::int64_t frame);
+/// Hands one event to Input as the devices would (Dt events do nothing). Call it from a system
+/// of the InputSource phase.
+void InjectReplayEvent(const ReplayEvent& e);
+
 /// A whole replay, in file order (frames never go backwards).
 struct Replay {
   /// A replay is a few lines a frame; anything far larger is not one.
@@ -70,6 +77,8 @@ class ReplayRecorder {
   engine::Clock Wrap(engine::Clock clock);
   /// Writes every event `input` delivers, at the frame of the last clock reading.
   void Listen(engine::Input& input);
+  /// Writes one record (for a caller that shares Input's recorder with another listener).
+  void Record(const engine::Input::Record& r);
 
  private:
   std::ofstream out_;

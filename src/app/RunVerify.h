@@ -21,9 +21,11 @@ struct VerifyOutcome {
 /// Plays the recording headless in this process (a fresh engine, a temporary profile made from
 /// its save line, its generator state, its input) and says whether the game reaches
 /// `claimedScore` and, when `claimedDay` is not empty, whether the recording is that day's
-/// world. `expectedVersion` is the verifier's own version (tests pass another). Leaves the
-/// process as it found it: the preferences closed, the temporary profile removed, no service
-/// or analytics log set. Main thread only; not reentrant (the engine's statics are shared).
+/// world. `expectedVersion` is the verifier's own version (tests pass another). Plays offline
+/// (the current online service is put aside meanwhile) and leaves the process as it found it:
+/// the preferences closed, the temporary profile removed. Expects no profile open (refused with
+/// NotReached, nothing played) and no analytics log open, as in a worker process. Main thread
+/// only; one at a time (the engine's statics are shared).
 VerifyOutcome VerifyRecording(std::string_view recordingText, std::int64_t claimedScore,
                               std::string_view claimedDay, std::string_view expectedVersion);
 

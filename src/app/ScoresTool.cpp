@@ -2,11 +2,14 @@
 // the one place the command line chooses the service.
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "app/Tools.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/ProfileDirectory.h"
+#include "server/RunVerifier.h"
 #include "services/OnlineService.h"
 
 namespace app {
@@ -25,6 +28,8 @@ std::unique_ptr<services::OnlineService> MakeOnlineService(const CommandLine& cl
       profile.empty()) {
     config.kind = services::OnlineConfig::Kind::Offline;
   }
+  // This program, started with its worker flag, checks the embedded service's runs.
+  config.verifierCommand = {service::SelfExecutable(), "--verify-worker"};
   config.latencyMs = cl.serviceLatencyMs;
   config.failureRate = cl.serviceFailures;
   config.failureSeed = cl.seed.value_or(1);
@@ -43,9 +48,57 @@ void Drain(services::OnlineService& s) {
 }
 }  // namespace
 
+namespace {
+
+void PrintEntries(const std::vector<service::BoardEntry>& entries) {
+  for (const service::BoardEntry& e : entries) {
+    std::printf("  %4lld  %-24s %12lld\n", static_cast<long long>(e.rank), e.displayName.c_str(),
+                static_cast<long long>(e.score));
+  }
+}
+
+// One board as loaded; false when it could not be read.
+bool PrintBoard(const char* title, const services::BoardView& view) {
+  std::printf("\n%s\n", title);
+  if (view.status != service::ServiceStatus::Success) {
+    std::printf("  (unavailable: %s)\n", service::StatusName(view.status));
+    return false;
+  }
+  if (view.top.empty()) std::printf("  (no scores yet)\n");
+  PrintEntries(view.top);
+  if (view.around.own) {
+    std::printf("  you: rank %lld, %lld\n", static_cast<long long>(view.around.own->rank),
+                static_cast<long long>(view.around.own->score));
+  }
+  if (view.pendingRuns > 0)
+    std::printf("  pending: %d run(s) wait for their check\n", view.pendingRuns);
+  if (!view.day.empty()) {
+    std::printf("  Yesterday's winners\n");
+    if (view.winners.empty()) std::printf("  (none)\n");
+    PrintEntries(view.winners);
+  }
+  return true;
+}
+
+}  // namespace
+
 int RunScoresTool(const CommandLine& cl) {
-  if (!cl.args.empty()) {
-    std::fprintf(stderr, "usage: squid scores [--profile DIR] [--service URL | --cloud DIR]\n");
+  std::vector<std::string> args = cl.args;
+  std::optional<std::string> day;
+  if (!args.empty() && args.front() == "--daily") {
+    using namespace std::chrono;
+    day =
+        service::DayOf(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    args.erase(args.begin());
+    if (!args.empty()) {
+      day = args.front();
+      args.erase(args.begin());
+    }
+  }
+  if (!args.empty() || (day && !service::IsValidDay(*day))) {
+    std::fprintf(stderr,
+                 "usage: squid scores [--daily [YYYY-MM-DD]] [--profile DIR] [--service URL | "
+                 "--cloud DIR]\n");
     return 2;
   }
   const std::string profile = engine::ResolveProfileDirectory(cl.profile);
@@ -58,27 +111,21 @@ int RunScoresTool(const CommandLine& cl) {
     return 1;
   }
   std::printf("Signed in as %s\n", online->DisplayName().c_str());
-  int exitCode = 0;
-  const char* titles[] = {"High score", "Total distance", "Squids saved"};
-  for (int i = 0; i < 3; ++i) {
+  auto load = [&](auto&& start) {
     services::BoardView view;
-    online->LoadBoard(service::kBoards[i], [&](services::BoardView v) { view = std::move(v); });
+    start([&](services::BoardView v) { view = std::move(v); });
     Drain(*online);
-    std::printf("\n%s\n", titles[i]);
-    if (view.status != service::ServiceStatus::Success) {
-      std::printf("  (unavailable: %s)\n", service::StatusName(view.status));
-      exitCode = 1;
-      continue;
-    }
-    if (view.top.empty()) std::printf("  (no scores yet)\n");
-    for (const service::BoardEntry& e : view.top) {
-      std::printf("  %4lld  %-24s %12lld\n", static_cast<long long>(e.rank), e.displayName.c_str(),
-                  static_cast<long long>(e.score));
-    }
-    if (view.around.own) {
-      std::printf("  you: rank %lld, %lld\n", static_cast<long long>(view.around.own->rank),
-                  static_cast<long long>(view.around.own->score));
-    }
+    return view;
+  };
+  if (day) {
+    auto view = load([&](auto done) { online->LoadDailyBoard(*day, done); });
+    return PrintBoard(("Daily " + *day).c_str(), view) ? 0 : 1;
+  }
+  int exitCode = 0;
+  const char* titles[] = {"High score", "Total distance", "Squids saved", "Daily (today)"};
+  for (std::size_t i = 0; i < std::size(service::kBoards); ++i) {
+    auto view = load([&](auto done) { online->LoadBoard(service::kBoards[i], done); });
+    if (!PrintBoard(titles[i], view)) exitCode = 1;
   }
   return exitCode;
 }

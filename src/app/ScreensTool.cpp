@@ -65,6 +65,9 @@ class Screens {
     gm->ShowLeaderboards();
     Settle(30);
     shot("leaderboard");
+    services::ServiceScreens::press(services::ServiceScreens::kBoardTab + 3);
+    Settle(30);
+    shot("leaderboard-daily");
     services::ServiceScreens::press(services::ServiceScreens::kCloseBoards);
     gm->ShowSelectUI();
     Settle(30);
@@ -330,15 +333,30 @@ int RunScreensTool(const CommandLine& cl) {
   // Other players' scores and two saved games, so the screens show what a player would see.
   const std::string cloud = scratch + "/cloud";
   std::filesystem::create_directories(cloud, ec);
-  if (auto others = service::GameService::Open("sqlite:" + cloud + "/service.db", {})) {
+  // The demo players' daily runs are taken as they come: there is nothing to replay.
+  service::ServiceOptions demo;
+  demo.verify = [](const service::VerifyRequest& r) {
+    return service::VerifyReply{service::ServiceStatus::Success, r.claimedScore, {}};
+  };
+  demo.expectedVersion = "demo";
+  if (auto others = service::GameService::Open("sqlite:" + cloud + "/service.db", demo)) {
+    using namespace std::chrono;
+    const std::string today =
+        service::DayOf(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
     const char* names[] = {"Inky", "Captain Kraken", "Nautilus", "Squiddo", "Marlin"};
     for (int i = 0; i < 5; ++i) {
       auto p = others->SignIn({"", names[i]});
       if (!p.ok()) continue;
-      others->SubmitScore(p.value.token, service::Board::HighScore, 2400 - 430 * i);
-      others->SubmitScore(p.value.token, service::Board::TotalDistance, 91000 - 15000 * i);
-      others->SubmitScore(p.value.token, service::Board::SquidsSaved, 40 - 7 * i);
+      const service::Token& t = p.value.token;
+      others->SubmitRun(t, {service::Board::HighScore, 2400 - 430 * i, {}, "demo", "demo"});
+      others->SubmitScore(t, service::Board::TotalDistance, 91000 - 15000 * i);
+      others->SubmitScore(t, service::Board::SquidsSaved, 40 - 7 * i);
+      others->SubmitRun(t, {service::Board::Daily, 1500 - 170 * i, today, "demo", "demo"});
+      if (i < 3)
+        others->SubmitRun(t, {service::Board::Daily, 1900 - 260 * (2 - i),
+                              service::PreviousDay(today), "demo", "demo"});
     }
+    others->DrainRuns();
   }
   services::OnlineConfig config;
   config.cloudDir = cloud;

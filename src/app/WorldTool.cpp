@@ -7,6 +7,7 @@
 
 #include "app/Tools.h"
 #include "engine/core/Random.h"
+#include "world/DailyWorld.h"
 #include "world/StripManager.h"
 #include "world/WorldRandom.h"
 
@@ -19,10 +20,11 @@ bool ParseIndex(const std::string& s, int& out) {
 }
 }  // namespace
 
-std::vector<WorldStrip> GenerateWorldStrips(int last, bool continuation) {
+std::vector<WorldStrip> GenerateWorldStrips(int last, bool continuation,
+                                            std::optional<std::uint64_t> worldSeed) {
   std::vector<WorldStrip> result;
   if (last < 0) return result;
-  StripManager manager(DrawWorldSeed(), continuation ? 1 : 0);
+  StripManager manager(worldSeed ? *worldSeed : DrawWorldSeed(), continuation ? 1 : 0);
   std::vector<Theme> themeAtGeneration;
   result.reserve(static_cast<std::size_t>(last) + 1);
   while (static_cast<int>(result.size()) <= last) {
@@ -127,6 +129,7 @@ std::string WorldToolUsage() {
          "  different theme from the strip below it (300 dirt, 600 alien, 900 city).\n"
          "  --strips A:B,C:D  several rising ranges, printed one after the other\n"
          "  --continuation  generate the second run of a game (hardest traffic from the start)\n"
+         "  --daily DATE    the daily world of DATE (YYYY-MM-DD, UTC), as the Daily button plays\n"
          "  --seed N        same seed, same world: the game's first run with --seed N too\n"
          "  --png FILE      instead of the listing, write a picture of the strips as PNG: one\n"
          "                  row of tiles per strip, lowest strip at the bottom, drawn by the\n"
@@ -218,6 +221,15 @@ int RunWorldTool(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     return 2;
   }
   const bool continuation = TakeFlag(args, "--continuation");
+  std::optional<std::uint64_t> daily;
+  if (auto day = TakeOption(args, "--daily")) {
+    daily = DailySeedOf(*day);
+    if (!daily || png) {
+      err << "squid world: " << (png ? "--daily lists strips only" : "--daily needs YYYY-MM-DD")
+          << "\n";
+      return 2;
+    }
+  }
   if (!args.empty()) {
     err << "squid world: unknown argument '" << args.front() << "'\n" << WorldToolUsage();
     return 2;
@@ -233,7 +245,8 @@ int RunWorldTool(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     picture.continuation = continuation;
     return WritePicture(picture, *png, out, err);
   }
-  const std::vector<WorldStrip> world = GenerateWorldStrips(ranges.back().last, continuation);
+  const std::vector<WorldStrip> world =
+      GenerateWorldStrips(ranges.back().last, continuation, daily);
   for (const StripRange& range : ranges) {
     for (int i = range.first; i <= range.last; ++i) {
       const WorldStrip& ws = world[static_cast<std::size_t>(i)];

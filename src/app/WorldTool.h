@@ -36,8 +36,9 @@ inline constexpr int kMaxWorldStrip = 100000;
 /// StripManager::GetStrip exactly as the tile streamer takes them. The world's seed is drawn
 /// from the engine's generator as a run's streamer draws it when it starts, so after the same
 /// seeding the listing, the picture and the game's first run show the same world. Seeding the
-/// engine's generator is the caller's business.
-std::vector<WorldStrip> GenerateWorldStrips(int last, bool continuation);
+/// engine's generator is the caller's business. With worldSeed, that world instead (a day's).
+std::vector<WorldStrip> GenerateWorldStrips(int last, bool continuation,
+                                            std::optional<std::uint64_t> worldSeed = {});
 
 /// "blocker", "land", "border", "beach", "checkpoint", "transition", "sea" or "road".
 std::string WorldStripKind(const Strip& strip);

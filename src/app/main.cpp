@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   // Past a file-size limit a write should fail and be reported, not kill the process unsaid.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A verifier pool's worker: no options, no window, answers on its pipes.
+  if (argc == 2 && std::string(argv[1]) == "--verify-worker") return app::RunVerifyWorker();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::CommandLine cl = app::CommandLine::Parse(args);
   if (!cl.error.empty()) {
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
   if (cl.subcommand == "sounds") return app::RunSoundsTool(cl);
   if (cl.subcommand == "screens") return app::RunScreensTool(cl);
   if (cl.subcommand == "scores") return app::RunScoresTool(cl);
+  if (cl.subcommand == "verify") return app::RunVerifyTool(cl);
   if (!cl.subcommand.empty()) {
     std::cerr << "squid: unknown command '" << cl.subcommand << "'\n" << app::CommandLine::Usage();
     return 2;

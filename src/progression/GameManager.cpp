@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "player/Frog.h"
@@ -204,6 +204,14 @@ int GameManager::LoadMusic() const {
 
 void GameManager::SetMusic(bool value) {
   PlayerPrefs::SetInt(player_key::kMusicAudio, value ? 1 : 0);
+}
+
+int GameManager::LoadGhostRuns() const {
+  return PlayerPrefs::GetInt(player_key::kGhostRuns, 1);
+}
+
+void GameManager::SetGhostRuns(bool value) {
+  PlayerPrefs::SetInt(player_key::kGhostRuns, value ? 1 : 0);
 }
 
 int GameManager::LoadSoundEffects() const {

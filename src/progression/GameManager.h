@@ -71,6 +71,9 @@ class GameManager : public engine::Behaviour {
   std::string mySurfacingId = "rewardedVideo";
   /// A review token was obtained since the app started.
   bool requestedReviewInfo = false;
+  /// The UTC day ("YYYY-MM-DD") of the daily game in play, from its start to its game over;
+  /// empty for any other game.
+  std::string dailyDay;
   /// How many times the current game has been continued after the sea; 0 in its first run.
   int sequentialGame = 0;
   /// Carried into the next run: [0] the distance reached, [1] the squid's shakedown multiplier.
@@ -137,6 +140,9 @@ class GameManager : public engine::Behaviour {
   void SetMusic(bool value);
   int LoadSoundEffects() const;
   void SetSoundEffects(bool value);
+  /// Whether the best game of a world climbs beside the player as a ghost (1, the default).
+  int LoadGhostRuns() const;
+  void SetGhostRuns(bool value);
   int LoadGamesPlayed() const;
   /// Adds 1 and sends the "gamesPlayed" analytics event.
   void IncreaseGamesPlayed();

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "progression/GameManager.h"
 #include "progression/PlayerDataKeys.h"
 #include "progression/Skins.h"
+#include "run/GameWatcher.h"
 #include "services/OnlineService.h"
 #include "services/ServiceScreens.h"
 
@@ -339,6 +341,10 @@ void GameManager::OnSavedGameDataRead(std::string_view status,
     SetDebugText("KWT: OnSavedGameDataRead: Save data empty, ");
     return;
   }
+  // The game in play started from other data; its recording would not play again.
+  if (auto* watcher = gameObject().engine().GetService<GameWatcher>();
+      watcher && watcher->saveReplaced)
+    watcher->saveReplaced();
   // Bytes outside ASCII are refused pair by pair by ParseSaveData.
   ParseSaveData(
       std::string_view(reinterpret_cast<const char*>(savedData.data()), savedData.size()));

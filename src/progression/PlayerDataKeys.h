@@ -18,7 +18,7 @@ struct PlayerDataKey {
   PlayerDataKind kind;
   std::int32_t intDefault = 0;       ///< for Int keys
   std::string_view stringDefault{};  ///< for String keys
-  bool inSaveText = true;            ///< false for the device-only audio settings
+  bool inSaveText = true;            ///< false for the device-only settings
 };
 
 /// The keys the game reads and writes by name; the table below lists them with the rest.
@@ -37,11 +37,12 @@ inline constexpr std::string_view kGamesPlayed = "gamesPlayed";
 inline constexpr std::string_view kSquidsSaved = "squidsSaved";
 inline constexpr std::string_view kSquidsSavedSkins = "squidsSavedSkins";
 inline constexpr std::string_view kRunDistance = "runDistance";
+inline constexpr std::string_view kGhostRuns = "ghostRuns";
 }  // namespace player_key
 
 /// Every persistent key, in the order in which the first-start defaults are written. The save
 /// text is derived from it (kSaveTextKeys).
-inline constexpr std::array<PlayerDataKey, 26> kPlayerDataKeys = {{
+inline constexpr std::array<PlayerDataKey, 27> kPlayerDataKeys = {{
     {player_key::kSeenTutorial, PlayerDataKind::Int},
     {player_key::kSeenComic, PlayerDataKind::Int},
     {player_key::kDistance, PlayerDataKind::Float},
@@ -68,6 +69,7 @@ inline constexpr std::array<PlayerDataKey, 26> kPlayerDataKeys = {{
     {player_key::kSquidsSaved, PlayerDataKind::Int},
     {player_key::kSquidsSavedSkins, PlayerDataKind::String},
     {player_key::kRunDistance, PlayerDataKind::Float},
+    {player_key::kGhostRuns, PlayerDataKind::Int, 1, {}, false},
 }};
 
 /// The key's row of kPlayerDataKeys, or nullptr for a key the store does not have.

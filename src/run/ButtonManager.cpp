@@ -4,12 +4,13 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "progression/GameManager.h"
 #include "run/Game.h"
 #include "services/ServiceScreens.h"
+#include "world/DailyWorld.h"
 
 void ButtonManager::Start() {
   click_ = GetComponent<engine::AudioSource>();
@@ -37,6 +38,13 @@ Game* ButtonManager::FindGame() const {
 
 void ButtonManager::PlayGame() {
   Click();
+  if (game_) game_->FrontendPlay();
+}
+
+void ButtonManager::PlayDaily() {
+  Click();
+  // The day is taken now: a game begun before midnight counts for the day it began.
+  if (GameManager* gm = GameManager::instance) gm->dailyDay = DailyToday();
   if (game_) game_->FrontendPlay();
 }
 
@@ -75,6 +83,11 @@ void ButtonManager::ToggleMusic() {
   if (game_) game_->ToggleMusic();
 }
 
+void ButtonManager::ToggleGhost() {
+  Click();
+  if (game_) game_->ToggleGhost();
+}
+
 void ButtonManager::Leaderboards() {
   Click();
   GameManager* gm = GameManager::instance;
@@ -95,7 +108,10 @@ void ButtonManager::Frontend() {
   engine::Time::SetTimeScale(1);
   // The "Frontend" scene loads the game scene again, which then opens on the same title screen
   // as at start.
-  if (GameManager::instance) GameManager::instance->frontendSeen = false;
+  if (GameManager* gm = GameManager::instance) {
+    gm->frontendSeen = false;
+    gm->dailyDay.clear();  // the title offers Play and Daily afresh
+  }
   gameObject().engine().scenes().LoadScene("Frontend");
 }
 

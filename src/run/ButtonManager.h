@@ -28,6 +28,8 @@ class ButtonManager : public engine::Behaviour {
   static bool PlaysClick(Relay relay);
 
   void PlayGame();
+  /// Plays today's daily world (the UTC day at the press).
+  void PlayDaily();
   void HideFrontend();
   void ShowCredits();
   void HideCredits();
@@ -35,6 +37,7 @@ class ButtonManager : public engine::Behaviour {
   void HideSettings();
   void ToggleSoundEffects();
   void ToggleMusic();
+  void ToggleGhost();
   void Leaderboards();
   void RateApp();  ///< silent
   void Frontend();

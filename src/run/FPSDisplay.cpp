@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/app/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -27,7 +27,7 @@ void FPSDisplay::Update() {
   deltaTime_ += (engine::Time::unscaledDeltaTime() - deltaTime_) * kSmoothing;
   if (engine::Application::platform() == engine::RuntimePlatform::LinuxPlayer &&
       engine::Input::KeyPressedThisFrame("F3")) {
-    engine::Engine& e = gameObject().engine();
+    engine::EngineContext& e = gameObject().engine();
     FrameTimeOverlay* overlay = e.GetService<FrameTimeOverlay>();
     if (!overlay) overlay = &e.AddService(std::make_unique<FrameTimeOverlay>());
     overlay->visible = !overlay->visible;

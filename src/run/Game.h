@@ -124,6 +124,7 @@ class Game : public engine::Behaviour {
   engine::GameObject* menuPanel = nullptr;
   engine::ui::Text* soundEffectsButtonText = nullptr;
   engine::ui::Text* musicButtonText = nullptr;
+  engine::ui::Text* ghostButtonText = nullptr;
   engine::ui::Text* myStats = nullptr;
   /// Carries the ButtonManager and its click sound.
   engine::GameObject* buttonManager = nullptr;
@@ -242,6 +243,8 @@ class Game : public engine::Behaviour {
   void InitAudioSettings();
   void ToggleSoundEffects();
   void ToggleMusic();
+  /// Ghosts on or off (stored; the next game's ghost follows it).
+  void ToggleGhost();
   bool musicOn() const { return musicOn_; }
   bool soundEffectsOn() const { return soundEffectsOn_; }
   void EndMenuAnimation();

@@ -9,7 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -158,6 +158,8 @@ void Game::ShowSettings() {
   game_ui::Hide(pauseCanvas);
   if (soundEffectsButtonText) soundEffectsButtonText->text = OnOff(soundEffectsOn_);
   if (musicButtonText) musicButtonText->text = OnOff(musicOn_);
+  if (ghostButtonText && GameManager::instance)
+    ghostButtonText->text = OnOff(GameManager::instance->LoadGhostRuns() != 0);
 }
 
 void Game::ShowStats() {
@@ -218,6 +220,14 @@ void Game::ToggleMusic() {
   if (musicButtonText) musicButtonText->text = OnOff(musicOn_);
   if (GameManager::instance) GameManager::instance->SetMusic(musicOn_);
   Analytics::CustomEvent("musicToggle", {{"music", musicOn_}});
+}
+
+void Game::ToggleGhost() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  const bool on = gm->LoadGhostRuns() == 0;
+  gm->SetGhostRuns(on);
+  if (ghostButtonText) ghostButtonText->text = OnOff(on);
 }
 
 void Game::ShowTutorial() {

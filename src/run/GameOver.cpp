@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -15,6 +16,7 @@
 #include "progression/UpgradeData.h"
 #include "run/Game.h"
 #include "run/GameUi.h"
+#include "run/GameWatcher.h"
 #include "services/Analytics.h"
 
 namespace {
@@ -63,6 +65,9 @@ void Game::MakeGameOver(bool forced) {
   if (gameOverShown_) return;
   gameOverShown_ = true;
   GameManager* gm = GameManager::instance;
+  // The game's recording ends here, before the score goes anywhere that wants it.
+  if (auto* watcher = gameObject().engine().GetService<GameWatcher>(); watcher && watcher->gameOver)
+    watcher->gameOver(GetDistance());
   const char* cause = forced ? "forced" : (gameOverActive_ ? "health" : "bottom");
 
   canvasStack_.clear();
@@ -111,6 +116,7 @@ void Game::MakeGameOver(bool forced) {
   gm->IncreaseGamesPlayed();
   gm->sequentialGame = 0;
   gm->earnedCoins = 0;
+  gm->dailyDay.clear();
   gm->AccessCloudSave(true);
 }
 

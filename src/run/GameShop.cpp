@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/RunReport.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"

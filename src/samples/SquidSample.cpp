@@ -2,7 +2,7 @@
 
 #include "content/prefabs/SquidPrefab.h"
 #include "content/scenes/WorldScene.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

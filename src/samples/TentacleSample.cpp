@@ -8,7 +8,7 @@
 #include "common/HexToRGBA.h"
 #include "content/prefabs/SquidTentacles.h"
 #include "content/prefabs/TentacleTemplate.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -145,7 +145,7 @@ void BuildTentacleSample(engine::Scene& scene) {
   engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.transform().SetPosition({0, 0, -10});
   cameraObject.AddComponent<engine::Camera>().backgroundColor = {0.11f, 0.12f, 0.15f, 1};
-  engine::Engine& e = cameraObject.engine();
+  engine::EngineContext& e = cameraObject.engine();
 
   // Each exhibit reaches gently for the point its tip rests at, so it sways about its rest
   // pose rather than drifting round its pinned pivot.

@@ -13,7 +13,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -340,7 +340,7 @@ engine::Animator& AddSampleBanner(engine::Transform& root) {
 
 void BuildUiSample(engine::Scene& scene) {
   BusyBackground(scene);
-  engine::Engine& engine = scene.engine();
+  engine::EngineContext& engine = scene.engine();
 
   // A click for the buttons and the menu music, through the game's two mixers.
   engine::AudioSystem* audio = engine.GetService<engine::AudioSystem>();

@@ -9,10 +9,10 @@
 namespace service {
 namespace {
 
-constexpr const char* kStatusNames[] = {"Success",     "InvalidInput", "NotAuthenticated",
-                                        "NotFound",    "Conflict",     "TooLarge",
-                                        "RateLimited", "Unavailable",  "Unreachable"};
-constexpr const char* kBoardNames[] = {"highScore", "totalDistance", "squidsSaved"};
+constexpr const char* kStatusNames[] = {
+    "Success",     "InvalidInput", "NotAuthenticated", "NotFound",     "Conflict",    "TooLarge",
+    "RateLimited", "Unavailable",  "Unreachable",      "WrongVersion", "NotVerified", "Busy"};
+constexpr const char* kBoardNames[] = {"highScore", "totalDistance", "squidsSaved", "daily"};
 
 }  // namespace
 
@@ -64,9 +64,12 @@ GameService::GameService(std::unique_ptr<Database> database, ServiceOptions opti
           .count();
     };
   impl_->db->Migrate(SchemaVersions(impl_->db->Dialect()));
+  impl_->StartChecks();
 }
 
-GameService::~GameService() = default;
+GameService::~GameService() {
+  impl_->StopChecks();
+}
 
 bool GameService::IsValidDisplayName(std::string_view name) {
   int chars = 0;

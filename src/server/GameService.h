@@ -25,6 +25,9 @@ enum class ServiceStatus {
   RateLimited,       ///< too many requests for this token (the HTTP layer decides)
   Unavailable,       ///< the database failed; the request may be tried again later
   Unreachable,       ///< (client only) no answer from the server, or one that made no sense
+  WrongVersion,      ///< a recording from another version of the game
+  NotVerified,       ///< the replay did not reach the score (or the recording is not a run)
+  Busy,              ///< the verification queue is full; the run may be sent again later
 };
 
 /// "Success", "InvalidInput", ...: the name used on the wire and in log lines.
@@ -102,9 +105,11 @@ struct CommitRequest {
   SavedGameMetadataUpdate update;
 };
 
-enum class Board { HighScore, TotalDistance, SquidsSaved };
-inline constexpr Board kBoards[] = {Board::HighScore, Board::TotalDistance, Board::SquidsSaved};
-/// "highScore", "totalDistance", "squidsSaved".
+/// Daily keeps each UTC day's best distance per player; read without a day it is today's.
+enum class Board { HighScore, TotalDistance, SquidsSaved, Daily };
+inline constexpr Board kBoards[] = {Board::HighScore, Board::TotalDistance, Board::SquidsSaved,
+                                    Board::Daily};
+/// "highScore", "totalDistance", "squidsSaved", "daily".
 const char* BoardName(Board board);
 std::optional<Board> ParseBoard(std::string_view name);
 
@@ -126,12 +131,65 @@ struct BoardNeighbourhood {
   std::vector<BoardEntry> around;  ///< best first, the player's own entry included
 };
 
+/// A run sent for a watched board (highScore, daily): the score reaches the board only once
+/// a replay of its recording has reached it.
+struct RunSubmission {
+  Board board = Board::HighScore;
+  std::int64_t score = 0;
+  std::string day;        ///< daily: the UTC day the run started (YYYY-MM-DD); else empty
+  std::string version;    ///< the game's version that made the recording
+  std::string recording;  ///< the run's recording text, at most GameService::kMaxRecordingBytes
+};
+
+/// Where a submitted run is: waiting for its check, on the board, or refused and why.
+struct RunTicket {
+  std::int64_t id = 0;
+  bool pending = true;
+  /// Once checked: Success (on the board), WrongVersion, NotVerified, or Unavailable when the
+  /// check itself failed (a verifier that died or took too long).
+  ServiceStatus verdict = ServiceStatus::Success;
+  std::string detail;  ///< why it was refused
+};
+
+/// The recording of the best verified run of a day.
+struct DailyRun {
+  BoardEntry entry;
+  std::string recording;
+};
+
+/// One check of a recording and its answer, as a verifier (a worker process) sees them.
+struct VerifyRequest {
+  std::string recording;
+  std::int64_t claimedScore = 0;
+  std::string day;
+  std::string expectedVersion;
+};
+struct VerifyReply {
+  /// Success, WrongVersion, NotVerified, or Unavailable when no verdict came.
+  ServiceStatus verdict = ServiceStatus::Unavailable;
+  std::int64_t reached = 0;
+  std::string detail;
+};
+/// Blocking; called from up to ServiceOptions::verifyThreads threads at once.
+using VerifyFn = std::function<VerifyReply(const VerifyRequest&)>;
+
 struct ServiceOptions {
   /// Receives what happens to the database itself (a damaged file set aside). Refused calls
   /// are not logged here: each Result carries its detail. Default: standard error.
   std::function<void(std::string_view line)> log;
   /// Milliseconds since 1970; tests may pin it. Default: the system clock.
   std::function<std::int64_t()> clock;
+  /// Checks the runs of the watched boards off the request path. Unset: the service trusts
+  /// the caller's scores (in-process tools), and SubmitRun is refused.
+  VerifyFn verify;
+  /// Cuts short the checks under way when the service stops (their runs stay waiting, for
+  /// the next start); unset: stopping waits for them.
+  std::function<void()> stopVerify;
+  int verifyThreads = 1;
+  /// Runs waiting for their check; a submission beyond it is refused with Busy.
+  std::size_t queueCapacity = 256;
+  /// The game version whose recordings this service accepts.
+  std::string expectedVersion;
 };
 
 /// The service's calls, answered in-process (GameService) or by a server (ServiceHttpClient).
@@ -167,7 +225,30 @@ class ServiceApi {
   virtual Result<std::vector<BoardEntry>> TopScores(const Token& token, Board board, int count) = 0;
   /// The player's entry and up to radius (0 to GameService::kMaxAroundRadius) either side.
   virtual Result<BoardNeighbourhood> ScoresAround(const Token& token, Board board, int radius) = 0;
+
+  /// Queues a run for its check and answers at once with its ticket (pending); Busy when the
+  /// queue is full, WrongVersion for a recording of another version.
+  virtual Result<RunTicket> SubmitRun(const Token& token, const RunSubmission& run) = 0;
+  /// The ticket of one of the player's own submissions.
+  virtual Result<RunTicket> RunStatus(const Token& token, std::int64_t id) = 0;
+  /// The daily board of one day (YYYY-MM-DD), like TopScores and ScoresAround.
+  virtual Result<std::vector<BoardEntry>> DailyTop(const Token& token, const std::string& day,
+                                                   int count) = 0;
+  virtual Result<BoardNeighbourhood> DailyAround(const Token& token, const std::string& day,
+                                                 int radius) = 0;
+  /// The best three of the day before `day`.
+  virtual Result<std::vector<BoardEntry>> DailyWinners(const Token& token,
+                                                       const std::string& day) = 0;
+  /// The recording of the day's best verified run; NotFound before the day's first one.
+  virtual Result<DailyRun> DailyTopRun(const Token& token, const std::string& day) = 0;
 };
+
+/// The UTC day of a time in ms since 1970, "YYYY-MM-DD".
+std::string DayOf(std::int64_t unixMs);
+/// A real calendar day written YYYY-MM-DD.
+bool IsValidDay(std::string_view day);
+/// The day before a valid day.
+std::string PreviousDay(std::string_view day);
 
 /// The service itself over its database. Thread-safe: any number of threads may call at once.
 class GameService final : public ServiceApi {
@@ -181,6 +262,11 @@ class GameService final : public ServiceApi {
   static constexpr int kMaxAroundRadius = 25;
   /// The game keeps every score as a 32-bit value, so no real run reports more.
   static constexpr std::int64_t kMaxScore = 2147483647;
+  static constexpr std::size_t kMaxRecordingBytes = 4 * 1024 * 1024;
+  static constexpr std::size_t kMaxVersionBytes = 64;
+  /// Recordings kept per day: the day's best few runs.
+  static constexpr int kKeptDailyRuns = 3;
+  static constexpr int kDailyWinners = 3;
 
   /// Opens "sqlite:PATH" or "postgresql://..." and migrates its schema. Nullptr, after a log
   /// line, when the location is malformed or the database cannot be opened.
@@ -207,6 +293,18 @@ class GameService final : public ServiceApi {
   Result<ScoreSubmitResult> SubmitScore(const Token& token, Board board, double score) override;
   Result<std::vector<BoardEntry>> TopScores(const Token& token, Board board, int count) override;
   Result<BoardNeighbourhood> ScoresAround(const Token& token, Board board, int radius) override;
+  Result<RunTicket> SubmitRun(const Token& token, const RunSubmission& run) override;
+  Result<RunTicket> RunStatus(const Token& token, std::int64_t id) override;
+  Result<std::vector<BoardEntry>> DailyTop(const Token& token, const std::string& day,
+                                           int count) override;
+  Result<BoardNeighbourhood> DailyAround(const Token& token, const std::string& day,
+                                         int radius) override;
+  Result<std::vector<BoardEntry>> DailyWinners(const Token& token, const std::string& day) override;
+  Result<DailyRun> DailyTopRun(const Token& token, const std::string& day) override;
+  /// Waits until no run is waiting for or under its check (tests, benchmarks, shutdown).
+  void DrainRuns();
+  /// Runs waiting for their check now.
+  std::size_t QueuedRuns() const;
 
  private:
   struct Impl;

@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,11 @@ int HttpStatusOf(ServiceStatus status) {
       return 503;
     case ServiceStatus::Unreachable:
       return 502;
+    case ServiceStatus::WrongVersion:
+    case ServiceStatus::NotVerified:
+      return 422;
+    case ServiceStatus::Busy:
+      return 503;
   }
   return 500;
 }
@@ -73,6 +79,10 @@ std::optional<Board> BoardField(const json& body) {
   std::string name;
   if (!wire::ReadString(body, "board", name)) return std::nullopt;
   return ParseBoard(name);
+}
+
+bool DayField(const json& body, std::string& day) {
+  return wire::ReadString(body, "day", day) && IsValidDay(day);
 }
 
 bool IntField(const json& body, const char* key, int& out, int least, int most) {
@@ -123,6 +133,11 @@ HttpServer::HttpServer(GameService& service, HttpOptions options)
     http_ = std::make_unique<httplib::Server>();
   http_->set_payload_max_length(options_.maxBodyBytes);
   http_->set_keep_alive_max_count(1000);
+  const auto threads = static_cast<std::size_t>(std::max(1, options_.threads));
+  http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // An answer's header and body are two writes: without this the body waits for the
+  // client's delayed acknowledgement of the header, some 40 ms a call.
+  http_->set_tcp_nodelay(true);
 
   // The one place refusals are logged, so the size cap and unknown paths are logged too.
   http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
@@ -261,6 +276,61 @@ HttpServer::HttpServer(GameService& service, HttpOptions options)
       json out{{"entries", entries(n.around)}};
       if (n.own) out["own"] = wire::Encode(*n.own);
       return out;
+    });
+  });
+  auto ticket = [](const RunTicket& t) { return json{{"run", wire::Encode(t)}}; };
+  route(wire::kSubmitRun, [this, badFields, ticket](const json& body, const Token& token) {
+    auto board = BoardField(body);
+    RunSubmission run;
+    std::string recording;
+    if (!board || !wire::ReadInt(body, "score", run.score) ||
+        !wire::ReadString(body, "day", run.day, false) ||
+        !wire::ReadString(body, "version", run.version) ||
+        !wire::ReadString(body, "recording", recording))
+      return badFields;
+    std::optional<std::string> bytes = Base64Decode(recording);
+    if (!bytes) return Refuse(ServiceStatus::InvalidInput, "recording is not base64");
+    run.board = *board;
+    run.recording = std::move(*bytes);
+    return From(service_.SubmitRun(token, run), ticket);
+  });
+  route(wire::kRunStatus, [this, badFields, ticket](const json& body, const Token& token) {
+    std::int64_t id = 0;
+    if (!wire::ReadInt(body, "id", id)) return badFields;
+    return From(service_.RunStatus(token, id), ticket);
+  });
+  route(wire::kDailyTop, [this, badFields, entries](const json& body, const Token& token) {
+    std::string day;
+    int count = 0;
+    if (!DayField(body, day) || !IntField(body, "count", count, 1, GameService::kMaxTopEntries))
+      return badFields;
+    return From(service_.DailyTop(token, day, count), [&](const std::vector<BoardEntry>& list) {
+      return json{{"entries", entries(list)}};
+    });
+  });
+  route(wire::kDailyAround, [this, badFields, entries](const json& body, const Token& token) {
+    std::string day;
+    int radius = 0;
+    if (!DayField(body, day) || !IntField(body, "radius", radius, 0, GameService::kMaxAroundRadius))
+      return badFields;
+    return From(service_.DailyAround(token, day, radius), [&](const BoardNeighbourhood& n) {
+      json out{{"entries", entries(n.around)}};
+      if (n.own) out["own"] = wire::Encode(*n.own);
+      return out;
+    });
+  });
+  route(wire::kDailyWinners, [this, badFields, entries](const json& body, const Token& token) {
+    std::string day;
+    if (!DayField(body, day)) return badFields;
+    return From(service_.DailyWinners(token, day), [&](const std::vector<BoardEntry>& list) {
+      return json{{"entries", entries(list)}};
+    });
+  });
+  route(wire::kDailyRun, [this, badFields](const json& body, const Token& token) {
+    std::string day;
+    if (!DayField(body, day)) return badFields;
+    return From(service_.DailyTopRun(token, day), [](const DailyRun& r) {
+      return json{{"entry", wire::Encode(r.entry)}, {"recording", Base64Encode(r.recording)}};
     });
   });
 }

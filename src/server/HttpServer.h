@@ -16,12 +16,16 @@ class Server;
 namespace service {
 
 struct HttpOptions {
-  /// Bodies above this are refused with 413 before they are read.
-  std::size_t maxBodyBytes = 128 * 1024;
+  /// Bodies above this are refused with 413 before they are read: room for a run's recording
+  /// in base64; every other field has its own, smaller cap.
+  std::size_t maxBodyBytes = GameService::kMaxRecordingBytes / 3 * 4 + 64 * 1024;
   /// Requests per second a token (or an address, for sign-ups) may make; 0: no limit.
   double ratePerSecond = 5;
   /// Requests a quiet token may make at once.
   double rateBurst = 30;
+  /// Threads serving requests. A kept-alive connection holds its thread between requests, so
+  /// this bounds the clients (or proxy connections) served at once; more wait their turn.
+  int threads = 64;
   /// Certificate and key files (PEM); both given: HTTPS.
   std::string certFile, keyFile;
   /// One line per refused request, never a token. Default: standard error.

@@ -30,6 +30,23 @@ std::vector<std::vector<std::string>> SchemaVersions(SqlDialect dialect) {
               " FOREIGN KEY (player_id, name) REFERENCES saved_games (player_id, name)"
               " ON DELETE CASCADE)",
       },
+      {
+          // Each UTC day's best per player; the recording is kept only for the day's best few.
+          "CREATE TABLE daily_scores (day TEXT NOT NULL, player_id BIGINT NOT NULL"
+          " REFERENCES players (id), score BIGINT NOT NULL, achieved_ms BIGINT NOT NULL,"
+          " recording " +
+              bytes + ", PRIMARY KEY (day, player_id))",
+          "CREATE INDEX daily_by_rank ON daily_scores (day, score DESC, achieved_ms, player_id)",
+          // Runs sent for the watched boards: state 0 waits for its check, 1 is on the board,
+          // 2 was refused (verdict and detail say why). The recording goes once checked.
+          "CREATE TABLE runs (id " + id +
+              ", player_id BIGINT NOT NULL REFERENCES players (id), board INTEGER NOT NULL,"
+              " day TEXT NOT NULL, score BIGINT NOT NULL, version TEXT NOT NULL,"
+              " submitted_ms BIGINT NOT NULL, state INTEGER NOT NULL, verdict TEXT NOT NULL,"
+              " detail TEXT NOT NULL, recording " +
+              bytes + ")",
+          "CREATE INDEX runs_waiting ON runs (state, id)",
+      },
   };
 }
 

@@ -37,6 +37,20 @@ bool DecodeEntries(const json& j, std::vector<BoardEntry>& out) {
   return true;
 }
 
+bool DecodeNeighbourhood(const json& j, BoardNeighbourhood& out) {
+  if (!DecodeEntries(j, out.around)) return false;
+  if (!j.contains("own")) return true;
+  out.own = wire::DecodeEntry(j["own"]);
+  return out.own.has_value();
+}
+
+bool DecodeTicketField(const json& j, RunTicket& out) {
+  if (!j.is_object() || !j.contains("run")) return false;
+  auto ticket = wire::DecodeTicket(j["run"]);
+  if (ticket) out = *ticket;
+  return ticket.has_value();
+}
+
 }  // namespace
 
 ServiceHttpClient::ServiceHttpClient(std::string url, Options options)
@@ -48,6 +62,7 @@ Result<json> ServiceHttpClient::Call(const char* path, const json& body, const T
   client.set_connection_timeout(std::chrono::milliseconds(options_.connectTimeoutMs));
   client.set_read_timeout(std::chrono::milliseconds(options_.readTimeoutMs));
   client.set_write_timeout(std::chrono::milliseconds(options_.readTimeoutMs));
+  client.set_tcp_nodelay(true);  // the body would wait for the header's acknowledgement
   if (!options_.caCertFile.empty()) client.set_ca_cert_path(options_.caCertFile.c_str());
   httplib::Headers headers;
   if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
@@ -163,12 +178,51 @@ Result<BoardNeighbourhood> ServiceHttpClient::ScoresAround(const Token& token, B
                                                            int radius) {
   return Decoded<BoardNeighbourhood>(
       Call(wire::kScoresAround, {{"board", BoardName(board)}, {"radius", radius}}, token),
-      [](const json& j, BoardNeighbourhood& out) {
-        if (!DecodeEntries(j, out.around)) return false;
-        if (!j.contains("own")) return true;
-        out.own = wire::DecodeEntry(j["own"]);
-        return out.own.has_value();
-      });
+      DecodeNeighbourhood);
+}
+
+Result<RunTicket> ServiceHttpClient::SubmitRun(const Token& token, const RunSubmission& run) {
+  json body = {{"board", BoardName(run.board)},
+               {"score", run.score},
+               {"version", run.version},
+               {"recording", Base64Encode(run.recording)}};
+  if (!run.day.empty()) body["day"] = run.day;
+  return Decoded<RunTicket>(Call(wire::kSubmitRun, body, token), DecodeTicketField);
+}
+
+Result<RunTicket> ServiceHttpClient::RunStatus(const Token& token, std::int64_t id) {
+  return Decoded<RunTicket>(Call(wire::kRunStatus, {{"id", id}}, token), DecodeTicketField);
+}
+
+Result<std::vector<BoardEntry>> ServiceHttpClient::DailyTop(const Token& token,
+                                                            const std::string& day, int count) {
+  return Decoded<std::vector<BoardEntry>>(
+      Call(wire::kDailyTop, {{"day", day}, {"count", count}}, token), DecodeEntries);
+}
+
+Result<BoardNeighbourhood> ServiceHttpClient::DailyAround(const Token& token,
+                                                          const std::string& day, int radius) {
+  return Decoded<BoardNeighbourhood>(
+      Call(wire::kDailyAround, {{"day", day}, {"radius", radius}}, token), DecodeNeighbourhood);
+}
+
+Result<std::vector<BoardEntry>> ServiceHttpClient::DailyWinners(const Token& token,
+                                                                const std::string& day) {
+  return Decoded<std::vector<BoardEntry>>(Call(wire::kDailyWinners, {{"day", day}}, token),
+                                          DecodeEntries);
+}
+
+Result<DailyRun> ServiceHttpClient::DailyTopRun(const Token& token, const std::string& day) {
+  return Decoded<DailyRun>(Call(wire::kDailyRun, {{"day", day}}, token),
+                           [](const json& j, DailyRun& out) {
+                             std::string text;
+                             auto entry = wire::DecodeEntry(j.value("entry", json()));
+                             if (!entry || !wire::ReadString(j, "recording", text)) return false;
+                             auto bytes = Base64Decode(text);
+                             if (!bytes) return false;
+                             out = DailyRun{*entry, std::move(*bytes)};
+                             return true;
+                           });
 }
 
 }  // namespace service

@@ -34,6 +34,14 @@ class ServiceHttpClient final : public ServiceApi {
   Result<ScoreSubmitResult> SubmitScore(const Token& token, Board board, double score) override;
   Result<std::vector<BoardEntry>> TopScores(const Token& token, Board board, int count) override;
   Result<BoardNeighbourhood> ScoresAround(const Token& token, Board board, int radius) override;
+  Result<RunTicket> SubmitRun(const Token& token, const RunSubmission& run) override;
+  Result<RunTicket> RunStatus(const Token& token, std::int64_t id) override;
+  Result<std::vector<BoardEntry>> DailyTop(const Token& token, const std::string& day,
+                                           int count) override;
+  Result<BoardNeighbourhood> DailyAround(const Token& token, const std::string& day,
+                                         int radius) override;
+  Result<std::vector<BoardEntry>> DailyWinners(const Token& token, const std::string& day) override;
+  Result<DailyRun> DailyTopRun(const Token& token, const std::string& day) override;
 
  private:
   // The answer's body when its status is Success; otherwise the status and why.

@@ -21,6 +21,26 @@ json Encode(const BoardEntry& entry) {
           {"score", entry.score}};
 }
 
+json Encode(const RunTicket& ticket) {
+  return {{"id", ticket.id},
+          {"pending", ticket.pending},
+          {"verdict", StatusName(ticket.verdict)},
+          {"detail", ticket.detail}};
+}
+
+std::optional<RunTicket> DecodeTicket(const json& j) {
+  RunTicket t;
+  std::string verdict;
+  if (!ReadInt(j, "id", t.id) || !j.contains("pending") || !j["pending"].is_boolean() ||
+      !ReadString(j, "verdict", verdict) || !ReadString(j, "detail", t.detail))
+    return std::nullopt;
+  t.pending = j["pending"].get<bool>();
+  auto status = ParseStatus(verdict);
+  if (!status) return std::nullopt;
+  t.verdict = *status;
+  return t;
+}
+
 std::optional<Player> DecodePlayer(const json& j) {
   Player p;
   if (!ReadInt(j, "id", p.id) || !ReadString(j, "displayName", p.displayName)) return std::nullopt;

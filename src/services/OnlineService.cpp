@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/AtomicFile.h"
@@ -52,9 +54,12 @@ const char* SavedGameStatusName(service::ServiceStatus status) {
     case S::NotFound:
     case S::Conflict:
     case S::TooLarge:
+    case S::WrongVersion:
+    case S::NotVerified:
       return "BadInputError";
     case S::RateLimited:
     case S::Unavailable:
+    case S::Busy:
       return "InternalError";
   }
   return "InternalError";
@@ -323,6 +328,14 @@ void OnlineService::SubmitScore(service::Board board, std::int64_t score,
 }
 
 void OnlineService::LoadBoard(service::Board board, std::function<void(BoardView)> done) {
+  if (board == service::Board::Daily) {
+    using namespace std::chrono;
+    LoadDailyBoard(
+        service::DayOf(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count()),
+        std::move(done));
+    return;
+  }
+  CheckRuns();
   Run<BoardView>(
       "leaderboard read",
       [t = token_, board](ServiceBackend& b) {
@@ -337,9 +350,101 @@ void OnlineService::LoadBoard(service::Board board, std::function<void(BoardView
         r.value.status = service::ServiceStatus::Success;
         return r;
       },
-      [done = std::move(done)](service::Result<BoardView> r) {
+      [this, board, done = std::move(done)](service::Result<BoardView> r) {
         r.value.status = r.status;
+        r.value.pendingRuns = WaitingOn(board);
         done(std::move(r.value));
+      });
+}
+
+void OnlineService::LoadDailyBoard(const std::string& day, std::function<void(BoardView)> done) {
+  CheckRuns();
+  Run<BoardView>(
+      "daily board read",
+      [t = token_, day](ServiceBackend& b) {
+        service::Result<BoardView> r;
+        auto top = b.DailyTop(t, day, kBoardTopCount);
+        r.status = top.status;
+        r.detail = top.detail;
+        if (!top.ok()) return r;
+        r.value.top = std::move(top.value);
+        r.value.day = day;
+        if (auto around = b.DailyAround(t, day, kBoardRadius); around.ok())
+          r.value.around = std::move(around.value);
+        if (auto winners = b.DailyWinners(t, day); winners.ok())
+          r.value.winners = std::move(winners.value);
+        return r;
+      },
+      [this, done = std::move(done)](service::Result<BoardView> r) {
+        r.value.status = r.status;
+        r.value.pendingRuns = WaitingOn(service::Board::Daily);
+        done(std::move(r.value));
+      });
+}
+
+void OnlineService::SubmitRun(
+    service::RunSubmission run,
+    std::function<void(service::ServiceStatus, service::RunTicket)> done) {
+  const service::Board board = run.board;
+  Run<service::RunTicket>(
+      "run report",
+      [t = token_, run = std::move(run)](ServiceBackend& b) {
+        if (t.empty()) {
+          service::Result<service::RunTicket> r;
+          r.status = service::ServiceStatus::NotAuthenticated;
+          r.detail = "not signed in";
+          return r;
+        }
+        return b.SubmitRun(t, run);
+      },
+      [this, board, done = std::move(done)](service::Result<service::RunTicket> r) {
+        if (r.ok() && r.value.pending) waitingRuns_.push_back({r.value.id, board});
+        if (r.status == service::ServiceStatus::WrongVersion) NoteRefusal(r.status, r.detail);
+        if (done) done(r.status, r.value);
+      });
+}
+
+void OnlineService::CheckRuns() {
+  for (const WaitingRun& waiting : waitingRuns_) {
+    Run<service::RunTicket>(
+        "run check",
+        [t = token_, id = waiting.id](ServiceBackend& b) { return b.RunStatus(t, id); },
+        [this, id = waiting.id](service::Result<service::RunTicket> r) {
+          // Unknown to the service (a fresh database): nothing more will come of it.
+          if (!r.ok() && r.status != service::ServiceStatus::NotFound) return;
+          if (r.ok() && r.value.pending) return;
+          std::erase_if(waitingRuns_, [id](const WaitingRun& w) { return w.id == id; });
+          if (r.ok() && r.value.verdict != service::ServiceStatus::Success)
+            NoteRefusal(r.value.verdict, r.value.detail);
+        });
+  }
+}
+
+int OnlineService::WaitingOn(service::Board board) const {
+  return static_cast<int>(std::count_if(waitingRuns_.begin(), waitingRuns_.end(),
+                                        [board](const WaitingRun& w) { return w.board == board; }));
+}
+
+void OnlineService::NoteRefusal(service::ServiceStatus status, const std::string& detail) {
+  engine::Log::Warning(kArea, std::string("a run was not counted: ") + service::StatusName(status) +
+                                  (detail.empty() ? "" : " (" + detail + ")"));
+  runNotice_ = status == service::ServiceStatus::WrongVersion
+                   ? "Your run was not counted: it was recorded by another version"
+               : status == service::ServiceStatus::NotVerified
+                   ? "Your run was not counted: its replay did not reach the score"
+                   : "Your run could not be checked, so it was not counted";
+}
+
+std::string OnlineService::TakeRunNotice() {
+  return std::exchange(runNotice_, {});
+}
+
+void OnlineService::LoadDailyRun(
+    const std::string& day, std::function<void(service::ServiceStatus, service::DailyRun)> done) {
+  Run<service::DailyRun>(
+      "daily run download", [t = token_, day](ServiceBackend& b) { return b.DailyTopRun(t, day); },
+      [done = std::move(done)](service::Result<service::DailyRun> r) {
+        done(r.status, std::move(r.value));
       });
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 #include "server/GameService.h"
 
 namespace services {
@@ -25,6 +25,9 @@ struct OnlineConfig {
   std::string url;
   /// The device's own folder (the profile): the remote token and the cloud-sync record.
   std::string profileDir;
+  /// Embedded: the program and arguments of a verifier worker process (this game started with
+  /// its worker flag), which checks runs for the watched boards. Empty: scores are trusted.
+  std::vector<std::string> verifierCommand;
   /// Remote: how long a connection or an answer may take.
   int timeoutMs = 5000;
   /// Every request waits this long first.
@@ -66,6 +69,20 @@ class ServiceBackend {
                                                                 service::Board b, int n) = 0;
   virtual service::Result<service::BoardNeighbourhood> Around(const service::Token& t,
                                                               service::Board b, int radius) = 0;
+  virtual service::Result<service::RunTicket> SubmitRun(const service::Token& t,
+                                                        const service::RunSubmission& run) = 0;
+  virtual service::Result<service::RunTicket> RunStatus(const service::Token& t,
+                                                        std::int64_t id) = 0;
+  virtual service::Result<std::vector<service::BoardEntry>> DailyTop(const service::Token& t,
+                                                                     const std::string& day,
+                                                                     int n) = 0;
+  virtual service::Result<service::BoardNeighbourhood> DailyAround(const service::Token& t,
+                                                                   const std::string& day,
+                                                                   int radius) = 0;
+  virtual service::Result<std::vector<service::BoardEntry>> DailyWinners(
+      const service::Token& t, const std::string& day) = 0;
+  virtual service::Result<service::DailyRun> DailyTopRun(const service::Token& t,
+                                                         const std::string& day) = 0;
 };
 
 /// One board as the leaderboard screen shows it.
@@ -73,6 +90,11 @@ struct BoardView {
   service::ServiceStatus status = service::ServiceStatus::Unavailable;
   std::vector<service::BoardEntry> top;
   service::BoardNeighbourhood around;
+  /// The daily board: its day and the previous day's winners.
+  std::string day;
+  std::vector<service::BoardEntry> winners;
+  /// Runs of this device sent to this board that still wait for their check.
+  int pendingRuns = 0;
 };
 
 class OnlineService {
@@ -110,7 +132,22 @@ class OnlineService {
   void List(std::function<void(service::ServiceStatus, std::vector<service::SavedGameMeta>)> done);
   void Delete(const std::string& name, StatusDone done);
   void SubmitScore(service::Board board, std::int64_t score, std::function<void(bool)> done);
+  /// Board::Daily loads today's (UTC) board with yesterday's winners.
   void LoadBoard(service::Board board, std::function<void(BoardView)> done);
+  void LoadDailyBoard(const std::string& day, std::function<void(BoardView)> done);
+
+  /// Sends a run with its recording for a watched board; its verdict comes with a later
+  /// CheckRuns (each board load asks).
+  void SubmitRun(service::RunSubmission run,
+                 std::function<void(service::ServiceStatus, service::RunTicket)> done);
+  /// Asks for the verdicts of this device's runs still waiting; a refusal is logged and
+  /// kept for TakeRunNotice.
+  void CheckRuns();
+  /// The sentence about the last refused run, once; empty when there is nothing new.
+  std::string TakeRunNotice();
+  /// The day's best verified run's recording (for racing it); NotFound before there is one.
+  void LoadDailyRun(const std::string& day,
+                    std::function<void(service::ServiceStatus, service::DailyRun)> done);
 
   /// The save text of the last successful cloud load or save on this device; empty for none.
   std::string SyncedText() const;
@@ -139,6 +176,14 @@ class OnlineService {
   std::string token_;
   std::string displayName_;
   std::unique_ptr<Worker> worker_;
+  struct WaitingRun {
+    std::int64_t id;
+    service::Board board;
+  };
+  std::vector<WaitingRun> waitingRuns_;  // main thread only
+  std::string runNotice_;
+  void NoteRefusal(service::ServiceStatus status, const std::string& detail);
+  int WaitingOn(service::Board board) const;
 };
 
 /// Pumps the current service once a frame, before the frame's updates, and marks the frames'

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "server/RunVerifier.h"
 #include "server/ServiceHttpClient.h"
 #include "services/OnlineService.h"
 
@@ -41,6 +43,25 @@ class ClientBackend : public ServiceBackend {
   }
   Result<BoardNeighbourhood> Around(const Token& t, Board b, int radius) override {
     return c_->ScoresAround(t, b, radius);
+  }
+  Result<RunTicket> SubmitRun(const Token& t, const RunSubmission& run) override {
+    return c_->SubmitRun(t, run);
+  }
+  Result<RunTicket> RunStatus(const Token& t, std::int64_t id) override {
+    return c_->RunStatus(t, id);
+  }
+  Result<std::vector<BoardEntry>> DailyTop(const Token& t, const std::string& day, int n) override {
+    return c_->DailyTop(t, day, n);
+  }
+  Result<BoardNeighbourhood> DailyAround(const Token& t, const std::string& day,
+                                         int radius) override {
+    return c_->DailyAround(t, day, radius);
+  }
+  Result<std::vector<BoardEntry>> DailyWinners(const Token& t, const std::string& day) override {
+    return c_->DailyWinners(t, day);
+  }
+  Result<DailyRun> DailyTopRun(const Token& t, const std::string& day) override {
+    return c_->DailyTopRun(t, day);
   }
 
  private:
@@ -86,6 +107,22 @@ class OfflineBackend : public ServiceBackend {
   Result<BoardNeighbourhood> Around(const Token&, Board, int) override {
     return Fail<BoardNeighbourhood>();
   }
+  Result<RunTicket> SubmitRun(const Token&, const RunSubmission&) override {
+    return Fail<RunTicket>();
+  }
+  Result<RunTicket> RunStatus(const Token&, std::int64_t) override { return Fail<RunTicket>(); }
+  Result<std::vector<BoardEntry>> DailyTop(const Token&, const std::string&, int) override {
+    return Fail<std::vector<BoardEntry>>();
+  }
+  Result<BoardNeighbourhood> DailyAround(const Token&, const std::string&, int) override {
+    return Fail<BoardNeighbourhood>();
+  }
+  Result<std::vector<BoardEntry>> DailyWinners(const Token&, const std::string&) override {
+    return Fail<std::vector<BoardEntry>>();
+  }
+  Result<DailyRun> DailyTopRun(const Token&, const std::string&) override {
+    return Fail<DailyRun>();
+  }
 };
 }  // namespace
 
@@ -121,6 +158,19 @@ std::unique_ptr<OnlineService> OnlineService::Create(const OnlineConfig& config)
         opening->lines += (opening->lines.empty() ? "" : "; ") + std::string(line);
       }
     };
+    if (!c.verifierCommand.empty()) {
+      // The replay keeps process-wide state, and this process is playing: runs are checked
+      // in a worker process of their own, one at a time.
+      VerifierProcesses::Options pool;
+      pool.argv = c.verifierCommand;
+      pool.workers = 1;
+      pool.log = [](std::string_view line) { engine::Log::Warning(kArea, std::string(line)); };
+      auto verifiers = std::make_shared<VerifierProcesses>(pool);
+      options.verify = [verifiers](const VerifyRequest& r) { return verifiers->Verify(r); };
+      options.stopVerify = [verifiers] { verifiers->Stop(); };
+      options.queueCapacity = 16;
+      options.expectedVersion = engine::Application::version();
+    }
     auto game = GameService::Open(location, options);
     opening->done = true;
     if (game) {

@@ -53,7 +53,7 @@ struct ServiceScreens {
   /// of these screens is shown.
   static inline std::function<bool()> back;
   static constexpr int kCloseBoards = 0;
-  static constexpr int kBoardTab = 1;     ///< + 0, 1, 2: the three boards
+  static constexpr int kBoardTab = 1;     ///< + 0 to 3: the four boards
   static constexpr int kChooseSave = 10;  ///< + row
   static constexpr int kDeleteSave = 20;  ///< + row
   static constexpr int kCloseSaves = 30;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/physics/Collider2D.h"
 #include "progression/GameManager.h"
 #include "traffic/PowerupCar.h"
@@ -41,8 +41,8 @@ bool Covers(const Track& track, const Loop& loop, float columnX, float columnHal
   }
 }
 
-bool AnyVehicleCovers(engine::Engine& engine, float columnX, float columnHalfWidth, float rowY,
-                      float from, float to) {
+bool AnyVehicleCovers(engine::EngineContext& engine, float columnX, float columnHalfWidth,
+                      float rowY, float from, float to) {
   const Loop loop{columnX, GameManager::halfRoadWidth};
   // The registry lists the enabled vehicles without a scan of every component.
   for (const Vehicle* v : engine.registry<Vehicle>().items()) {

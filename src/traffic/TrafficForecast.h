@@ -4,7 +4,7 @@
 #pragma once
 
 namespace engine {
-class Engine;
+class EngineContext;
 }
 
 namespace traffic_forecast {
@@ -31,7 +31,7 @@ bool Covers(const Track& track, const Loop& loop, float columnX, float columnHal
 /// The same over every driving vehicle of `engine` whose row holds rowY (bodies within half a
 /// row of it), the loop centred on columnX. Spacers and power-up cars are left out: neither
 /// hurts the squid. Main thread, between frames or from a behaviour.
-bool AnyVehicleCovers(engine::Engine& engine, float columnX, float columnHalfWidth, float rowY,
-                      float from, float to);
+bool AnyVehicleCovers(engine::EngineContext& engine, float columnX, float columnHalfWidth,
+                      float rowY, float from, float to);
 
 }  // namespace traffic_forecast

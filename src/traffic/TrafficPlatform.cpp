@@ -1,7 +1,7 @@
 #include "traffic/TrafficPlatform.h"
 
 #include "common/RunReport.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "player/Frog.h"
 #include "run/Game.h"

@@ -49,13 +49,14 @@ void TileManager::updateTileTheme() {
 
 void TileManager::Start() {
   // The world's seed is drawn here, when the run's strips begin, and nowhere else.
-  stripManager =
-      std::make_unique<StripManager>(DrawWorldSeed(), platform::SequentialGame(), [this] {
-        // Without a run controller nothing pauses, so the event recurs every 900 strips;
-        // it is logged once.
-        platform::ShowNextRunCanvas(!nextRunReported_);
-        nextRunReported_ = true;
-      });
+  stripManager = std::make_unique<StripManager>(platform::WorldSeedForRun(),
+                                                platform::SequentialGame(), [this] {
+                                                  // Without a run controller nothing pauses, so the
+                                                  // event recurs every 900 strips; it is logged
+                                                  // once.
+                                                  platform::ShowNextRunCanvas(!nextRunReported_);
+                                                  nextRunReported_ = true;
+                                                });
   if (!tilemap) ReportBadScene("the main tilemap is missing; nothing is drawn");
   SetPlayerCoordinates();
   rightBound = xWidth;

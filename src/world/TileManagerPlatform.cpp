@@ -5,6 +5,8 @@
 #include "engine/render/Light2D.h"
 #include "progression/GameManager.h"
 #include "run/Game.h"
+#include "world/DailyWorld.h"
+#include "world/WorldRandom.h"
 
 namespace tile_manager_platform {
 
@@ -20,6 +22,13 @@ void SetOffset(int offset) {
 }
 int SequentialGame() {
   return GameManager::instance ? GameManager::instance->sequentialGame : 0;
+}
+std::uint64_t WorldSeedForRun() {
+  const GameManager* gm = GameManager::instance;
+  if (gm && !gm->dailyDay.empty() && gm->sequentialGame == 0) {
+    if (auto seed = DailySeedOf(gm->dailyDay)) return *seed;
+  }
+  return DrawWorldSeed();
 }
 void PellamLog(std::string_view message) {
   GameManager::PellamLog(message, false);

@@ -2,6 +2,7 @@
 // streaming and the tile choice read the same way whichever object answers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ int LoadSquidsSaved();
 std::string GetSavedSquidSkins();
 /// Tells the game manager the row of strip 0.
 void SetOffset(int offset);
+/// The seed of this run's world: the day's for a daily game's first run, else drawn from the
+/// engine's generator (DrawWorldSeed).
+std::uint64_t WorldSeedForRun();
 /// Runs of this game completed before this one (0 without a game manager).
 int SequentialGame();
 /// The game manager's silent debug trail.

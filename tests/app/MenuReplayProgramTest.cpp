@@ -66,8 +66,13 @@ TEST_F(MenuReplayProgram, RandomKeysClicksAndBackPressesEndCleanlyWithAWholeProf
       EXPECT_EQ(file.find("XXXXXX"), std::string::npos);
       EXPECT_TRUE(file.find(".json") != std::string::npos ||
                   file.find(".jsonl") != std::string::npos ||
-                  file.find("lock") != std::string::npos)
+                  file.find("lock") != std::string::npos || file == "ghosts")
           << file;
+    }
+    // The best games kept for their ghosts, whole.
+    if (std::filesystem::exists(dir_ / name / "ghosts")) {
+      for (const auto& entry : std::filesystem::directory_iterator(dir_ / name / "ghosts"))
+        EXPECT_EQ(entry.path().extension(), ".run") << entry.path();
     }
   }
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ProgressionTestSupport.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "progression/PlayerDataKeys.h"
 
@@ -66,6 +65,7 @@ TEST_F(GameManagerTest, FirstStartWritesEveryDefaultWithItsType) {
       {"squidsSaved", 'i', 0, ""},
       {"squidsSavedSkins", 's', 0, ""},
       {"runDistance", 'f', 0, ""},
+      {"ghostRuns", 'i', 1, ""},
   };
   // The table drives the defaults, so its order is the order they are written in.
   ASSERT_EQ(kPlayerDataKeys.size(), expected.size());

@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -265,13 +266,13 @@ TEST_F(NextRun, EveryUnitSwumCountsOnceInTheTotal) {
 TEST_F(NextRun, TheCarefulBotPressesContinueAsAPlayerWould) {
   Start();
   app::Autoplay bot(app::Autoplay::Mode::Careful);
-  f.engine.AddSystem(bot);
+  f.full().AddSystem(bot);
   MoveSquidTo(game->initialPlayerY + 30);
   f.Frames(1);
   game->ShowNextRunCanvas();
   // The pause still counts as playing; holding on would keep the player there for ever.
   for (int frame = 0; frame < 900 && gm->sequentialGame == 0; ++frame) f.Frames(1);
-  f.engine.RemoveSystem(bot);
+  f.full().RemoveSystem(bot);
   EXPECT_EQ(gm->sequentialGame, 1) << "the bot never continued";
 }
 

@@ -37,8 +37,8 @@ bool HasEvent(const std::string& name, const std::string& param = {},
   return false;
 }
 
-engine::Color FillColour() {
-  auto* area = engine::Engine::Current().Find("Slider Fill Area");
+engine::Color FillColour(engine::EngineContext& e) {
+  auto* area = e.Find("Slider Fill Area");
   return area->GetComponentInChildren<engine::ui::Image>()->color;
 }
 
@@ -276,7 +276,7 @@ TEST_F(Health, TheDangerStateTurnsOnBelowSevenAndOffAtSevenOncePerCrossing) {
   for (int i = 0; i < 6; ++i) game->DecreaseTimeRemaining(0);  // 8
   f.Frames(1);
   EXPECT_FALSE(game->isRed());
-  EXPECT_EQ(FillColour(), (engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(FillColour(f.engine), (engine::Color{0, 1, 0, 1}));
 
   game->DecreaseTimeRemaining(0);  // 6
   f.Frames(1);
@@ -284,7 +284,7 @@ TEST_F(Health, TheDangerStateTurnsOnBelowSevenAndOffAtSevenOncePerCrossing) {
   EXPECT_TRUE(juicy());
   EXPECT_EQ(game->juicyText->text, "danger");
   EXPECT_TRUE(game->redGradient->activeSelf());
-  EXPECT_EQ(FillColour(), (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(FillColour(f.engine), (engine::Color{1, 0, 0, 1}));
   // Staying in danger does not start it again: the glow finishes its fade in.
   f.Frames(30);
   EXPECT_FLOAT_EQ(game->redGradient->GetComponent<engine::ui::Image>()->color.a, 0.6f);
@@ -294,7 +294,7 @@ TEST_F(Health, TheDangerStateTurnsOnBelowSevenAndOffAtSevenOncePerCrossing) {
   EXPECT_FALSE(game->isRed());
   EXPECT_FALSE(juicy());
   EXPECT_FALSE(game->redGradient->activeSelf());
-  EXPECT_EQ(FillColour(), (engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(FillColour(f.engine), (engine::Color{0, 1, 0, 1}));
 
   game->DecreaseTimeRemaining(0);  // 5: a new crossing fades in from nothing again
   f.Frames(1);

@@ -28,7 +28,7 @@ namespace {
 using runtest::GameFixture;
 using runtest::Stored;
 
-engine::ui::Button& ButtonNamed(engine::Engine& e, const char* name) {
+engine::ui::Button& ButtonNamed(engine::EngineContext& e, const char* name) {
   engine::GameObject* o = e.Find(name);
   EXPECT_NE(o, nullptr) << name;
   return *o->GetComponent<engine::ui::Button>();
@@ -81,7 +81,7 @@ TEST_F(SceneFlow, TheLoadingBarFillsWithTheBackgroundLoadAndIsFullAtNinetyPercen
   f.engine.SetExecutor(std::move(held));
   f.engine.scenes().Register(
       "Game", [](engine::Scene& s) { s.CreateObject("Loaded"); },
-      [](engine::Engine&) { return std::vector<std::function<void()>>(2, [] {}); });
+      [](engine::EngineContext&) { return std::vector<std::function<void()>>(2, [] {}); });
   f.engine.scenes().LoadImmediately("Loading");
   auto* bar = f.engine.Find("Loading Bar")->GetComponent<engine::ui::Slider>();
   auto* loading = f.engine.Find("LoadingCanvas")->GetComponent<LoadingManager>();
@@ -112,7 +112,7 @@ TEST_F(SceneFlow, ALoadOfAnyNumberOfJobsReachesAFullBarAndActivates) {
     SCOPED_TRACE(jobs);
     f.engine.scenes().Register(
         "Game", [](engine::Scene& s) { s.CreateObject("Loaded"); },
-        [jobs](engine::Engine&) {
+        [jobs](engine::EngineContext&) {
           return std::vector<std::function<void()>>(static_cast<std::size_t>(jobs), [] {});
         });
     f.engine.scenes().LoadImmediately("Loading");
@@ -134,7 +134,7 @@ TEST_F(SceneFlow, OnASimulatedClockALoadTakesTheSameFramesHoweverSlowTheWorkers)
   for (const int ms : {0, 40}) {
     f.engine.scenes().Register(
         "Game", [](engine::Scene& s) { s.CreateObject("Loaded"); },
-        [ms](engine::Engine&) {
+        [ms](engine::EngineContext&) {
           return std::vector<std::function<void()>>(
               5, [ms] { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
         });

@@ -11,6 +11,7 @@
 
 #include "../engine/core/EngineTestSupport.h"
 #include "../support/FreshStoreTest.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -39,10 +40,10 @@ std::string TempDir(const char* name) {
 struct Device {
   explicit Device(std::unique_ptr<OnlineService> s) : svc(std::move(s)) {
     OnlineService::SetCurrent(svc.get());
-    fake.engine.AddSystem(pump);
+    fake.full().AddSystem(pump);
     gm = &fake.engine.CreateObject("GameManager").AddComponent<GameManager>();
   }
-  ~Device() { fake.engine.RemoveSystem(pump); }
+  ~Device() { fake.full().RemoveSystem(pump); }
   // Frames until every request has completed and the 0.2 s of the start-up load have passed.
   void Settle() {
     for (int i = 0; i < 2000; ++i) {
@@ -117,6 +118,32 @@ class ScriptedBackend : public services::ServiceBackend {
                                                       int) override {
     return With<service::BoardNeighbourhood>(ServiceStatus::Success);
   }
+  service::Result<service::RunTicket> SubmitRun(const service::Token&,
+                                                const service::RunSubmission&) override {
+    return With<service::RunTicket>(ServiceStatus::Success, {7, true, ServiceStatus::Success, {}});
+  }
+  service::Result<service::RunTicket> RunStatus(const service::Token&, std::int64_t id) override {
+    return With<service::RunTicket>(ServiceStatus::Success,
+                                    {id, runPending.load(), runVerdict, "short"});
+  }
+  service::Result<std::vector<service::BoardEntry>> DailyTop(const service::Token&,
+                                                             const std::string&, int) override {
+    return With<std::vector<service::BoardEntry>>(ServiceStatus::Success);
+  }
+  service::Result<service::BoardNeighbourhood> DailyAround(const service::Token&,
+                                                           const std::string&, int) override {
+    return With<service::BoardNeighbourhood>(ServiceStatus::Success);
+  }
+  service::Result<std::vector<service::BoardEntry>> DailyWinners(const service::Token&,
+                                                                 const std::string&) override {
+    return With<std::vector<service::BoardEntry>>(ServiceStatus::Success);
+  }
+  service::Result<service::DailyRun> DailyTopRun(const service::Token&,
+                                                 const std::string&) override {
+    return With<service::DailyRun>(ServiceStatus::NotFound);
+  }
+  ServiceStatus runVerdict = ServiceStatus::NotVerified;
+  std::atomic<bool> runPending{false};
 };
 
 class OnlineGameTest : public testsupport::FreshStoreTest {
@@ -274,6 +301,45 @@ TEST_F(OnlineGameTest, ACompletionNeverRunsInsideItsCallNorInTheFrameThatAskedFo
   d.svc->EndFrame();
   d.svc->Pump();
   EXPECT_TRUE(done);
+}
+
+// A run waits as pending until a board load asks for its verdict; a refusal is logged and
+// told once, then forgotten.
+TEST_F(OnlineGameTest, ARefusedRunIsShownPendingThenToldOnce) {
+  for (ServiceStatus verdict : {ServiceStatus::NotVerified, ServiceStatus::WrongVersion}) {
+    auto backend = std::make_unique<ScriptedBackend>();
+    backend->runVerdict = verdict;
+    backend->runPending = true;
+    ScriptedBackend* script = backend.get();
+    Device d(std::make_unique<OnlineService>(std::move(backend), OnlineConfig{}, "scripted"));
+    d.Settle();
+    engine::LogCapture log;
+    ServiceStatus sent = ServiceStatus::Unavailable;
+    d.svc->SubmitRun({service::Board::Daily, 900, "2026-03-01", "1.0", "recording"},
+                     [&](ServiceStatus s, const service::RunTicket&) { sent = s; });
+    d.Settle();
+    EXPECT_EQ(sent, ServiceStatus::Success);
+    EXPECT_EQ(d.svc->TakeRunNotice(), "");
+    std::vector<services::BoardView> views;
+    for (int i = 0; i < 2; ++i) {
+      d.svc->LoadBoard(service::Board::Daily, [&](services::BoardView v) { views.push_back(v); });
+      d.Settle();
+      if (i == 0) {
+        EXPECT_EQ(d.svc->TakeRunNotice(), "") << "nothing to tell while pending";
+      }
+      script->runPending = false;  // the service has checked it by the next load
+    }
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0].pendingRuns, 1);
+    EXPECT_EQ(views[1].pendingRuns, 0);
+    EXPECT_TRUE(log.Contains(std::string("a run was not counted: ") + service::StatusName(verdict)))
+        << log.Text();
+    EXPECT_NE(d.svc->TakeRunNotice(), "");
+    EXPECT_EQ(d.svc->TakeRunNotice(), "");
+    d.svc->LoadBoard(service::Board::Daily, [&](services::BoardView) {});
+    d.Settle();
+    EXPECT_EQ(d.svc->TakeRunNotice(), "") << "told once, not on every load";
+  }
 }
 
 TEST_F(OnlineGameTest, TheReviewIsOfferedAtItsMilestonesOncePerAppRun) {

@@ -388,7 +388,7 @@ enum class Missing {
   meshRenderer
 };
 
-engine::GameObject& HandBuilt(engine::Engine& e, Missing missing) {
+engine::GameObject& HandBuilt(engine::EngineContext& e, Missing missing) {
   e.BeginBuild();
   engine::GameObject& root = e.CreateObject("Broken Tentacle");
   std::vector<Rigidbody2D*> bodies;

@@ -5,6 +5,7 @@
 
 #include "TileManagerTestSupport.h"
 #include "common/HexToRGBA.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/render/Light2D.h"
 #include "world/TileManager.h"
@@ -49,7 +50,7 @@ TEST(TileManagerLight, EnteringThenLeavingABandInTheWastesFadesToBlackThenToAmbe
   // Over: the light keeps the last blend, within one frame's step of black but not black.
   EXPECT_NE(w.light->color, black);
   EXPECT_LT(Distance(w.light->color, black), Distance(purple, black) / 50);
-  EXPECT_EQ(w.f.engine.routineCount(), 0u);
+  EXPECT_EQ(w.f.full().routineCount(), 0u);
 
   w.tm->EndTransitionLighting();
   EXPECT_EQ(w.tm->currentColor, amber);
@@ -66,13 +67,13 @@ TEST(TileManagerLight, ALeaveDuringTheFirstFadeStartsFromBlackAndBothFadesRunOut
   w.f.Frames(20);
   w.tm->EndTransitionLighting();
   EXPECT_EQ(w.light->color, black) << "not the half-faded colour";
-  EXPECT_EQ(w.f.engine.routineCount(), 2u);
+  EXPECT_EQ(w.f.full().routineCount(), 2u);
   w.f.Frames(30);
-  EXPECT_EQ(w.f.engine.routineCount(), 2u) << "a new change does not stop the running fade";
+  EXPECT_EQ(w.f.full().routineCount(), 2u) << "a new change does not stop the running fade";
   EXPECT_LT(Distance(w.light->color, engine::Color::Lerp(black, amber, 0.5f)),
             Distance(black, amber) / 40);
   w.f.Frames(40);
-  EXPECT_EQ(w.f.engine.routineCount(), 0u);
+  EXPECT_EQ(w.f.full().routineCount(), 0u);
   EXPECT_LT(Distance(w.light->color, amber), Distance(black, amber) / 50);
 }
 
@@ -97,7 +98,7 @@ TEST(TileManagerLight, EachPlaceHasItsColourAndAnUnknownThemeChangesNothing) {
   w.Enter(static_cast<Theme>(kThemeCount));
   w.tm->EndTransitionLighting();
   EXPECT_EQ(w.tm->currentColor, HexToRGBA("#3200E6"));
-  EXPECT_EQ(w.f.engine.routineCount(), 0u);
+  EXPECT_EQ(w.f.full().routineCount(), 0u);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "engine/audio/NoteRecipe.h"
 #include "engine/audio/SpeechRenderer.h"
 #include "engine/audio/Synth.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/ThreadPool.h"
 
@@ -145,7 +145,8 @@ struct Sounds::Bank {
   };
   std::array<Slot, kSoundCount> slots;
 
-  std::mutex lateMutex;  // a late clip is made, and filled, under it
+  std::mutex lateMutex;               // a late clip is made, and filled, under it
+  std::atomic<bool> stopping{false};  // the service is going: renders behind it stop
   std::once_flag effectsOnce, voicesOnce, soundfontOnce, speechOnce;
   std::vector<engine::EffectRecipe> effects;
   std::vector<engine::VoiceLine> voices;
@@ -190,7 +191,7 @@ struct Sounds::Bank {
           return Silence(name, 2, rate, kSilentMusicSeconds);
         }
         std::string problem;
-        engine::MusicSettings music{settings.soundfont, rate, 1};
+        engine::MusicSettings music{settings.soundfont, rate, 1, &stopping};
         const std::uint64_t key = engine::HashText(
             *text, engine::HashText(engine::MusicRendererIdentity(music) + "|" + name));
         const engine::ClipShape shape{2, rate, engine::SongFrames(*song, rate)};
@@ -210,6 +211,7 @@ struct Sounds::Bank {
           KeepOnly(key);
           return made;
         }
+        if (problem.empty()) return Silence(name, 2, rate, song->clipSeconds());  // stopped
         std::call_once(soundfontOnce, [&] {
           engine::Log::Error("AUDIO",
                              problem + " (install timgm6mb-soundfont); the music is silent");
@@ -330,7 +332,12 @@ Sounds::Sounds(SoundsSettings settings)
   bank_->settings = std::move(settings);
 }
 
-Sounds::~Sounds() = default;
+Sounds::~Sounds() {
+  // A track being rendered behind the front end stops at its next block instead of holding
+  // the exit for seconds.
+  bank_->stopping = true;
+  behind_.reset();
+}
 
 engine::AudioClipPtr Sounds::Get(Sound sound) {
   return bank_->Get(sound);
@@ -428,7 +435,7 @@ int Sounds::clipsFromCache() const {
 }
 
 engine::ScenePreload Sounds::Preload() {
-  return [](engine::Engine& e) {
+  return [](engine::EngineContext& e) {
     // A first start renders the tracks for seconds, and the rest takes a fifth of one: the
     // scene waits for none of it.
     if (Sounds* sounds = e.GetService<Sounds>()) sounds->MakeBehind();

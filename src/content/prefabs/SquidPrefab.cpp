@@ -12,7 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/TouchInput.h"
@@ -324,14 +324,17 @@ void BuildBabySquid(engine::GameObject& root) {
   const auto& skin = upgrade_catalogue::kSkins[std::uniform_int_distribution<std::size_t>(
       0, upgrade_catalogue::kSkins.size() - 1)(EffectRandom(root))];
   auto& sprite = root.AddComponent<engine::SpriteRenderer>();
-  sprite.sprite =
-      engine::MakeSprite("squid/full/" + std::string(skin.id) + ".svg", kBabySize, kBabyPivot);
+  sprite.sprite = FullSquidSprite(skin.id);
   sprite.sortingLayer = engine::SortingLayer::Player;
   sprite.sortingOrder = -3;
   root.AddComponent<PseudoFrog>().carCrashParticle = CrashParticleTemplate();
 }
 
 }  // namespace
+
+engine::SpritePtr FullSquidSprite(std::string_view skin) {
+  return engine::MakeSprite("squid/full/" + std::string(skin) + ".svg", kBabySize, kBabyPivot);
+}
 
 engine::Template CrashParticleTemplate() {
   engine::Template t{"carCrashParticle", BuildCrashBurst};

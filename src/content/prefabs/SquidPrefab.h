@@ -3,6 +3,7 @@
 // plus the crash burst and the laser area it spawns.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -60,6 +61,9 @@ inline constexpr float kSquidRadius = 0.5f;
 ///   AddSquidTentacles, coloured by the skin at the squid's start.
 Squid BuildSquid(engine::Scene& scene, engine::Vector3 position, const SquidSounds& sounds = {},
                  int tentacleCount = 8);
+
+/// The whole squid of a skin as one picture, as the rescued family wears it.
+engine::SpritePtr FullSquidSprite(std::string_view skin);
 
 /// The burst at a contact point: a hot star, sparks and chips of paint flung out, on the
 /// Foreground layer; it removes itself when done.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/prefabs/TentacleTemplate.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -65,7 +65,7 @@ SquidLimbs AddSquidTentacles(engine::GameObject& squid, engine::Color colour, in
     return limbs;
   }
   count = std::max(0, count);
-  engine::Engine& e = squid.engine();
+  engine::EngineContext& e = squid.engine();
   e.BeginBuild();
   const engine::Transform& at = squid.transform();
   engine::GameObject& anchor = e.CreateObject("PlayerLegsAnchor", nullptr, squid.sceneId());

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -33,7 +33,7 @@ engine::MaterialPtr MakeMaterial(const char* name, const char* art) {
 void Build(engine::GameObject& root, const TentacleSetup& setup) {
   static constexpr std::array<const char*, 4> kParts = {" Pivot", " Segment 1", " Segment 2",
                                                         " Tip"};
-  engine::Engine& e = root.engine();
+  engine::EngineContext& e = root.engine();
   std::array<engine::Rigidbody2D*, 4> bodies{};
   for (int i = 0; i < 4; ++i) {
     engine::GameObject& o = e.CreateObject(setup.name + kParts[static_cast<std::size_t>(i)],
@@ -113,8 +113,9 @@ engine::Template TentacleTemplate(TentacleSetup setup) {
   return engine::Template{name, [setup](engine::GameObject& root) { Build(root, setup); }};
 }
 
-engine::GameObject& BuildTentacle(engine::Engine& engine, int sceneId, const TentacleSetup& setup,
-                                  engine::Vector3 position, float rotation) {
+engine::GameObject& BuildTentacle(engine::EngineContext& engine, int sceneId,
+                                  const TentacleSetup& setup, engine::Vector3 position,
+                                  float rotation) {
   engine.BeginBuild();
   engine::GameObject& root = engine.CreateObject(setup.name, nullptr, sceneId);
   root.transform().SetPosition(position);

@@ -11,7 +11,7 @@
 #include "tentacle/Tentacle.h"
 
 namespace engine {
-class Engine;
+class EngineContext;
 class GameObject;
 class Rigidbody2D;
 }  // namespace engine
@@ -58,7 +58,8 @@ engine::Template TentacleTemplate(TentacleSetup setup);
 /// Builds a tentacle now, in the given scene, with its root at position turned by rotation
 /// degrees (0 points the tentacle up). Its behaviours wake at the end of the enclosing build
 /// (at once outside one). Main thread.
-engine::GameObject& BuildTentacle(engine::Engine& engine, int sceneId, const TentacleSetup& setup,
-                                  engine::Vector3 position, float rotation);
+engine::GameObject& BuildTentacle(engine::EngineContext& engine, int sceneId,
+                                  const TentacleSetup& setup, engine::Vector3 position,
+                                  float rotation);
 
 }  // namespace content

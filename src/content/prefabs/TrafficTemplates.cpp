@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/art/TrafficArt.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "run/ComicManager.h"
@@ -31,13 +31,13 @@ constexpr std::array<const char*, 5> kCaptions = {
 // The second panel's squid waits at the bottom of the water.
 constexpr std::size_t kCaptionAtTop = 1;
 
-engine::AudioMixer* EffectsMixer(engine::Engine& engine) {
+engine::AudioMixer* EffectsMixer(engine::EngineContext& engine) {
   auto* audio = engine.GetService<engine::AudioSystem>();
   return audio ? &SoundEffectsMixer(*audio) : nullptr;
 }
 
 engine::AudioSource& EffectSource(engine::GameObject& o, Sound sound) {
-  engine::Engine& engine = o.engine();
+  engine::EngineContext& engine = o.engine();
   auto& source = o.AddComponent<engine::AudioSource>();
   if (Sounds* sounds = engine.GetService<Sounds>()) source.clip = sounds->GetLate(sound);
   if (engine::AudioMixer* mixer = EffectsMixer(engine))

@@ -1,4 +1,4 @@
-// The way home: the "Frontend" scene with the player's name over the loading picture.
+// The "Frontend" scene, which a game leaves through on its way back to the title.
 #include "content/scenes/FlowScenes.h"
 #include "content/scenes/GameScene.h"
 #include "content/ui/UiKit.h"

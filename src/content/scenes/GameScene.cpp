@@ -17,7 +17,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -35,6 +35,7 @@
 #include "run/ButtonManager.h"
 #include "run/FPSDisplay.h"
 #include "run/Game.h"
+#include "run/Ghost.h"
 #include "run/Loader.h"
 #include "world/TileManager.h"
 
@@ -43,6 +44,9 @@ namespace {
 
 // The middle of column 0 on row 0, where strip 4 (the first land row) lies.
 constexpr engine::Vector3 kSquidStart{1.5f, 1.5f, 0};
+// The rescued squids' picture at the squid's size, pale and see-through.
+constexpr float kGhostScale = 1.5f;
+constexpr engine::Color kGhostTint{0.75f, 0.92f, 1, 0.42f};
 constexpr float kCameraAbove = 5;
 constexpr float kCameraZ = -10;
 constexpr float kViewHalfHeight = 9.6f;
@@ -112,7 +116,7 @@ void BuildGame(engine::Scene& scene) {
   engine::GameObject& prefab = scene.CreateObject("GamePrefab");
   // Its execution order starts it before the squid, as the run controller's set-up must.
   Game& game = prefab.AddComponent<Game>();
-  engine::Engine& engine = prefab.engine();
+  engine::EngineContext& engine = prefab.engine();
   Sounds* sounds = engine.GetService<Sounds>();
   engine::AudioSystem* audio = engine.GetService<engine::AudioSystem>();
   engine::AudioMixer* music = audio ? &MusicMixer(*audio) : nullptr;
@@ -152,6 +156,19 @@ void BuildGame(engine::Scene& scene) {
   line.sortingOrder = 20;
 
   UpgradeData& upgrades = scene.CreateObject("UpgradeData").AddComponent<UpgradeData>();
+
+  // The best game of this world, if there is one to race; drawn under the squid.
+  engine::GameObject& ghostObject = scene.CreateObject("Ghost");
+  ghostObject.transform().SetPosition(kSquidStart);
+  ghostObject.transform().SetLocalScale({kGhostScale, kGhostScale, 1});
+  auto& ghostSprite = ghostObject.AddComponent<engine::SpriteRenderer>();
+  ghostSprite.sprite = FullSquidSprite(upgrade_catalogue::kStartingSkin);
+  ghostSprite.color = kGhostTint;
+  ghostSprite.sortingLayer = engine::SortingLayer::Player;
+  ghostSprite.sortingOrder = -20;
+  Ghost& ghost = ghostObject.AddComponent<Ghost>();
+  ghost.game = &game;
+  ghost.sprite = &ghostSprite;
 
   game.player = squid.object;
   game.anchor = squid.anchor;
@@ -198,7 +215,7 @@ void BuildGame(engine::Scene& scene) {
 }
 
 engine::ScenePreload GamePreload() {
-  return [](engine::Engine& engine) {
+  return [](engine::EngineContext& engine) {
     // The front end waits only for what its screen and the first sector show; the squid, the
     // rest of the interface and the other sectors' tiles are made behind it.
     constexpr std::string_view kFrontEndArt[] = {"ui/loading_bg.svg",

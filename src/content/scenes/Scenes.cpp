@@ -6,7 +6,7 @@
 #include "content/scenes/FlowScenes.h"
 #include "content/scenes/GameScene.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "run/FPSDisplay.h"
@@ -24,7 +24,7 @@ const char* FirstScene() {
   return "Loading";
 }
 
-void AddGameServices(engine::Engine& engine, const GameServices& services) {
+void AddGameServices(engine::EngineContext& engine, const GameServices& services) {
   engine.AddService(std::make_unique<engine::ui::EventSystem>(engine));
   engine::AudioSettings audio;
   audio.output = services.soundDevice ? engine::AudioOutput::Device : engine::AudioOutput::Silent;

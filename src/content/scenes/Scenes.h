@@ -2,7 +2,7 @@
 #pragma once
 
 namespace engine {
-class Engine;
+class EngineContext;
 class SceneManager;
 }  // namespace engine
 
@@ -23,6 +23,6 @@ struct GameServices {
 };
 /// Adds the services the scenes expect to the engine, after its Input: the interface's event
 /// system, the audio system and, as asked, the clip catalogue and the frame-time overlay.
-void AddGameServices(engine::Engine& engine, const GameServices& services);
+void AddGameServices(engine::EngineContext& engine, const GameServices& services);
 
 }  // namespace content

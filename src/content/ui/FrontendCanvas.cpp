@@ -1,5 +1,5 @@
-// The title screen the game opens on: the logo, the player's name, Play, the sound toggles and
-// the menu.
+// The title screen the game opens on: the logo, the player's name, Play, Daily, the sound
+// toggles and the menu.
 #include <memory>
 #include <string>
 
@@ -54,6 +54,9 @@ void BuildFrontendCanvas(GameUi& ui) {
   engine::ui::Button& play =
       PillButton(t, "Play Button", "Play", ButtonKind::Primary, kBottom, {0, 540}, {560, 187});
   Bind(play, bm, &ButtonManager::PlayGame);
+  // The day's world, the same for every player.
+  Bind(PillButton(t, "Daily Button", "Daily", ButtonKind::Secondary, kBottom, {0, 320}, {380, 120}),
+       bm, &ButtonManager::PlayDaily);
   engine::ui::Image& hand =
       Picture(t, "Play Hand", Art("ui/hint_hand.svg", {200, 200}), kBottom, {210, 600}, {200, 200});
   hand.GetComponent<engine::ui::RectTransform>()->pivot = {0.5f, 0.9f};

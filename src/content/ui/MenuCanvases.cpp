@@ -137,7 +137,7 @@ void BuildCredits(GameUi& ui) {
 }
 
 void BuildSettings(GameUi& ui) {
-  Page page = MakePage(ui, "SettingsCanvas", "Settings", kMenuCanvasOrder, {860, 980});
+  Page page = MakePage(ui, "SettingsCanvas", "Settings", kMenuCanvasOrder, {860, 1150});
   ui.game.settingsCanvas = page.canvas;
   engine::Transform& p = page.panel->transform();
   struct Row {
@@ -150,6 +150,7 @@ void BuildSettings(GameUi& ui) {
       {"Music", "Music Switch", &ButtonManager::ToggleMusic, &ui.game.musicButtonText},
       {"Sound effects", "Sound Switch", &ButtonManager::ToggleSoundEffects,
        &ui.game.soundEffectsButtonText},
+      {"Ghost", "Ghost Switch", &ButtonManager::ToggleGhost, &ui.game.ghostButtonText},
   };
   float y = -230;
   for (const Row& r : rows) {

@@ -10,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
@@ -28,7 +29,7 @@ namespace ui = engine::ui;
 constexpr engine::Color kDim{0.03f, 0.02f, 0.08f, 0.66f};
 constexpr engine::Color kSoftWhite{0.85f, 0.82f, 0.96f, 1};
 constexpr int kServiceCanvasOrder = kErrorPopupOrder - 1;
-constexpr const char* kBoardTitles[] = {"High score", "Total distance", "Squids saved"};
+constexpr const char* kBoardTitles[] = {"High score", "Total distance", "Squids saved", "Daily"};
 
 struct Page {
   ui::Canvas* canvas;
@@ -157,20 +158,37 @@ class ServiceScreensView : public engine::Behaviour {
   }
 
   void FillBoard(const services::BoardView& view) {
+    services::OnlineService* svc = services::OnlineService::Current();
+    // A refused run is said once, on the first board shown after its verdict came.
+    const std::string notice = svc ? svc->TakeRunNotice() : std::string();
     if (view.status != service::ServiceStatus::Success) {
       names->text = "The leaderboard cannot be reached. Try again later.";
+      own->text = notice;
       return;
     }
     std::string n, s;
-    for (const service::BoardEntry& e : view.top) {
-      n += std::to_string(e.rank) + ". " + e.displayName + "\n";
-      s += std::to_string(e.score) + "\n";
+    auto rows = [&](const std::vector<service::BoardEntry>& entries) {
+      for (const service::BoardEntry& e : entries) {
+        n += std::to_string(e.rank) + ". " + e.displayName + "\n";
+        s += std::to_string(e.score) + "\n";
+      }
+    };
+    rows(view.top);
+    if (view.top.empty()) n = "No scores yet: be the first!\n";
+    if (!view.day.empty()) {
+      boardTitle->text = std::string("Daily  ·  ") + view.day;
+      n += "\nYesterday's winners\n";
+      s += "\n\n";
+      rows(view.winners);
+      if (view.winners.empty()) n += "None yet\n";
     }
-    names->text = view.top.empty() ? "No scores yet: be the first!" : n;
+    names->text = n;
     scores->text = s;
-    own->text = view.around.own ? "You: #" + std::to_string(view.around.own->rank) + " with " +
-                                      std::to_string(view.around.own->score)
-                                : "";
+    own->text = !notice.empty()        ? notice
+                : view.pendingRuns > 0 ? "Your run is pending: it is being checked"
+                : view.around.own ? "You: #" + std::to_string(view.around.own->rank) + " with " +
+                                        std::to_string(view.around.own->score)
+                                  : "";
   }
 
   void FillSaves() {
@@ -200,7 +218,7 @@ class ServiceScreensView : public engine::Behaviour {
       ShowName();
     } else if (action == A::kCloseBoards) {
       game_ui::Hide(boards);
-    } else if (action >= A::kBoardTab && action < A::kBoardTab + 3) {
+    } else if (action >= A::kBoardTab && action < A::kBoardTab + 4) {
       ShowBoards(action - A::kBoardTab);
     } else if (action >= A::kChooseSave && action < A::kChooseSave + 5) {
       const std::size_t i = static_cast<std::size_t>(action - A::kChooseSave);
@@ -238,10 +256,10 @@ void BuildServiceCanvases(GameUi& ui) {
 
   Page b = MakeServicePage(ui, "LeaderboardCanvas", "Leaderboards", {900, 1500});
   view.boards = b.canvas;
-  for (int i = 0; i < 3; ++i) {
-    static const char* tabs[] = {"Best", "Total", "Squids"};
+  for (int i = 0; i < 4; ++i) {
+    static const char* tabs[] = {"Best", "Total", "Squids", "Daily"};
     Bind(PillButton(*b.panel, std::string("Board Tab ") + tabs[i], tabs[i], ButtonKind::Secondary,
-                    kTop, {-270.0f + 270.0f * i, -190}, {250, 110}),
+                    kTop, {-315.0f + 210.0f * i, -190}, {196, 110}),
          ui.buttons, relay, A::kBoardTab + i);
   }
   view.boardTitle = &Label(*b.panel, "Board Title", kBoardTitles[0], kTop, {0, -290}, {760, 80},

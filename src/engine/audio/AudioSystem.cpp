@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenAlDevice.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ constexpr std::uint64_t kCollectEveryFrames = 600;
 constexpr float kMaxVolumeScale = 4;
 }  // namespace
 
-AudioSystem::AudioSystem(Engine& engine, AudioSettings settings)
+AudioSystem::AudioSystem(EngineContext& engine, AudioSettings settings)
     : engine_(engine), settings_(settings) {
   settings_.mixRate = std::clamp(settings_.mixRate, 8000, 192000);
   settings_.maxVoices = std::clamp(settings_.maxVoices, 1, 255);

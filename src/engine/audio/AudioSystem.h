@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class EngineContext;
+
 class AudioSource;
 class OpenAlDevice;
 
@@ -37,7 +39,7 @@ struct AudioSettings {
 /// Main thread only.
 class AudioSystem : public System {
  public:
-  explicit AudioSystem(Engine& engine, AudioSettings settings = {});
+  explicit AudioSystem(EngineContext& engine, AudioSettings settings = {});
   ~AudioSystem() override;
 
   /// What is in use: Silent when no device opened or it went away.
@@ -77,7 +79,7 @@ class AudioSystem : public System {
     bool sentLoop = false;
     bool waiting = false;  // for its late clip's samples; starts once they arrive
   };
-  Engine& engine_;
+  EngineContext& engine_;
   AudioSettings settings_;
   std::unique_ptr<OpenAlDevice> device_;
   std::vector<Voice> voices_;

@@ -133,21 +133,23 @@ std::shared_ptr<AudioClip> RenderSong(const Song& song, std::string name,
   auto renderTo = [&](long until) {
     until = std::min(until, renderFrames);
     while (at < until) {
+      if (settings.stop && settings.stop->load(std::memory_order_relaxed)) return false;
       const int n = static_cast<int>(std::min<long>(until - at, kBlock));
       fluid_synth_write_float(s.synth, n, stereo.data(), static_cast<int>(2 * at), 2, stereo.data(),
                               static_cast<int>(2 * at + 1), 2);
       at += n;
     }
+    return true;
   };
   for (const MidiEvent& e : Schedule(song, rate, settings.seed)) {
-    renderTo(e.sample);
+    if (!renderTo(e.sample)) return nullptr;
     if (e.on) {
       fluid_synth_noteon(s.synth, e.channel, e.key, e.velocity);
     } else {
       fluid_synth_noteoff(s.synth, e.channel, e.key);
     }
   }
-  renderTo(renderFrames);
+  if (!renderTo(renderFrames)) return nullptr;
 
   if (song.loop) {
     // What rings past the end is heard again at the start of the next time round.

@@ -1,6 +1,7 @@
 // Plays a note recipe through FluidSynth and a General MIDI soundfont into a stereo clip.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,9 @@ struct MusicSettings {
   int rate = 44100;
   /// Seeds the small timing and velocity variations of `humanize`.
   std::uint32_t seed = 1;
+  /// When given and set (by another thread), the render stops early and gives nothing back:
+  /// whoever wanted the track has gone.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 /// What, besides the recipe, decides the samples RenderSong makes: the FluidSynth version, the
@@ -31,7 +35,7 @@ std::size_t SongFrames(const Song& song, int rate);
 /// so calls may run on several threads at once. The clip lasts song.clipSeconds(): a looping
 /// song's ringing tail is folded onto its start so it repeats without a seam. Brought to the
 /// song's loudness with peaks kept under -1 dBFS. Null, with `error` set, when the soundfont
-/// cannot be loaded.
+/// cannot be loaded; null with `error` empty when stopped.
 std::shared_ptr<AudioClip> RenderSong(const Song& song, std::string name,
                                       const MusicSettings& settings, std::string& error);
 

@@ -2,8 +2,24 @@
 
 #include <array>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SQUID_BLOCK_POOL_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SQUID_BLOCK_POOL_OFF 1
+#endif
+#endif
+
 namespace engine {
 namespace {
+
+// Under the address sanitizer every block goes back to the heap, so a frame used after it was
+// freed is still caught.
+#ifdef SQUID_BLOCK_POOL_OFF
+constexpr bool kPooling = false;
+#else
+constexpr bool kPooling = true;
+#endif
 
 constexpr std::size_t kClassBytes = 16;
 constexpr std::size_t kClasses = kBlockPoolLargest / kClassBytes;
@@ -32,7 +48,7 @@ struct FreeLists {
 };
 
 FreeLists* Lists() {
-  if (tListsGone) return nullptr;
+  if (!kPooling || tListsGone) return nullptr;
   thread_local FreeLists lists;
   return &lists;
 }

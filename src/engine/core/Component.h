@@ -72,10 +72,14 @@ class Behaviour : public Component {
 
   /// Runs the routine at once up to its first wait; it then lives as long as this object.
   void StartCoroutine(Routine routine);
+  /// Rises with each behaviour the engine registers: the order of creation, the same in every
+  /// process that builds the same things (addresses are not).
+  unsigned long long creationOrder() const { return sequence_; }
 
  private:
   friend class GameObject;
   friend class Engine;
+  friend class EngineContext;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

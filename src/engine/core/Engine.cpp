@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iterator>
 #include <unordered_map>
@@ -37,7 +38,7 @@ struct Held {
 };
 }  // namespace
 
-struct Engine::Impl {
+struct EngineContext::Impl {
   std::unique_ptr<Executor> executor_;
   std::vector<System*> systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -49,8 +50,8 @@ struct Engine::Impl {
   std::vector<GameObject*> destroyQueue_;
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   // Released by ~Engine after every object, last added first.
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
-  std::unordered_map<std::type_index, std::unique_ptr<RegistryBase>> registries_;
+  std::vector<std::pair<std::size_t, std::shared_ptr<void>>> services_;
+  std::vector<std::unique_ptr<RegistryBase>> registries_;  // by type key
   // Room kept between frames so steady play's merges and destructions do not allocate. Each is
   // moved out while in use, so a nested use simply starts empty.
   std::vector<Behaviour*> merged_;
@@ -66,8 +67,15 @@ Clock RealClock() {
   };
 }
 
-Engine::Engine(Clock clock)
-    : clock_(std::move(clock)), scenes_(*this), impl_(std::make_unique<Impl>()) {
+EngineContext::EngineContext() : impl_(std::make_unique<Impl>()), scenes_(*this) {}
+
+EngineContext::~EngineContext() = default;
+
+Engine& EngineContext::self() {
+  return static_cast<Engine&>(*this);
+}
+
+Engine::Engine(Clock clock) : clock_(std::move(clock)) {
   random_.generator = Random::StartingGenerator();
   LiveEngines().push_back(this);
   scenes_.Init();
@@ -124,7 +132,7 @@ void Engine::AddSystem(System& system) {
   systems.insert(after, &system);
 }
 
-const std::vector<std::unique_ptr<GameObject>>& Engine::objects() const {
+const std::vector<std::unique_ptr<GameObject>>& EngineContext::objects() const {
   return impl_->objects_;
 }
 
@@ -132,23 +140,30 @@ std::size_t Engine::routineCount() const {
   return impl_->tasks_.size();
 }
 
-void* Engine::FindService(std::type_index type) const {
+std::size_t EngineContext::NextTypeKey() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void* EngineContext::FindService(std::size_t type) const {
   for (const auto& [t, ptr] : impl_->services_) {
     if (t == type) return ptr.get();
   }
   return nullptr;
 }
 
-void Engine::StoreService(std::type_index type, std::shared_ptr<void> service) {
+void EngineContext::StoreService(std::size_t type, std::shared_ptr<void> service, System* system) {
   impl_->services_.emplace_back(type, std::move(service));
+  if (system) self().AddSystem(*system);
 }
 
-RegistryBase* Engine::FindRegistry(std::type_index type) const {
-  const auto found = impl_->registries_.find(type);
-  return found == impl_->registries_.end() ? nullptr : found->second.get();
+RegistryBase* EngineContext::FindRegistry(std::size_t type) const {
+  return type < impl_->registries_.size() ? impl_->registries_[type].get() : nullptr;
 }
 
-RegistryBase& Engine::StoreRegistry(std::type_index type, std::unique_ptr<RegistryBase> registry) {
+RegistryBase& EngineContext::StoreRegistry(std::size_t type,
+                                           std::unique_ptr<RegistryBase> registry) {
+  if (type >= impl_->registries_.size()) impl_->registries_.resize(type + 1);
   return *(impl_->registries_[type] = std::move(registry));
 }
 
@@ -158,16 +173,16 @@ void Engine::RemoveSystem(System& system) {
   std::erase(impl_->systems_, &system);
 }
 
-Executor& Engine::executor() {
+Executor& EngineContext::executor() {
   if (!impl_->executor_) impl_->executor_ = std::make_unique<ThreadPool>();
   return *impl_->executor_;
 }
 
-void Engine::SetExecutor(std::unique_ptr<Executor> executor) {
+void EngineContext::SetExecutor(std::unique_ptr<Executor> executor) {
   impl_->executor_ = std::move(executor);
 }
 
-GameObject& Engine::CreateObject(std::string name, Transform* parent, int sceneId) {
+GameObject& EngineContext::CreateObject(std::string name, Transform* parent, int sceneId) {
   int scene = sceneId >= 0 ? sceneId : scenes_.activeScene().id();
   if (parent) scene = parent->gameObject().sceneId();
   impl_->objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), scene));
@@ -176,14 +191,14 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent, int sceneI
   return o;
 }
 
-GameObject* Engine::Find(std::string_view name) const {
+GameObject* EngineContext::Find(std::string_view name) const {
   for (const auto& o : impl_->objects_) {
     if (!o->isDestroyed() && o->name == name && o->activeInHierarchy()) return o.get();
   }
   return nullptr;
 }
 
-void Engine::RegisterBehaviour(Behaviour& b) {
+void EngineContext::RegisterBehaviour(Behaviour& b) {
   b.sequence_ = nextSequence_++;
   impl_->addedBehaviours_.push_back(&b);
   if (buildDepth_ > 0) {
@@ -193,7 +208,7 @@ void Engine::RegisterBehaviour(Behaviour& b) {
   }
 }
 
-void Engine::EndBuild() {
+void EngineContext::EndBuild() {
   if (!ENGINE_ASSERT(buildDepth_ > 0, "ENGINE", "EndBuild without a matching BeginBuild")) return;
   if (--buildDepth_ > 0) return;
   // Awake may build more; it joins this flush.
@@ -204,7 +219,7 @@ void Engine::EndBuild() {
   impl_->pendingAwake_.clear();
 }
 
-void Engine::RefreshBehaviour(Behaviour& b) {
+void EngineContext::RefreshBehaviour(Behaviour& b) {
   if (b.destroyed_) return;
   GameObject& o = b.gameObject();
   const bool active = o.activeInHierarchy() && !o.isDestroyed();
@@ -320,7 +335,7 @@ void Engine::ReplayHeld(Behaviour& b) {
   }
 }
 
-void Engine::StartRoutine(Behaviour& owner, Routine routine) {
+void EngineContext::StartRoutine(Behaviour& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return;
   auto task = std::make_unique<RoutineTask>(owner.gameObject().LifeToken(), h);
@@ -372,7 +387,7 @@ void Engine::DispatchOnGUI() {
   Dispatch(kHookOnGUI, [](Behaviour& b) { b.OnGUI(); });
 }
 
-void Engine::Destroy(GameObject& object) {
+void EngineContext::Destroy(GameObject& object) {
   if (object.destroyed_) return;
   // Mark the subtree now so Find and the dispatcher skip it for the rest of the frame.
   std::vector<GameObject*> stack = std::move(impl_->marking_);
@@ -479,7 +494,7 @@ void Engine::Delete(std::vector<GameObject*>& dying) {
   impl_->doomed_ = std::move(doomed);
 }
 
-void Engine::DontDestroyOnLoad(GameObject& object) {
+void EngineContext::DontDestroyOnLoad(GameObject& object) {
   GameObject& root = object.transform().root().gameObject();
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
@@ -562,7 +577,7 @@ void DontDestroyOnLoad(GameObject& object) {
 
 GameObject* Instantiate(const Template& tmpl, Vector3 position, float rotation, Transform* parent) {
   // Built in the parent's engine; without a parent, in the one the facades act on.
-  Engine* e = parent ? &parent->gameObject().engine() : Engine::TryCurrent();
+  EngineContext* e = parent ? &parent->gameObject().engine() : Engine::TryCurrent();
   if (!ENGINE_ASSERT(e, "ENGINE", "Instantiate('" + tmpl.name + "') with no engine alive"))
     return nullptr;
   e->BeginBuild();

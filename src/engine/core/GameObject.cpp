@@ -5,7 +5,7 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string objectName, int sceneId)
+GameObject::GameObject(EngineContext& engine, std::string objectName, int sceneId)
     : name(std::move(objectName)), engine_(engine), transform_(*this), sceneId_(sceneId) {}
 
 GameObject::~GameObject() {

@@ -13,20 +13,20 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 
 /// A scene object. Created through Engine/Scene calls or Instantiate, deleted at the end of the
 /// frame in which Destroy was called. All calls are main-thread only.
 class GameObject : public Object {
  public:
-  GameObject(Engine& engine, std::string objectName, int sceneId);
+  GameObject(EngineContext& engine, std::string objectName, int sceneId);
   ~GameObject() override;
 
   std::string name;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
-  Engine& engine() const { return engine_; }
+  EngineContext& engine() const { return engine_; }
   /// The scene this object belongs to (the persistent scene id after DontDestroyOnLoad).
   int sceneId() const { return sceneId_; }
 
@@ -54,7 +54,8 @@ class GameObject : public Object {
 
  private:
   friend class Engine;
-  Engine& engine_;
+  friend class EngineContext;
+  EngineContext& engine_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   int sceneId_;

@@ -85,8 +85,9 @@ void SceneManager::LoadImmediately(const std::string& sceneName) {
 }
 
 void SceneManager::Activate(const std::string& sceneName) {
-  engine_.UnloadScene(active_->id());
+  engine_.self().UnloadScene(active_->id());
   active_ = std::make_unique<Scene>(engine_, nextId_++, sceneName);
+  if (activationListener_) activationListener_(sceneName);
   engine_.BeginBuild();
   scenes_[sceneName].build(*active_);
   engine_.EndBuild();

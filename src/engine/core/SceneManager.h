@@ -14,24 +14,24 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 class GameObject;
 class Transform;
 
 /// A loaded scene: the objects created while it was active belong to it.
 class Scene {
  public:
-  Scene(Engine& engine, int id, std::string sceneName)
+  Scene(EngineContext& engine, int id, std::string sceneName)
       : engine_(engine), id_(id), name_(std::move(sceneName)) {}
   int id() const { return id_; }
   const std::string& name() const { return name_; }
   /// The engine this scene belongs to; builders reach its services and state through it.
-  Engine& engine() const { return engine_; }
+  EngineContext& engine() const { return engine_; }
   /// Creates an empty, active object in this scene. Main thread only.
   GameObject& CreateObject(std::string objectName, Transform* parent = nullptr);
 
  private:
-  Engine& engine_;
+  EngineContext& engine_;
   int id_;
   std::string name_;
 };
@@ -41,7 +41,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 /// Work to do before a background load activates (art rasterization, ...): asked for when the
 /// load starts, on the main thread, with the engine loading the scene; the jobs then run on the
 /// engine's executor.
-using ScenePreload = std::function<std::vector<std::function<void()>>(Engine&)>;
+using ScenePreload = std::function<std::vector<std::function<void()>>(EngineContext&)>;
 
 /// Progress of a background scene load: 0 to 0.9 while preloading, 1 once active.
 class SceneLoadOperation : public AsyncOperation {
@@ -66,7 +66,7 @@ class SceneLoadOperation : public AsyncOperation {
 /// Owned by the Engine; reach it with engine.scenes().
 class SceneManager {
  public:
-  explicit SceneManager(Engine& engine) : engine_(engine) {}
+  explicit SceneManager(EngineContext& engine) : engine_(engine) {}
 
   /// Registers a scene under a name (content does this at start-up).
   void Register(std::string sceneName, SceneBuilder build, ScenePreload preload = {});
@@ -90,13 +90,19 @@ class SceneManager {
   void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
   /// Loads a scene right now (the application's first scene).
   void LoadImmediately(const std::string& sceneName);
+  /// Called at every scene change once the old scene is gone and before the new one is built,
+  /// with the new scene's name: the one moment the world is between scenes (the application
+  /// records and restores a game's starting state there). One listener; empty removes it.
+  void SetActivationListener(std::function<void(const std::string&)> listener) {
+    activationListener_ = std::move(listener);
+  }
 
  private:
   struct Entry {
     SceneBuilder build;
     ScenePreload preload;
   };
-  Engine& engine_;
+  EngineContext& engine_;
   std::map<std::string, Entry> scenes_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
@@ -104,6 +110,7 @@ class SceneManager {
   std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
   int nextId_ = 1;
   bool waitForLoads_ = false;
+  std::function<void(const std::string&)> activationListener_;
 
   friend class Engine;
   void Init();

@@ -1,6 +1,6 @@
 #include "engine/input/TouchInput.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 

@@ -47,12 +47,16 @@ void Hand(Engine& engine, const std::vector<Weak<Behaviour>>& receivers, const C
 
 }  // namespace
 
-PhysicsWorld::Impl::Impl(Vector2 gravity)
-    : world(std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y))) {
+PhysicsWorld::Impl::Impl(Vector2 gravity) {
+  MakeWorld(b2Vec2(gravity.x, gravity.y), false);
+}
+
+void PhysicsWorld::Impl::MakeWorld(b2Vec2 gravity, bool allowSleeping) {
+  world = std::make_unique<b2World>(gravity);
   world->SetContactListener(&tracker);
   world->SetContactFilter(&tracker);
   world->SetDestructionListener(&tracker);
-  world->SetAllowSleeping(false);
+  world->SetAllowSleeping(allowSleeping);
   b2BodyDef def;
   ground = world->CreateBody(&def);
 }
@@ -111,6 +115,24 @@ void WarnNoWorld(const char* what) {
   Log::Warning("PHYSICS", std::string(what) +
                               " enabled with no PhysicsWorld: it stays out of the simulation. "
                               "Add a PhysicsWorld service to the engine before the scene.");
+}
+
+void PhysicsWorld::EndOfFrame() {
+  Impl& i = *impl_;
+  if (!i.used && i.world->GetBodyCount() > 1) i.used = true;
+  if (i.used && i.world->GetBodyCount() <= 1 && i.bodies.items().empty() &&
+      i.colliders.items().empty() && i.joints.items().empty())
+    i.Renew();
+}
+
+void PhysicsWorld::Impl::Renew() {
+  const b2Vec2 g = world->GetGravity();
+  const bool sleep = world->GetAllowSleeping();
+  world->SetContactListener(nullptr);
+  world->SetContactFilter(nullptr);
+  world->SetDestructionListener(nullptr);
+  MakeWorld(g, sleep);
+  used = false;
 }
 
 void PhysicsWorld::FixedStep(float dt) {

@@ -36,6 +36,10 @@ class PhysicsWorld : public System {
   /// Called by the frame loop for each fixed step of dt seconds; see the class comment.
   SystemPhase phase() const override { return SystemPhase::Physics; }
   void FixedStep(float dt) override;
+  /// At the end of a frame in which the world was left empty (a scene with no physics after
+  /// one with some), makes Box2D's world afresh: a scene's physics then plays the same
+  /// whatever scenes came before, as recordings of a game need.
+  void EndOfFrame() override;
 
   /// World gravity in world units/s^2.
   Vector2 gravity() const;

@@ -10,7 +10,7 @@ Camera* Camera::main() {
   return e ? main(*e) : nullptr;
 }
 
-Camera* Camera::main(Engine& engine) {
+Camera* Camera::main(EngineContext& engine) {
   // The registry lists enabled cameras in the order they were enabled.
   return engine.registry<Camera>().front();
 }

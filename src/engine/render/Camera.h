@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 
 /// An orthographic 2D camera looking down the z axis at its transform's x and y. Rotation of
 /// the camera's transform is ignored.
@@ -36,7 +36,7 @@ class Camera : public Behaviour {
   /// The camera enabled longest ago that is still active and enabled, or nullptr: in the
   /// running engine (a facade for game code, like Camera.main), or in the given one.
   static Camera* main();
-  static Camera* main(Engine& engine);
+  static Camera* main(EngineContext& engine);
 
   /// View size in world units.
   Vector2 ViewSize() const { return {2 * orthographicSize * aspect, 2 * orthographicSize}; }

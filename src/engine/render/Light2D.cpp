@@ -1,6 +1,6 @@
 #include "engine/render/Light2D.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 namespace {
@@ -10,7 +10,7 @@ constexpr float kTintStrength = 0.3f;
 constexpr float kGlowStrength = 0.28f;
 }  // namespace
 
-Light2D* Light2D::global(Engine& engine) {
+Light2D* Light2D::global(EngineContext& engine) {
   return engine.registry<Light2D>().front();
 }
 

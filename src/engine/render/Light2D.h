@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 
 /// A global light. The renderer uses the light enabled longest ago that is still active: it
 /// multiplies the world layers by a tint derived from the colour (blended toward white so the
@@ -19,7 +19,7 @@ class Light2D : public Behaviour {
   float intensity = 1;
 
   /// The light in use in this engine, or nullptr (the world is then drawn unlit).
-  static Light2D* global(Engine& engine);
+  static Light2D* global(EngineContext& engine);
 
   /// The multiply colour for the world layers under a light of this colour and intensity.
   static Color WorldTint(Color lightColor, float intensity);

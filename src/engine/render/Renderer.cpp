@@ -274,7 +274,7 @@ void Renderer::Prefetch(const std::vector<SpritePtr>& sprites) {
 }
 
 ScenePreload Renderer::PreloadFor(std::vector<SpritePtr> sprites) {
-  return [sprites = std::move(sprites)](Engine& engine) {
+  return [sprites = std::move(sprites)](EngineContext& engine) {
     Renderer* r = engine.GetService<Renderer>();
     return r ? r->Preload(sprites) : std::vector<std::function<void()>>{};
   };
@@ -282,7 +282,8 @@ ScenePreload Renderer::PreloadFor(std::vector<SpritePtr> sprites) {
 
 Image Renderer::ReadPixels() {
   if (!impl_->device) return {};
-  if (impl_->device->isWindow()) return impl_->device->lastCapture();
+  if (impl_->device->isWindow() || impl_->device->captureIsLatest())
+    return impl_->device->lastCapture();
   return impl_->device->ReadFrame();
 }
 
@@ -291,7 +292,11 @@ void Renderer::CaptureNextFrame() {
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {
-  Image img = ReadPixels();
+  // A frame read back as it ended is written from there, not read (and held) a second time.
+  SdlDevice* d = impl_->device.get();
+  const bool captured = d && (d->isWindow() || d->captureIsLatest());
+  const Image read = captured ? Image{} : ReadPixels();
+  const Image& img = captured ? d->lastCapture() : read;
   if (img.empty()) {
     Log::Error("RENDER", "no frame to write to " + path +
                              (impl_->device ? ""

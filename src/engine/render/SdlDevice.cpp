@@ -276,11 +276,19 @@ void SdlDevice::BeginFrame(Color background, Color tint) {
   SDL_RenderSetClipRect(renderer_, &vp);
 }
 
-SDL_Texture* SdlDevice::TextureFor(const std::string& source, float width, float height) {
+SDL_Texture* SdlDevice::TextureFor(const std::string& source, float width, float height,
+                                   bool* opaque) {
   const int w = static_cast<int>(std::ceil(width)), h = static_cast<int>(std::ceil(height));
   if (w <= 0 || h <= 0) return nullptr;
   const TextureCache::Texture* t = textures_->Get(source, w, h);
+  if (opaque) *opaque = t && t->opaque;
   return t ? static_cast<SDL_Texture*>(t->handle) : nullptr;
+}
+
+void SdlDevice::SetBlend(SDL_Texture* texture, bool opaque, Uint8 alpha, bool rotated,
+                         bool software) {
+  const bool replace = opaque && alpha == 255 && !(rotated && software);
+  SDL_SetTextureBlendMode(texture, replace ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void SdlDevice::DrawWorld(const DrawList& list, Rect view, Color lightTint, RenderStats& stats) {
@@ -307,9 +315,11 @@ void SdlDevice::DrawWorld(const DrawList& list, Rect view, Color lightTint, Rend
         const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
         const SDL_Rect dst{x0, y0, static_cast<int>(std::lround(left + w)) - x0,
                            static_cast<int>(std::lround(top + h)) - y0};
-        SDL_Texture* tex =
-            TextureFor(item.sprite->art, static_cast<float>(dst.w), static_cast<float>(dst.h));
+        bool opaque = false;
+        SDL_Texture* tex = TextureFor(item.sprite->art, static_cast<float>(dst.w),
+                                      static_cast<float>(dst.h), &opaque);
         if (!tex) continue;
+        SetBlend(tex, opaque, c.a, false, software_);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         // Plain copies take the fast path of the software renderer.
@@ -319,8 +329,10 @@ void SdlDevice::DrawWorld(const DrawList& list, Rect view, Color lightTint, Rend
           SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, 0, nullptr,
                            static_cast<SDL_RendererFlip>(flip));
       } else {
-        SDL_Texture* tex = TextureFor(item.sprite->art, w, h);
+        bool opaque = false;
+        SDL_Texture* tex = TextureFor(item.sprite->art, w, h, &opaque);
         if (!tex) continue;
+        SetBlend(tex, opaque, c.a, item.rotation != 0, software_);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         const SDL_FRect dst{left, top, w, h};
@@ -344,6 +356,7 @@ void SdlDevice::DrawWorld(const DrawList& list, Rect view, Color lightTint, Rend
       if (!tex) continue;
     }
     if (tex) {
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // vertex colours may be translucent
       SDL_SetTextureColorMod(tex, 255, 255, 255);
       SDL_SetTextureAlphaMod(tex, 255);
     }
@@ -442,7 +455,11 @@ void SdlDevice::WaitForGpu() {
 
 void SdlDevice::EndFrame(bool capture) {
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // The old capture goes first: two full frames are never held at once. Offscreen, a frame
+  // not captured lets it go too, as ReadFrame answers for the newer one.
+  if (capture || !isWindow()) lastCapture_ = {};
   if (capture) lastCapture_ = ReadFrame();
+  captureIsLatest_ = capture;
   if (surface_) {
     SDL_RenderFlush(renderer_);
     return;
@@ -481,9 +498,11 @@ SDL_FRect SdlDevice::ToPixels(Rect r) const {
 
 void SdlDevice::DrawSprite(const Sprite& sprite, Rect rect, Color color, float rotation) {
   const SDL_FRect dst = ToPixels(rect);
-  SDL_Texture* tex = TextureFor(sprite.art, dst.w, dst.h);
+  bool opaque = false;
+  SDL_Texture* tex = TextureFor(sprite.art, dst.w, dst.h, &opaque);
   if (!tex) return;
   const SDL_Color c = ToSdl(color);
+  SetBlend(tex, opaque, c.a, rotation != 0, software_);
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -rotation, nullptr, SDL_FLIP_NONE);
@@ -542,6 +561,7 @@ void SdlDevice::DrawScreenTriangles(SDL_Texture* texture, const ScreenVertex* ve
         {v.uv.x, v.uv.y}};
   }
   if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }
@@ -569,6 +589,7 @@ void SdlDevice::DrawSpritePart(const Sprite& sprite, Vector2 artSize, Rect uv, R
                      std::max(1, static_cast<int>(std::lround(uv.height * th)))};
   const SDL_FRect dst = ToPixels(rect);
   const SDL_Color c = ToSdl(color);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
   SDL_RenderCopyF(renderer_, tex, &src, &dst);

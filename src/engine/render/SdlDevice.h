@@ -57,6 +57,8 @@ class SdlDevice : public ScreenPainter {
   /// the window shows it; straight alpha, opaque.
   Image ReadFrame();
   Image& lastCapture() { return lastCapture_; }
+  /// The last frame drawn was the one captured (offscreen, a frame drawn since lets it go).
+  bool captureIsLatest() const { return captureIsLatest_; }
   /// Reads one pixel back, which waits for everything drawn before it.
   void WaitForGpu();
 
@@ -92,10 +94,17 @@ class SdlDevice : public ScreenPainter {
   std::vector<SDL_Vertex> scratch_;
   std::vector<int> glowIndices_;
   Image lastCapture_;
+  bool captureIsLatest_ = false;
 
   bool CreateRenderer(const RendererSettings& settings);
   void MakeCache(const RendererSettings& settings);
-  SDL_Texture* TextureFor(const std::string& source, float width, float height);
+  /// `opaque` (when given) says whether the texture may be copied without blending.
+  SDL_Texture* TextureFor(const std::string& source, float width, float height,
+                          bool* opaque = nullptr);
+  /// Blending only where it can change a pixel: opaque art at full alpha replaces what is under
+  /// it. Rotated copies on the software renderer, which rotate through a blit of their own, keep
+  /// blending.
+  static void SetBlend(SDL_Texture* texture, bool opaque, Uint8 alpha, bool rotated, bool software);
   SDL_FRect ToPixels(Rect referenceRect) const;
   void DrawScreenTriangles(SDL_Texture* texture, const ScreenVertex* vertices, int count);
   void PaceFrame(bool presented);

@@ -16,6 +16,7 @@ struct TextureCache::Shared {
     SizeKey size;
     Image image;
     bool background = false;
+    bool opaque = false;
   };
   std::mutex mutex;
   std::vector<Done> done;
@@ -58,9 +59,12 @@ std::function<void()> TextureCache::MakeJob(const std::string& source, SizeKey s
   std::weak_ptr<Shared> weak = shared_;
   return [weak, source, size, background] {
     Image image = MakeImage(source, size.first, size.second);
+    const bool opaque =
+        !image.empty() && std::all_of(image.pixels.begin(), image.pixels.end(),
+                                      [](std::uint32_t p) { return (p >> 24) == 0xff; });
     if (auto shared = weak.lock()) {
       std::lock_guard lock(shared->mutex);
-      shared->done.push_back({source, size, std::move(image), background});
+      shared->done.push_back({source, size, std::move(image), background, opaque});
     }
   };
 }
@@ -141,7 +145,7 @@ int TextureCache::Pump() {
       continue;
     }
     slot.state = Slot::State::Ready;
-    slot.texture = {handle, d.image.width, d.image.height};
+    slot.texture = {handle, d.image.width, d.image.height, d.opaque};
     slot.lastUsed = frame_;
     bytes_ += static_cast<std::size_t>(d.image.width) * d.image.height * 4;
     ++uploaded;

@@ -27,6 +27,9 @@ class TextureCache {
   struct Texture {
     void* handle = nullptr;
     int width = 0, height = 0;
+    /// Every pixel fully opaque: drawn at full alpha it covers what is under it, and a
+    /// backend may skip blending it.
+    bool opaque = false;
   };
   /// Makes a texture from straight-alpha pixels (main thread); nullptr on failure.
   using Uploader = std::function<void*(const Image&)>;

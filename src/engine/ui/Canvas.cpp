@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"

@@ -47,7 +47,7 @@ Selectable* ControlOf(GameObject& object) {
 
 }  // namespace
 
-EventSystem::EventSystem(Engine& engine) : engine_(engine), input_(FindInput(engine)) {
+EventSystem::EventSystem(EngineContext& engine) : engine_(engine), input_(FindInput(engine)) {
   if (input_) {
     input_->SetUiHandler(this);
   } else {
@@ -61,7 +61,7 @@ EventSystem::~EventSystem() {
     input_->SetUiHandler(nullptr);
 }
 
-EventSystem* EventSystem::Of(Engine& engine) {
+EventSystem* EventSystem::Of(EngineContext& engine) {
   return engine.GetService<EventSystem>();
 }
 

@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 
 namespace engine {
-class Engine;
+class EngineContext;
 class GameObject;
 }  // namespace engine
 
@@ -31,13 +31,13 @@ class Selectable;
 class EventSystem : public UiInputHandler, public System {
  public:
   /// Takes the interface's place in the engine's input (logged when there is no Input).
-  explicit EventSystem(Engine& engine);
+  explicit EventSystem(EngineContext& engine);
   ~EventSystem() override;
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
 
   /// The engine's event system, or nullptr.
-  static EventSystem* Of(Engine& engine);
+  static EventSystem* Of(EngineContext& engine);
 
   /// The selected control's object, or nullptr.
   GameObject* currentSelectedGameObject() const { return selected_.Get(); }
@@ -68,7 +68,7 @@ class EventSystem : public UiInputHandler, public System {
     Weak<Selectable> control;
     bool inside;
   };
-  Engine& engine_;
+  EngineContext& engine_;
   Input* input_ = nullptr;
   std::vector<Press> presses_;
   Weak<GameObject> selected_;

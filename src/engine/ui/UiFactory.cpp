@@ -1,11 +1,11 @@
 #include "engine/ui/UiFactory.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 
 namespace engine::ui {
 
-Canvas& MakeCanvas(Engine& engine, std::string name, int sortingOrder) {
+Canvas& MakeCanvas(EngineContext& engine, std::string name, int sortingOrder) {
   GameObject& o = engine.CreateObject(std::move(name));
   o.AddComponent<RectTransform>().Stretch();
   Canvas& c = o.AddComponent<Canvas>();

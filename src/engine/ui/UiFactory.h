@@ -12,14 +12,14 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
-class Engine;
+class EngineContext;
 class Transform;
 }  // namespace engine
 
 namespace engine::ui {
 
 /// A canvas object (with a RectTransform covering the screen) at the root of the active scene.
-Canvas& MakeCanvas(Engine& engine, std::string name, int sortingOrder = 0);
+Canvas& MakeCanvas(EngineContext& engine, std::string name, int sortingOrder = 0);
 /// An empty element under parent, 100 x 100 at the parent's centre.
 RectTransform& MakeRect(Transform& parent, std::string name);
 /// An element showing a sprite (or, without one, a flat colour).

@@ -2,7 +2,7 @@
 #pragma once
 
 namespace engine {
-class Engine;
+class EngineContext;
 class Input;
 class Renderer;
 }  // namespace engine
@@ -11,8 +11,8 @@ namespace engine::ui {
 
 /// The renderer the interface draws with: the engine's renderer service, else the process's
 /// current renderer; nullptr when there is none (canvases are then laid out but not drawn).
-Renderer* FindRenderer(Engine& engine);
+Renderer* FindRenderer(EngineContext& engine);
 /// The input the event system listens to, found the same way; nullptr when there is none.
-Input* FindInput(Engine& engine);
+Input* FindInput(EngineContext& engine);
 
 }  // namespace engine::ui

@@ -2,8 +2,8 @@
 // trusted.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string FreshFolder(const char* name) {
-  const std::string dir = testing::TempDir() + "/" + name + "-" + std::to_string(getpid());
+  const std::string dir = testing::TempDir() + "/" + std::to_string(::getpid()) + "-" + name;
   fs::remove_all(dir);
   return dir;
 }

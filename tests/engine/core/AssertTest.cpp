@@ -6,6 +6,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -14,7 +15,7 @@ using namespace engine;
 namespace {
 
 struct RunsAFrameInUpdate : Behaviour {
-  void Update() override { gameObject().engine().RunFrame(); }
+  void Update() override { Engine::Current().RunFrame(); }
 };
 
 TEST(ProgrammerErrors, StopTheDevBuildAndFailSoftWithALogLineInRelease) {

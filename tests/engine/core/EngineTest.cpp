@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -234,7 +235,7 @@ TEST_F(EngineTest, TimeScaleStopsFixedStepsAndScaledTime) {
 TEST_F(EngineTest, LongFramesAreClampedForGameTime) {
   f.Frames(1);
   f.now += 5;  // a stall
-  f.engine.RunFrame();
+  f.full().RunFrame();
   EXPECT_NEAR(Time::deltaTime(), 1.0f / 3.0f, 1e-5);
   EXPECT_NEAR(Time::unscaledDeltaTime(), 5.0f, 1e-4);
 }

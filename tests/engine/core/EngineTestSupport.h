@@ -5,25 +5,35 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Executor.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace enginetest {
 
 /// An engine whose clock advances by a fixed step each frame. Background work runs in place,
-/// at once, so nothing waits on another thread.
+/// at once, so nothing waits on another thread. Tests reach what game code reaches through
+/// `engine`; those of the frame loop itself include engine/core/Engine.h and use full().
 struct FakeEngine {
+ private:
+  std::unique_ptr<engine::Engine> owned_;
+
+ public:
   double now = 0;
   double step = 1.0 / 60.0;
-  engine::Engine engine{[this] { return now; }};
-  FakeEngine() { engine.SetExecutor(std::make_unique<engine::InlineExecutor>()); }
+  engine::EngineContext& engine;
+
+  FakeEngine();
+  ~FakeEngine();
+  FakeEngine(const FakeEngine&) = delete;
+  FakeEngine& operator=(const FakeEngine&) = delete;
+  /// The whole engine, with its frame loop and systems.
+  engine::Engine& full() { return *owned_; }
   /// Advances the clock and runs frames.
-  void Frames(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      now += step;
-      engine.RunFrame();
-    }
-  }
+  void Frames(int n = 1);
 };
 
 /// Keeps posted jobs until the test runs them, one by one, on its own thread.

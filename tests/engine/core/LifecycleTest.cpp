@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -53,7 +54,7 @@ class Probe : public Behaviour {
 };
 
 // A weightless ball with a probe, inside the zone where it is made.
-Probe& MakeProbe(Engine& engine, Vector2 at, const char* name = "Probe") {
+Probe& MakeProbe(EngineContext& engine, Vector2 at, const char* name = "Probe") {
   GameObject& o = engine.CreateObject(name);
   o.transform().SetPosition(at);
   o.AddComponent<Rigidbody2D>().SetGravityScale(0);
@@ -218,7 +219,7 @@ TEST(Lifecycle, DeliverHoldsForStartAndDropsForReceiversThatGoAway) {
     if (c.then == Then::AlreadyStarted) f.Frames(1);
     int calls = 0;
     bool afterStart = false;
-    f.engine.Deliver(p, [&](Behaviour&) {
+    f.full().Deliver(p, [&](Behaviour&) {
       ++calls;
       afterStart = p.Count("Start") == 1;
     });
@@ -329,7 +330,7 @@ TEST(Lifecycle, AWholeFrameRunsInItsNamedOrder) {
            {"bot", SystemPhase::InputSource},
            {"platform", SystemPhase::Platform}}) {
     systems.push_back(std::make_unique<TracingSystem>(tag, phase));
-    f.engine.AddSystem(*systems.back());
+    f.full().AddSystem(*systems.back());
   }
   f.engine.scenes().Register("Run", [](Scene& scene) {
     // Frog is added before Game, yet Game's order puts it first in every hook, Start too.
@@ -368,7 +369,7 @@ TEST(Lifecycle, AWholeFrameRunsInItsNamedOrder) {
                        // the scene load: the old scene goes, the new one wakes
                        "Frog.OnDestroy", "Game.OnDestroy", "Newcomer.OnDestroy", "Next.Awake"}));
   // The systems are the test's and go before the engine does.
-  for (auto& s : systems) f.engine.RemoveSystem(*s);
+  for (auto& s : systems) f.full().RemoveSystem(*s);
   gFrame = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 
@@ -45,7 +46,7 @@ TEST_F(RoutineTest, RunsAtOnceThenResumesOnLaterFramesAndEndsOfFrame) {
   EXPECT_EQ(host->log, (std::vector<std::string>{"start@1"}));
   f.Frames(3);
   EXPECT_EQ(host->log, (std::vector<std::string>{"start@1", "next@2", "eof@2", "eof2@3"}));
-  EXPECT_EQ(f.engine.routineCount(), 0u);
+  EXPECT_EQ(f.full().routineCount(), 0u);
 }
 
 Routine Timed(Host& h, std::shared_ptr<bool> flag) {
@@ -127,7 +128,7 @@ TEST_F(RoutineTest, RoutinesDieWithTheirObject) {
   Destroy(host->gameObject());
   f.Frames(1);
   EXPECT_EQ(*alive, 0) << "the routine's frame, and its locals, are gone";
-  EXPECT_EQ(f.engine.routineCount(), 0u);
+  EXPECT_EQ(f.full().routineCount(), 0u);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(SceneManager, AsyncLoadReportsProgressAndWaitsForActivation) {
   sm.Register("Loading", [](Scene&) {});
   sm.Register(
       "Game", [](Scene& s) { s.CreateObject("GamePrefab"); },
-      [&ran](Engine&) {
+      [&ran](EngineContext&) {
         return std::vector<std::function<void()>>{[&ran] { ++ran; }, [&ran] { ++ran; }};
       });
   sm.LoadImmediately("Loading");

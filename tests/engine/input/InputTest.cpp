@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 
 #include <SDL.h>
@@ -158,7 +159,7 @@ TEST(Input, TranslatesMouseTouchSpaceAndBackFromSdlEvents) {
   quit.type = SDL_QUIT;
   push(quit);
   SdlEvents::PumpInto(s.input, m);
-  EXPECT_TRUE(s.fe.engine.quitRequested());
+  EXPECT_TRUE(s.fe.full().quitRequested());
 }
 
 TEST(Input, LosingFocusLiftsHeldFingers) {

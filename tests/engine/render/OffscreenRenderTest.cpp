@@ -36,9 +36,9 @@ struct OffscreenScene {
   enginetest::FakeEngine fe;
   engine::Renderer& renderer;
   engine::Camera* camera;
-  explicit OffscreenScene(int w = 1080, int h = 1920)
+  explicit OffscreenScene(int w = 1080, int h = 1920, const char* driver = "software")
       : renderer(fe.engine.AddService(std::make_unique<engine::Renderer>(engine::RendererSettings{
-            engine::RenderBackend::Offscreen, w, h, "test", false, "software", 2}))) {
+            engine::RenderBackend::Offscreen, w, h, "test", false, driver, 2}))) {
     auto& cam = fe.engine.CreateObject("Main Camera");
     cam.transform().SetPosition({0, 0, -10});
     camera = &cam.AddComponent<engine::Camera>();
@@ -63,26 +63,50 @@ struct OffscreenScene {
 };
 
 TEST(OffscreenRenderer, DrawsSortedSpritesOverTheBackground) {
-  OffscreenScene s;
-  ASSERT_EQ(s.renderer.backend(), engine::RenderBackend::Offscreen);
-  EXPECT_EQ(s.renderer.driverName(), "software");
-  s.Square("#ff0000", {0, 0}, 0);
-  s.Square("#00ff00", {1, 0}, 1);  // overlaps the red one's right half, in front
-  auto& flipped = s.Square("#ffffff", {0, 5}, 0);
-  flipped.color = {1, 1, 0, 0.5f};
-  const engine::Image img = s.Frame();
-  ASSERT_EQ(img.width, 1080);
-  ASSERT_EQ(img.height, 1920);
-  EXPECT_FLOAT_EQ(s.renderer.PixelsPerUnit(), 100);
-  // World (0, 0) is pixel (540, 960); 100 pixels per unit; y grows up in the world.
-  ExpectNear(At(img, 100, 100), {0, 0, 255}, 0, "background");
-  ExpectNear(At(img, 480, 960), {255, 0, 0}, 0, "red");
-  ExpectNear(At(img, 600, 960), {0, 255, 0}, 0, "green in front of red");
-  ExpectNear(At(img, 700, 960), {0, 255, 0}, 0, "green");
-  ExpectNear(At(img, 760, 960), {0, 0, 255}, 0, "past green");
-  ExpectNear(At(img, 540, 960 - 500), {128, 128, 127}, 2, "half yellow over blue, 5 up");
-  EXPECT_EQ(s.renderer.stats().items, 3);
-  EXPECT_EQ(s.renderer.stats().drawn, 3);
+  // Opaque art at full alpha replaces what is under it without blending; translucent items and
+  // rotated copies still blend.
+  for (const char* driver : {"software", "opengl"}) {
+    SCOPED_TRACE(driver);
+    OffscreenScene s(1080, 1920, driver);
+    ASSERT_EQ(s.renderer.backend(), engine::RenderBackend::Offscreen);
+    if (s.renderer.driverName() != driver) continue;  // no GL here: the software run stands
+    s.Square("#ff0000", {0, 0}, 0);
+    s.Square("#00ff00", {1, 0}, 1);  // overlaps the red one's right half, in front
+    auto& flipped = s.Square("#ffffff", {0, 5}, 0);
+    flipped.color = {1, 1, 0, 0.5f};
+    auto& turned = s.Square("#ffffff", {-3, -5}, 0);
+    turned.transform().SetRotation(45);
+    const engine::Image img = s.Frame();
+    ASSERT_EQ(img.width, 1080);
+    ASSERT_EQ(img.height, 1920);
+    EXPECT_FLOAT_EQ(s.renderer.PixelsPerUnit(), 100);
+    // World (0, 0) is pixel (540, 960); 100 pixels per unit; y grows up in the world.
+    ExpectNear(At(img, 100, 100), {0, 0, 255}, 0, "background");
+    ExpectNear(At(img, 480, 960), {255, 0, 0}, 0, "red");
+    ExpectNear(At(img, 600, 960), {0, 255, 0}, 0, "green in front of red");
+    ExpectNear(At(img, 700, 960), {0, 255, 0}, 0, "green");
+    ExpectNear(At(img, 760, 960), {0, 0, 255}, 0, "past green");
+    ExpectNear(At(img, 540, 960 - 500), {128, 128, 127}, 2, "half yellow over blue, 5 up");
+    ExpectNear(At(img, 240, 1460), {255, 255, 255}, 0, "the turned square");
+    ExpectNear(At(img, 240 + 90, 1460 + 90), {0, 0, 255}, 0, "beside the turned square");
+    EXPECT_EQ(s.renderer.stats().items, 4);
+    EXPECT_EQ(s.renderer.stats().drawn, 4);
+  }
+}
+
+TEST(OffscreenRenderer, AScreenshotIsTheNewestFrameWhetherOrNotItWasCaptured) {
+  OffscreenScene s(108, 192);
+  auto& square = s.Square("#ffffff", {0, 0}, 0);
+  square.color = {1, 0, 0, 1};
+  const std::string path = (std::filesystem::temp_directory_path() / "squid-shot.png").string();
+  s.renderer.RenderComplete();  // captured as it ends
+  ASSERT_TRUE(s.renderer.SaveScreenshot(path));
+  ExpectNear(At(engine::ReadPng(path), 54, 96), {255, 0, 0}, 0, "the captured frame");
+  square.color = {0, 1, 0, 1};
+  s.Frame();  // drawn, not captured
+  ExpectNear(At(s.renderer.ReadPixels(), 54, 96), {0, 255, 0}, 0, "a frame drawn after it");
+  ASSERT_TRUE(s.renderer.SaveScreenshot(path));
+  ExpectNear(At(engine::ReadPng(path), 54, 96), {0, 255, 0}, 0, "its screenshot");
 }
 
 TEST(OffscreenRenderer, ThemeLightsTintTheWorldButNotTheInterface) {

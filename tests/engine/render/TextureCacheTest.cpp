@@ -61,6 +61,34 @@ TEST(TextureCache, RasterizesOnWorkersAndUploadsOnTheMainThreadAtBucketSizes) {
   EXPECT_EQ(gpu.released, 2) << "the cache gives its textures back";
 }
 
+TEST(TextureCache, ArtWithEveryPixelOpaqueIsMarkedSo) {
+  struct Case {
+    const char* name;
+    std::string svg;
+    bool opaque;
+  } cases[] = {
+      {"solid", R"(<rect width="4" height="4" fill="#204060"/>)", true},
+      {"translucent", R"(<rect width="4" height="4" fill="#204060" fill-opacity="0.9"/>)", false},
+      {"a hole", R"(<rect width="4" height="3" fill="#204060"/>)", false},
+      {"a round corner", R"(<rect width="4" height="4" rx="1" fill="#204060"/>)", false},
+  };
+  FakeGpu gpu;
+  engine::TextureCache cache = gpu.Make();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = std::filesystem::temp_directory_path() /
+                      (std::string("squid-cache-opaque-") + std::to_string(&c - cases) + ".svg");
+    std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4">)" << c.svg
+                        << "</svg>";
+    cache.Get(path.string(), 64, 64);
+    cache.WaitForWorkers();
+    cache.Pump();
+    const auto* t = cache.Get(path.string(), 64, 64);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->opaque, c.opaque);
+  }
+}
+
 TEST(TextureCache, BrokenArtIsLoggedOnceAndNotRetried) {
   FakeGpu gpu;
   engine::TextureCache cache = gpu.Make();

@@ -135,7 +135,7 @@ TEST(EventSystem, ASliderFollowsTheFingerThatHoldsIt) {
   EXPECT_EQ(seen, (std::vector<float>{-60, 0}));
   EXPECT_TRUE(s.heard.empty());
   // The fill named "Slider Fill Area"/"Fill" spans the value.
-  engine::GameObject* fill = engine::Engine::Current().Find("Fill");
+  engine::GameObject* fill = s.fe.engine.Find("Fill");
   ASSERT_NE(fill, nullptr);
   EXPECT_EQ(fill->transform().parent()->gameObject().name, "Slider Fill Area");
   EXPECT_FLOAT_EQ(fill->GetComponent<engine::ui::RectTransform>()->screenRect().width, 800);

@@ -78,6 +78,12 @@ void ContactTracker::EndContact(b2Contact* contact) {
   }
 }
 
+ContactTracker::Key ContactTracker::MakeKey(const Collider2D* x, const Collider2D* y) {
+  const auto ox = x->creationOrder(), oy = y->creationOrder();
+  const bool xFirst = ox != oy ? ox < oy : std::less<const Collider2D*>()(x, y);
+  return xFirst ? Key{x, y} : Key{y, x};
+}
+
 void ContactTracker::Collect(std::vector<Event>& out) {
   out.clear();
   for (const Key& key : dirty_) {

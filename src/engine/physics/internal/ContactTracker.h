@@ -87,9 +87,9 @@ class ContactTracker : public b2ContactListener,
     bool haveInfo = false;
     Event info;
   };
-  static Key MakeKey(const Collider2D* x, const Collider2D* y) {
-    return std::less<const Collider2D*>()(x, y) ? Key{x, y} : Key{y, x};
-  }
+  // Which collider is a decides who hears of a contact first, so it goes by creation order:
+  // a replay in another process, whose addresses differ, must deliver in the same order.
+  static Key MakeKey(const Collider2D* x, const Collider2D* y);
 
   std::unordered_map<Key, Pair, KeyHash> pairs_;
   std::unordered_map<const Collider2D*, int> pairsOf_;  // entries of pairs_ per collider

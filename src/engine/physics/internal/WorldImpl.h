@@ -27,6 +27,12 @@ struct PhysicsWorld::Impl {
   /// A static body at the origin; joints with no connected body attach to it.
   b2Body* ground = nullptr;
   bool stepping = false;
+  /// Whether Box2D has held a body of a component since it was made.
+  bool used = false;
+  /// Replaces Box2D's world with a new one of the same settings; only while nothing uses it.
+  void Renew();
+  /// Makes Box2D's world with the tracker listening and its ground body.
+  void MakeWorld(b2Vec2 gravity, bool allowSleeping);
   // Adding and removing are O(1), so destroying thousands of bodies in a frame stays linear.
   Registry<Rigidbody2D> bodies;
   Registry<Collider2D> colliders;

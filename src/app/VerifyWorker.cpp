@@ -1,0 +1,20 @@
+// `--verify-worker`: this program as one process of a verifier pool. The replay keeps
+// process-wide state, so each worker checks one recording at a time, one after another.
+#include "app/RunVerify.h"
+#include "app/Tools.h"
+#include "server/RunVerifier.h"
+
+namespace app {
+
+int RunVerifyWorker() {
+  return service::ServeVerifyRequests([](const service::VerifyRequest& r) {
+    const VerifyOutcome o = VerifyRecording(r.recording, r.claimedScore, r.day, r.expectedVersion);
+    service::VerifyReply reply{service::ServiceStatus::NotVerified, o.reached, o.detail};
+    if (o.verdict == VerifyVerdict::Accepted) reply.verdict = service::ServiceStatus::Success;
+    if (o.verdict == VerifyVerdict::WrongVersion)
+      reply.verdict = service::ServiceStatus::WrongVersion;
+    return reply;
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "EngineTestSupport.h"
+#include "engine/core/NodePool.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/Template.h"
+
+using namespace engine;
+using enginetest::FakeEngine;
+
+namespace {
+
+// A reusable effect that finishes after `frames` updates by deactivating itself.
+class Finisher : public Behaviour {
+ public:
+  int left = 0;
+  int renewed = 0;
+  void Update() override {
+    if (left > 0 && --left == 0) gameObject().SetActive(false);
+  }
+};
+
+Template Effect(int frames) {
+  Template t{"Effect", [frames](GameObject& o) { o.AddComponent<Finisher>().left = frames; }};
+  t.keep = [](GameObject&) {};
+  t.renew = [frames](GameObject& o) {
+    auto* f = o.GetComponent<Finisher>();
+    f->left = frames;
+    ++f->renewed;
+  };
+  return t;
+}
+
+TEST(ObjectPool, HandsOutOnlyFinishedInstancesAndRenewsThemWherePlaced) {
+  FakeEngine f;
+  ObjectPool pool;
+  const Template effect = Effect(3);
+  std::set<GameObject*> playing;
+  // Spawned every frame while each plays three frames: never one that is still playing.
+  for (int frame = 0; frame < 12; ++frame) {
+    std::set<GameObject*> stillPlaying;
+    for (GameObject* p : playing) {
+      if (p->activeSelf()) stillPlaying.insert(p);
+    }
+    const ObjectPool::Spawned s = pool.Spawn(effect, {static_cast<float>(frame), 0, 0});
+    ASSERT_TRUE(s.object);
+    EXPECT_FALSE(stillPlaying.count(s.object)) << "a playing instance handed out, frame " << frame;
+    EXPECT_TRUE(s.object->activeSelf());
+    EXPECT_EQ(s.object->transform().position().x, static_cast<float>(frame));
+    playing.insert(s.object);
+    f.Frames(1);
+  }
+  EXPECT_LE(pool.size(), 4) << "finished instances were not reused";
+  int renewed = 0;
+  for (GameObject* p : playing) renewed += p->GetComponent<Finisher>()->renewed;
+  EXPECT_EQ(renewed, 12 - pool.size());
+}
+
+TEST(ObjectPool, BuildsAfreshWhenItsInstancesAreGoneAndReusesNothingWithoutRenew) {
+  FakeEngine f;
+  ObjectPool pool;
+  const Template effect = Effect(1);
+  GameObject* first = pool.Spawn(effect, {}).object;
+  f.Frames(1);
+  ASSERT_FALSE(first->activeSelf());
+  Destroy(first);
+  f.Frames(1);
+  const ObjectPool::Spawned again = pool.Spawn(effect, {});
+  EXPECT_TRUE(again.built) << "a destroyed instance was handed out";
+  EXPECT_EQ(pool.size(), 1);
+
+  Template plain{"Plain", [](GameObject& o) { o.AddComponent<Finisher>().left = 1; }};
+  GameObject* a = pool.Spawn(plain, {}).object;
+  f.Frames(1);
+  GameObject* b = pool.Spawn(plain, {}).object;
+  EXPECT_NE(a, b) << "a template without renew was reused";
+  EXPECT_EQ(pool.size(), 1);
+}
+
+// The game's sequence depends on the order its unordered containers iterate in (cells become
+// fixtures in that order), so a pooled container must iterate exactly like a plain one.
+TEST(NodePool, IteratesInThePlainContainersOrderThroughChurn) {
+  std::minstd_rand rng(7);
+  std::unordered_map<int, int> plainMap, pooledMap;
+  std::unordered_set<int> plainSet, pooledSet;
+  NodePool<std::unordered_map<int, int>> mapPool;
+  NodePool<std::unordered_set<int>> setPool;
+  for (int step = 0; step < 8000; ++step) {
+    const int key = static_cast<int>(rng() % 300);
+    if (rng() % 3 == 0) {
+      if (auto it = plainMap.find(key); it != plainMap.end()) plainMap.erase(it);
+      if (auto it = pooledMap.find(key); it != pooledMap.end()) mapPool.Erase(pooledMap, it);
+      plainSet.erase(key);
+      if (auto it = pooledSet.find(key); it != pooledSet.end()) setPool.Erase(pooledSet, it);
+    } else {
+      plainMap.try_emplace(key, step);
+      mapPool.Emplace(pooledMap, key, step);
+      plainSet.insert(key);
+      setPool.Emplace(pooledSet, key);
+    }
+    if (step % 3000 == 2999) {
+      plainMap.clear();
+      mapPool.Clear(pooledMap);
+    }
+    ASSERT_EQ(std::vector(plainMap.begin(), plainMap.end()),
+              std::vector(pooledMap.begin(), pooledMap.end()))
+        << "step " << step;
+    ASSERT_EQ(std::vector(plainSet.begin(), plainSet.end()),
+              std::vector(pooledSet.begin(), pooledSet.end()))
+        << "step " << step;
+  }
+}
+
+}  // namespace
