@@ -20,6 +20,16 @@ namespace {
 namespace fs = std::filesystem;
 namespace dsp = engine::dsp;
 
+// A minute of music per track: tens of megabytes a run, which must not pile up in /tmp.
+struct OutputFolder {
+  std::string path;
+  explicit OutputFolder(const std::string& name)
+      : path(testing::TempDir() + "/" + name + "-" + std::to_string(getpid())) {
+    fs::remove_all(path);
+  }
+  ~OutputFolder() { fs::remove_all(path); }
+};
+
 struct ToolResult {
   int code;
   std::string out, err;
@@ -91,8 +101,8 @@ double Distance(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 TEST(SoundsTool, WritesEveryClipSoundingAndAsLongAsItsRecipeSays) {
-  const std::string dir = testing::TempDir() + "/sounds-tool-" + std::to_string(getpid());
-  fs::remove_all(dir);
+  const OutputFolder out("sounds-tool");
+  const std::string& dir = out.path;
   const ToolResult r = RunTool({"sounds", "--out", dir, "--no-cache"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(r.err.empty()) << r.err;
@@ -135,8 +145,8 @@ TEST(SoundsTool, WritesEveryClipSoundingAndAsLongAsItsRecipeSays) {
 }
 
 TEST(SoundsTool, WithoutASoundfontTheMusicIsSilentAndTheToolSaysSo) {
-  const std::string dir = testing::TempDir() + "/sounds-tool-nofont-" + std::to_string(getpid());
-  fs::remove_all(dir);
+  const OutputFolder out("sounds-tool-nofont");
+  const std::string& dir = out.path;
   const ToolResult r =
       RunTool({"sounds", "--out", dir, "--soundfont", "/nonexistent.sf2", "--no-cache"});
   EXPECT_EQ(r.code, 1);

@@ -193,6 +193,7 @@ TEST(Sounds, MusicComesBackFromTheCacheUntilItsRecipeChanges) {
   EXPECT_EQ(third.clipsFromCache(), 5);
   EXPECT_NEAR(third.Get(Sound::menuMusic)->length(), 1.2, 1e-3);
   EXPECT_EQ(countFiles(), 6);  // the old menu file went
+  fs::remove_all(settings.cacheFolder);
 }
 
 TEST(Sounds, TheGameMixersExposeTheirVolumes) {
