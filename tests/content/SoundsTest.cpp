@@ -105,7 +105,8 @@ TEST(Sounds, ASceneBackgroundLoadWaitsForNoSoundAndEveryClipIsMadeBehindIt) {
 TEST(Sounds, MissingSoundfontOrSpeechDataGivesOneLineAndSilenceOfTheRightLength) {
   content::SoundsSettings settings = Tiny("sounds-missing");
   settings.soundfont = "/nonexistent/General.sf2";
-  settings.espeakData = testing::TempDir() + "/sounds-missing-espeak";
+  settings.espeakData =
+      testing::TempDir() + "/" + std::to_string(::getpid()) + "-sounds-missing-espeak";
   fs::create_directories(settings.espeakData);
   content::Sounds sounds(settings);
   engine::LogCapture log;
@@ -147,7 +148,8 @@ TEST(Sounds, AMalformedRecipeNamesItsFileAndLineAndOnlyItsClipIsSilent) {
 TEST(Sounds, MusicComesBackFromTheCacheUntilItsRecipeChanges) {
   content::SoundsSettings settings = Tiny("sounds-cache");
   settings.useCache = true;
-  settings.cacheFolder = testing::TempDir() + "/sounds-cache-files";
+  settings.cacheFolder =
+      testing::TempDir() + "/" + std::to_string(::getpid()) + "-sounds-cache-files";
   fs::remove_all(settings.cacheFolder);
   auto countFiles = [&] {
     return std::distance(fs::directory_iterator(settings.cacheFolder), fs::directory_iterator{});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +18,7 @@ inline void WriteFile(const std::string& path, const std::string& text) {
 /// A fresh folder under the test's temporary directory with one bar of music per track,
 /// every announcer line and every effect.
 inline std::string TinyRecipes(const std::string& name) {
-  const std::string dir = testing::TempDir() + "/" + name;
+  const std::string dir = testing::TempDir() + "/" + std::to_string(::getpid()) + "-" + name;
   std::filesystem::remove_all(dir);
   const char* tracks[] = {"menu", "run-city", "run-wastes", "run-utopia", "danger", "gameover"};
   int program = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string FreshFolder(const char* name) {
-  const std::string dir = testing::TempDir() + "/" + name;
+  const std::string dir = testing::TempDir() + "/" + std::to_string(::getpid()) + "-" + name;
   fs::remove_all(dir);
   return dir;
 }

@@ -1,6 +1,7 @@
 // The text recipes: what a valid one means, and that every kind of mistake names its line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <fstream>
 
 #include "engine/audio/EffectRecipe.h"
@@ -268,7 +269,7 @@ TEST(Recipes, OnlyRegularFilesAreReadAndOnlyUpToTheBound) {
   // /dev/zero never ends: reading it whole used to fill memory.
   EXPECT_FALSE(engine::ReadTextFile("/dev/zero"));
   EXPECT_FALSE(engine::ReadTextFile(testing::TempDir()));
-  const std::string big = testing::TempDir() + "/big.notes";
+  const std::string big = testing::TempDir() + "/" + std::to_string(::getpid()) + "-big.notes";
   { std::ofstream(big, std::ios::trunc) << std::string(engine::kMaxRecipeBytes + 4096, '#'); }
   const auto text = engine::ReadTextFile(big);
   ASSERT_TRUE(text);

@@ -95,7 +95,7 @@ TEST(MusicRenderer, AMissingSoundfontIsAnErrorNotACrash) {
   EXPECT_FALSE(engine::RenderSong(song, "x", settings, error));
   EXPECT_NE(error.find("/nonexistent/font.sf2"), std::string::npos);
   // Not a soundfont at all.
-  const std::string junk = testing::TempDir() + "/junk.sf2";
+  const std::string junk = testing::TempDir() + "/" + std::to_string(::getpid()) + "-junk.sf2";
   { std::ofstream(junk) << "not a soundfont"; }
   settings.soundfont = junk;
   EXPECT_FALSE(engine::RenderSong(song, "x", settings, error));
@@ -145,7 +145,7 @@ TEST(Speech, SpeaksALineAtTheMixRateAndSaysWhenItsDataIsMissing) {
   EXPECT_GT(dsp::ToDecibels(dsp::Rms(clip->ToFloat())), -30);
 
   // An empty data folder: an error naming it, and speech works again with the real data.
-  const std::string empty = testing::TempDir() + "/no-espeak";
+  const std::string empty = testing::TempDir() + "/" + std::to_string(::getpid()) + "-no-espeak";
   std::filesystem::remove_all(empty);
   std::filesystem::create_directories(empty);
   EXPECT_FALSE(engine::RenderSpeech(line, {empty, kRate}, error));
@@ -190,7 +190,8 @@ TEST(Speech, SpeakingReachesForNoSoundServer) {
   std::string error;
   // A data folder that fails makes eSpeak start again from nothing on the next line, whatever
   // this process spoke before.
-  const std::string broken = testing::TempDir() + "/broken-espeak";
+  const std::string broken =
+      testing::TempDir() + "/" + std::to_string(::getpid()) + "-broken-espeak";
   std::filesystem::create_directories(broken + "/espeak-ng-data");
   EXPECT_FALSE(engine::RenderSpeech(line, {broken, kRate}, error));
   EXPECT_TRUE(engine::RenderSpeech(line, {"", kRate}, error)) << error;
@@ -231,7 +232,7 @@ TEST(Dsp, ResamplingKeepsTheToneAndLimitingKeepsThePeaks) {
 TEST(Wav, WritesAndReadsSixteenBitSamples) {
   std::vector<float> stereo = {0, 0.5f, -0.5f, 1, -1, 0.25f, 2, -2};
   const engine::AudioClip clip("x", 2, 22050, stereo);
-  const std::string path = testing::TempDir() + "/x.wav";
+  const std::string path = testing::TempDir() + "/" + std::to_string(::getpid()) + "-x.wav";
   ASSERT_TRUE(engine::WriteWav(clip, path));
   EXPECT_EQ(std::filesystem::file_size(path), 44u + stereo.size() * 2);
   const auto back = engine::ReadWav(path);
