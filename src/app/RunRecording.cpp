@@ -5,12 +5,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+
+#include "server/ServiceText.h"
 
 namespace app {
 namespace {
 
 constexpr std::string_view kMagic = "squid-run 1";
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Enough digits that a double reads back as itself.
 std::string Exact(double v) {
@@ -125,12 +127,20 @@ bool ParseHeader(Header h, const std::vector<std::string_view>& w, std::string_v
       }
       return true;
     case kSave:
-      if (w.size() > 2 || (w.size() == 2 && !DecodeBase64(w[1], out.save))) {
+      if (w.size() > 2) {
         why = "the save text is not base64";
         return false;
       }
-      if (w.size() == 1) out.save.clear();
-      return true;
+      if (w.size() == 1) {
+        out.save.clear();
+        return true;
+      }
+      if (std::optional<std::string> save = service::Base64Decode(w[1])) {
+        out.save = std::move(*save);
+        return true;
+      }
+      why = "the save text is not base64";
+      return false;
     case kHeaders:
       break;
   }
@@ -138,56 +148,6 @@ bool ParseHeader(Header h, const std::vector<std::string_view>& w, std::string_v
 }
 
 }  // namespace
-
-std::string EncodeBase64(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
-                       static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                       static_cast<unsigned char>(bytes[i + 2]);
-    for (int s = 18; s >= 0; s -= 6) out += kAlphabet[(v >> s) & 63];
-  }
-  if (i < bytes.size()) {
-    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(v >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
-
-bool DecodeBase64(std::string_view text, std::string& out) {
-  out.clear();
-  if (text.size() % 4 != 0) return false;
-  out.reserve(text.size() / 4 * 3);
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    const bool last = i + 4 == text.size();
-    const int pad = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
-    if (pad == 1 && text[i + 2] == '=') return false;  // "x=y=" is not padding
-    unsigned v = 0;
-    for (int k = 0; k < 4; ++k) {
-      const int d = k >= 4 - pad ? 0 : value(text[i + static_cast<std::size_t>(k)]);
-      if (d < 0) return false;
-      v = v << 6 | static_cast<unsigned>(d);
-    }
-    out += static_cast<char>(v >> 16);
-    if (pad < 2) out += static_cast<char>((v >> 8) & 255);
-    if (pad < 1) out += static_cast<char>(v & 255);
-  }
-  return true;
-}
 
 std::string RunRecording::ToText() const {
   std::string t;
@@ -204,7 +164,7 @@ std::string RunRecording::ToText() const {
       .append("\n");
   t.append("score ").append(std::to_string(score)).append("\n");
   t.append("frames ").append(std::to_string(frames)).append("\n");
-  t.append("save ").append(EncodeBase64(save)).append("\n");
+  t.append("save ").append(service::Base64Encode(save)).append("\n");
   // Input and track merged by frame; input first within a frame, as it was delivered.
   std::size_t i = 0, k = 0;
   while (i < input.size() || k < track.size()) {

@@ -73,9 +73,4 @@ struct RunRecording {
   static bool Parse(std::string_view text, RunRecording& out, std::string& error);
 };
 
-/// Encodes bytes as base64 (standard alphabet, padded).
-std::string EncodeBase64(std::string_view bytes);
-/// Decodes base64; false for anything that is not (no whitespace allowed).
-bool DecodeBase64(std::string_view text, std::string& out);
-
 }  // namespace app

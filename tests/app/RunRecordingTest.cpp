@@ -5,6 +5,8 @@
 #include <random>
 #include <sstream>
 
+#include "server/ServiceText.h"
+
 namespace {
 
 app::RunRecording Sample() {
@@ -59,13 +61,10 @@ TEST(RunRecording, TextRoundTripsEveryField) {
 TEST(RunRecording, Base64RoundTripsAndRefusesWhatIsNot) {
   for (const std::string& s :
        std::vector<std::string>{"", "a", "ab", "abc", "abcd", std::string("\0\xff\x80;=\n", 6)}) {
-    std::string back;
-    ASSERT_TRUE(app::DecodeBase64(app::EncodeBase64(s), back)) << s;
-    EXPECT_EQ(back, s);
+    EXPECT_EQ(service::Base64Decode(service::Base64Encode(s)), s);
   }
-  std::string out;
   for (const char* bad : {"abc", "ab=c", "a===", "ab c", "ab!d", "a=b="})
-    EXPECT_FALSE(app::DecodeBase64(bad, out)) << bad;
+    EXPECT_FALSE(service::Base64Decode(bad)) << bad;
 }
 
 // Each edit of a good recording, and the line the refusal must name.
