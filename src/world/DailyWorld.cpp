@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 
 #include "common/RandomStream.h"
+#include "server/GameService.h"
 
 namespace {
 // Names the daily stream apart from every WorldStream, so a day's seed is unrelated to them.
@@ -22,13 +22,8 @@ std::uint64_t DailySeed(int year, int month, int day) {
 }
 
 std::string DailyDay(std::int64_t unixSeconds) {
-  using namespace std::chrono;
-  const sys_days days = floor<std::chrono::days>(sys_seconds{seconds{unixSeconds}});
-  const year_month_day ymd{days};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-  return buf;
+  // The service names days the same way: a game's day is the board's day.
+  return service::DayOf(unixSeconds * 1000);
 }
 
 std::optional<std::uint64_t> DailySeedOf(std::string_view text) {
