@@ -14,6 +14,7 @@
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -329,6 +330,9 @@ int RunScreensTool(const CommandLine& cl) {
     std::cerr << "squid screens: cannot make a scratch profile\n";
     return 1;
   }
+  // One world and one traffic every time, so two runs of the tool can be compared picture by
+  // picture.
+  engine::Random::InitState(1);
   engine::PlayerPrefs::Open(scratch);
   // Other players' scores and two saved games, so the screens show what a player would see.
   const std::string cloud = scratch + "/cloud";
