@@ -301,7 +301,7 @@ void BuildServiceCanvases(GameUi& ui) {
   }
   view.boardTitle = &Label(*b.panel, "Board Title", kBoardTitles[0], kTop, {0, -290}, {760, 80},
                            {.size = 50, .color = kLime, .outline = false});
-  ui::Image& well = Well(*b.panel, "Well", kTop, {0, -350}, {780, 760});
+  ui::Image& well = Well(*b.panel, "Well", kTop, {0, -366}, {780, 744});
   const LabelStyle rows{.size = 40, .color = kSoftWhite, .bold = false, .outline = false};
   LabelStyle left = rows, right = rows;
   left.alignment = ui::TextAnchor::UpperLeft;
