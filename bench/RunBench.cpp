@@ -2,7 +2,7 @@
 // per second on one core, from frames per second), and what drawing a ghost beside the squid
 // adds to a drawn frame of play (the floor: the same frames of the same game with no ghost).
 //
-//   build/release/squid_bench --benchmark_filter='VerifyRecording|GhostFrame'
+//   build/release/squid_bench --benchmark_filter='VerifyRecording|GhostFrame|RecordedFrame'
 //   /usr/bin/time -f '%M KB' build/release/squid verify RUN.txt   # memory per verification
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "app/Autoplay.h"
 #include "app/GameEngine.h"
 #include "app/RunPlayback.h"
@@ -120,7 +121,33 @@ void BM_GhostFrame(benchmark::State& state) {
   if (!measured) state.SkipWithError("the game never started playing");
 }
 
+// Headless frames of play while the game is being recorded (the recorder runs in every game):
+// what the recording costs shows in allocs, which only its vectors' growth should make.
+void BM_RecordedFrame(benchmark::State& state) {
+  const app::RunRecording& r = Recorded();
+  app::PlaybackHooks hooks;
+  bool measured = false;
+  hooks.afterFrame = [&](engine::Engine& engine) {
+    engine::GameObject* prefab = engine.Find("GamePrefab");
+    const Game* game = prefab ? prefab->GetComponent<Game>() : nullptr;
+    if (measured || !game || !game->gamePlaying) return;
+    measured = true;
+    // Into the climb, past the first moments' one-off work.
+    for (int i = 0; i < 120; ++i) engine.RunFrame();
+    bench::AllocationMeter meter;
+    for (auto _ : state) engine.RunFrame();
+    meter.Report(state);
+    engine.Quit();
+  };
+  const std::string profile = TempDir();
+  std::int64_t frames = 0;
+  app::PlayRecording(r, profile, hooks, frames);
+  fs::remove_all(profile);
+  if (!measured) state.SkipWithError("the game never started playing");
+}
+
 }  // namespace
 
+BENCHMARK(BM_RecordedFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VerifyRecording)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GhostFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);

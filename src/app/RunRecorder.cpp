@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kGameScene = "Game";
 // A line of the recording is rarely longer; the byte budget is counted with it.
 constexpr std::size_t kBytesPerLine = 24;
+constexpr std::size_t kBytesPerTrackLine = 34;
 
 }  // namespace
 
@@ -145,7 +146,7 @@ void RunRecorder::EndOfFrame() {
   const engine::Vector2 at{p.x, p.y};
   if (haveTrack_ && at.x == lastAt_.x && at.y == lastAt_.y) return;
   current_.track.push_back({frame_, at});
-  bytes_ += kBytesPerLine;
+  bytes_ += kBytesPerTrackLine;
   lastAt_ = at;
   haveTrack_ = true;
 }
@@ -155,12 +156,17 @@ void RunRecorder::Finish(float distance) {
   recording_ = false;
   current_.score = static_cast<std::int64_t>(std::floor(std::max(0.0f, distance)));
   current_.frames = frame_ + 1;
+  std::string text = current_.ToText();
+  if (text.size() > RunRecording::kMaxBytes) {
+    engine::Log::Info("RECORD", "this game is too long to record; it has no recording");
+    Drop();
+    return;
+  }
   finished_ = std::move(current_);
   current_ = RunRecording{};
-  if (watcher_) {
+  if (watcher_)
     watcher_->SetLastFinished(
-        {finished_->ToText(), finished_->world, finished_->score, finished_->day});
-  }
+        {std::move(text), finished_->world, finished_->score, finished_->day});
   if (onFinished) onFinished(*finished_);
 }
 

@@ -43,8 +43,9 @@ struct RecordedClock {
 };
 
 struct RunRecording {
-  /// An hour of play at 60 frames a second is well under a megabyte; nothing honest is this big.
-  static constexpr std::size_t kMaxBytes = 8u << 20;
+  /// About half an hour of play in a window (a dt line and a track line most frames); the game
+  /// service takes no larger one, so the recorder drops a game that outgrows it.
+  static constexpr std::size_t kMaxBytes = 4u << 20;
   /// Four hours at 60 frames a second.
   static constexpr std::int64_t kMaxFrames = 4 * 60 * 60 * 60;
 

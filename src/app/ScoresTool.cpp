@@ -11,6 +11,7 @@
 #include "engine/prefs/ProfileDirectory.h"
 #include "server/RunVerifier.h"
 #include "services/OnlineService.h"
+#include "world/DailyWorld.h"
 
 namespace app {
 

@@ -254,6 +254,8 @@ class GameManager : public engine::Behaviour {
   /// The sign-in result: status is the service's status name.
   void OnSignInResult(std::string_view status, std::string_view displayName);
   void HighScoreToLeaderboard(float thisScore);
+  /// The daily game's distance for its day's board (nothing outside a daily game).
+  void DailyToLeaderboard(float thisScore);
   void TotalDistanceToLeaderboard(float thisScore);
   /// Nothing at all for 0 or less.
   void SquidsSavedToLeaderboard(float thisScore);
@@ -277,6 +279,9 @@ class GameManager : public engine::Behaviour {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   mutable std::optional<std::string> loggedUnknownSkin_;
   void ReportScore(std::string_view board, std::string_view what, float thisScore);
+  // A watched board's score goes with the finished game's recording; false when there is no
+  // such recording (no recorder here, or the game has not ended yet).
+  bool ReportRun(std::string_view board, std::string_view what, float thisScore);
   /// The completion line of a score report.
   static void LogScoreReported(std::string_view what, bool success);
 };

@@ -2,7 +2,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
 #include "progression/GameManager.h"
+#include "run/GameWatcher.h"
 #include "services/Analytics.h"
 #include "services/OnlineService.h"
 #include "services/ServiceScreens.h"
@@ -13,6 +16,7 @@ constexpr const char* kArea = "GAMEMANAGER";
 constexpr std::string_view kHighScoreBoard = "highScore";
 constexpr std::string_view kTotalDistanceBoard = "totalDistance";
 constexpr std::string_view kSquidsSavedBoard = "squidsSaved";
+constexpr std::string_view kDailyBoard = "daily";
 }  // namespace
 
 // ---- sign-in ----
@@ -61,7 +65,44 @@ std::int64_t GameManager::LeaderboardScore(float thisScore) {
 
 void GameManager::HighScoreToLeaderboard(float thisScore) {
   engine::Log::Info(kArea, "Leaderboard: Trying to submit high score");
-  ReportScore(kHighScoreBoard, "High score", thisScore);
+  // Without a recorder (tools, tests) the score goes alone, for a service that trusts it.
+  if (!gameObject().engine().GetService<GameWatcher>())
+    ReportScore(kHighScoreBoard, "High score", thisScore);
+  else if (services::OnlineService::Current() &&
+           !ReportRun(kHighScoreBoard, "High score", thisScore))
+    engine::Log::Info(kArea, "Leaderboard: High score goes with its game's recording at game over");
+}
+
+void GameManager::DailyToLeaderboard(float thisScore) {
+  if (dailyDay.empty() || !services::OnlineService::Current()) return;
+  if (!ReportRun(kDailyBoard, "Daily", thisScore))
+    engine::Log::Info(kArea, "Leaderboard: Daily not submitted: the game has no recording");
+}
+
+bool GameManager::ReportRun(std::string_view boardName, std::string_view what, float thisScore) {
+  services::OnlineService* svc = services::OnlineService::Current();
+  auto* watcher = gameObject().engine().GetService<GameWatcher>();
+  const std::optional<service::Board> id = service::ParseBoard(boardName);
+  if (!svc || !watcher || !watcher->lastFinished() || !id) return false;
+  const service::Board board = *id;
+  const FinishedGame& game = *watcher->lastFinished();
+  const std::int64_t score = LeaderboardScore(thisScore);
+  // An earlier game's recording cannot reach this score (a best is only ever beaten), and a
+  // daily score needs the daily game it came from.
+  if (game.score < score || (board == service::Board::Daily && game.day != dailyDay)) return false;
+  // Earlier runs' verdicts come in too, so a refusal is logged even if no board is opened.
+  svc->CheckRuns();
+  svc->SubmitRun(
+      {board, score, board == service::Board::Daily ? game.day : std::string(),
+       engine::Application::version(), game.recording},
+      [what = std::string(what)](service::ServiceStatus status, const service::RunTicket& ticket) {
+        engine::Log::Info(kArea, "Leaderboard: " + what + " submitted with its recording: " +
+                                     (status != service::ServiceStatus::Success
+                                          ? std::string(service::StatusName(status))
+                                      : ticket.pending ? std::string("pending its check")
+                                                       : ticket.detail));
+      });
+  return true;
 }
 
 void GameManager::TotalDistanceToLeaderboard(float thisScore) {

@@ -18,7 +18,7 @@ class GhostStore {
   /// Set-aside files kept (the newest).
   static constexpr std::size_t kMaxSetAside = 8;
   /// No recording is larger (the recording's own limit); a larger file is not one.
-  static constexpr std::size_t kMaxFileBytes = 8u << 20;
+  static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
   /// The folder inside the profile.
   static std::string Folder(const std::string& profileDir);

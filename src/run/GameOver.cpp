@@ -116,6 +116,7 @@ void Game::MakeGameOver(bool forced) {
   gm->IncreaseGamesPlayed();
   gm->sequentialGame = 0;
   gm->earnedCoins = 0;
+  gm->DailyToLeaderboard(d);
   gm->dailyDay.clear();
   gm->AccessCloudSave(true);
 }

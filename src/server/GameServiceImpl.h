@@ -46,6 +46,7 @@ struct GameService::Impl {
   void StopChecks();
   void CheckLoop();
   void Check(std::int64_t id);
+  void ForgetOldRuns();
 
   // Finds the token's player and runs body(player); database failures become Unavailable.
   template <typename T, typename Body>

@@ -8,6 +8,7 @@ namespace {
 constexpr std::int64_t kWaiting = 0, kAccepted = 1, kRefused = 2;
 // Checked runs are kept this long for their players to learn the verdict.
 constexpr std::int64_t kKeepCheckedMs = 7LL * 24 * 3600 * 1000;
+constexpr std::int64_t kForgetEvery = 10000;
 
 RunTicket TicketOf(std::int64_t id, std::int64_t state, const std::string& verdict,
                    std::string detail) {
@@ -22,10 +23,14 @@ RunTicket TicketOf(std::int64_t id, std::int64_t state, const std::string& verdi
 
 }  // namespace
 
-void GameService::Impl::StartChecks() {
-  if (!options.verify) return;
+void GameService::Impl::ForgetOldRuns() {
   db->Run("DELETE FROM runs WHERE state <> ?1 AND submitted_ms < ?2",
           {kWaiting, Now() - kKeepCheckedMs});
+}
+
+void GameService::Impl::StartChecks() {
+  if (!options.verify) return;
+  ForgetOldRuns();
   // Runs a stopped server had not checked yet are checked now, as far as the queue holds.
   SqlRows left = db->Run("SELECT id FROM runs WHERE state = ?1 ORDER BY id", {kWaiting});
   for (const SqlRow& row : left) {
@@ -76,6 +81,8 @@ void GameService::Impl::Check(std::int64_t id) {
             {id, state, std::string(StatusName(verdict)), detail});
   };
   try {
+    // A server that runs for weeks forgets old tickets as it goes, not only at its start.
+    if (id % kForgetEvery == 0) ForgetOldRuns();
     SqlRows rows = db->Run(
         "SELECT player_id, board, day, score, recording, submitted_ms FROM runs"
         " WHERE id = ?1 AND state = ?2",

@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/AtomicFile.h"
+#include "world/DailyWorld.h"
 
 namespace services {
 namespace {
@@ -329,10 +330,7 @@ void OnlineService::SubmitScore(service::Board board, std::int64_t score,
 
 void OnlineService::LoadBoard(service::Board board, std::function<void(BoardView)> done) {
   if (board == service::Board::Daily) {
-    using namespace std::chrono;
-    LoadDailyBoard(
-        service::DayOf(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count()),
-        std::move(done));
+    LoadDailyBoard(DailyToday(), std::move(done));
     return;
   }
   CheckRuns();

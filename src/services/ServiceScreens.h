@@ -58,8 +58,9 @@ struct ServiceScreens {
   static constexpr int kDeleteSave = 20;  ///< + row
   static constexpr int kCloseSaves = 30;
   static constexpr int kNameOk = 50;
-  static constexpr int kEditName = 51;  ///< the settings' "Name": the name prompt again
-  static constexpr int kStars = 40;     ///< + 1 to 5 stars; + 0 is "Not now"
+  static constexpr int kEditName = 51;   ///< the settings' "Name": the name prompt again
+  static constexpr int kRaceDaily = 52;  ///< the daily board's "Race": the day's best run
+  static constexpr int kStars = 40;      ///< + 1 to 5 stars; + 0 is "Not now"
 };
 
 }  // namespace services

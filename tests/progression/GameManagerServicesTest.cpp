@@ -8,6 +8,7 @@
 #include "ProgressionTestSupport.h"
 #include "engine/core/Log.h"
 #include "progression/GameManager.h"
+#include "run/GameWatcher.h"
 
 namespace {
 
@@ -159,6 +160,25 @@ TEST_F(GameManagerServicesTest, EveryReviewMilestoneIsReportedWithOrWithoutAToke
   EXPECT_EQ(events[0].name, "StartReviewFlow");
   EXPECT_EQ(events[0].params.at("StartReviewFlow"), AnalyticsValue(true));
   EXPECT_FALSE(gm.ShowAdCondition());
+}
+
+}  // namespace
+
+namespace {
+
+// A game recorded from the data it started with cannot be played again once the cloud's data
+// replaces it, so the recorder hears of every replacement, and only of those.
+TEST_F(GameManagerServicesTest, OnlyACloudSaveThatReplacesTheDataTellsTheRecorder) {
+  GameWatcher& watcher = fake.engine.AddService(std::make_unique<GameWatcher>());
+  int replaced = 0;
+  watcher.saveReplaced = [&replaced] { ++replaced; };
+  GameManager& gm = Create();
+  gm.OnSavedGameDataRead("InternalError", GameManager::EncodeSaveText("Coins=10"));
+  gm.OnSavedGameDataRead("Success", {});
+  EXPECT_EQ(replaced, 0);
+  gm.OnSavedGameDataRead("Success", GameManager::EncodeSaveText("Coins=10"));
+  EXPECT_EQ(replaced, 1);
+  EXPECT_EQ(gm.LoadCoins(), 10);
 }
 
 }  // namespace

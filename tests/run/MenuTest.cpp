@@ -310,10 +310,13 @@ TEST_F(Menus, TheSettingsSwitchesShowOnOffStoreReportAndSurviveARestart) {
   f.Frames(30);  // the panel has grown into place
   Press(Named("Settings Button"));
   EXPECT_EQ(game->musicButtonText->text, "On");
+  EXPECT_EQ(game->ghostButtonText->text, "On");  // ghosts are on until turned off
   Press(Named("Music Switch"));
   Press(Named("Sound Switch"));
+  Press(Named("Ghost Switch"));
   EXPECT_EQ(game->musicButtonText->text, "Off");
   EXPECT_EQ(game->soundEffectsButtonText->text, "Off");
+  EXPECT_EQ(game->ghostButtonText->text, "Off");
   int events = 0;
   for (const AnalyticsEvent& e : Analytics::RecentEvents())
     events += e.name == "musicToggle" || e.name == "soundEffectsToggle";
@@ -334,6 +337,8 @@ TEST_F(Menus, TheSettingsSwitchesShowOnOffStoreReportAndSurviveARestart) {
   game->ShowSettings();
   EXPECT_EQ(game->musicButtonText->text, "Off");
   EXPECT_EQ(game->soundEffectsButtonText->text, "Off");
+  EXPECT_EQ(game->ghostButtonText->text, "Off");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("ghostRuns", 1), 0);
   engine::PlayerPrefs::Close();
   std::filesystem::remove_all(profile);
 }

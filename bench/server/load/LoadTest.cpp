@@ -11,7 +11,7 @@
 // checked by the test worker (the queue's own cost, not the replay's).
 // Bounded: every phase stops at its count or at --seconds, whichever comes first.
 //   squid_load_test [--postgres URL] [--accounts N] [--clients N] [--workers N]
-//                   [--recordings DIR] [--seconds S]
+//                   [--recordings DIR] [--run-share R] [--seconds S]
 #include <httplib.h>
 #include <unistd.h>
 
@@ -52,6 +52,8 @@ struct Config {
   int workers = 4;
   double seconds = 120;
   std::string recordings;
+  /// The share of sessions that send runs (a player sends one only on beating their best).
+  double runShare = 1;
 };
 
 struct Recording {
@@ -304,10 +306,12 @@ void Run(const char* backend, const std::string& location, const Config& c) {
                    {"data", service::Base64Encode(save)},
                    {"playedTimeMs", 1000 * i}},
                   token);
+    const int every = static_cast<int>(1 / c.runShare + 0.5);
     const Recording& r = runs[static_cast<std::size_t>(i) % runs.size()];
+    const bool send = i % every == 0;
     const bool daily = !real || r.day == today || r.day == service::PreviousDay(today);
     for (const char* board : {"highScore", "daily"}) {
-      if (std::string(board) == "daily" && !daily) continue;
+      if (!send || (std::string(board) == "daily" && !daily)) continue;
       json sent = caller.Post(
           &tally, "runSubmit", "/v1/runs/submit",
           RunBody(r, board, std::string(board) == "daily" ? (real ? r.day : today) : std::string()),
@@ -366,6 +370,7 @@ int main(int argc, char** argv) {
     if (arg == "--workers") c.workers = std::clamp(std::atoi(value.c_str()), 1, 256);
     if (arg == "--seconds") c.seconds = std::max(1.0, std::atof(value.c_str()));
     if (arg == "--recordings") c.recordings = value;
+    if (arg == "--run-share") c.runShare = std::clamp(std::atof(value.c_str()), 0.001, 1.0);
   }
   fs::path dir = fs::temp_directory_path() / ("squid-load-test-" + std::to_string(getpid()));
   fs::create_directories(dir);

@@ -2,6 +2,7 @@
 // list and the review prompt. One behaviour owns them and answers the service layer's calls
 // for as long as the game scene lives.
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "progression/GameManager.h"
+#include "progression/GhostStore.h"
+#include "run/ButtonManager.h"
 #include "run/GameUi.h"
 #include "services/OnlineService.h"
 #include "services/ServiceScreens.h"
+#include "world/DailyWorld.h"
 
 namespace content {
 namespace {
@@ -65,6 +70,8 @@ class ServiceScreensView : public engine::Behaviour {
   ui::Text* names = nullptr;
   ui::Text* scores = nullptr;
   ui::Text* own = nullptr;
+  ui::Button* race = nullptr;
+  ButtonManager* buttons = nullptr;
   ui::Canvas* saves = nullptr;
   std::vector<ui::Button*> saveRows;
   std::vector<ui::Button*> deleteRows;
@@ -148,6 +155,7 @@ class ServiceScreensView : public engine::Behaviour {
     names->text = "Loading...";
     scores->text = "";
     own->text = "";
+    race->gameObject().SetActive(board == 3);
     game_ui::Show(boards);
     services::OnlineService* svc = services::OnlineService::Current();
     if (!svc) return;
@@ -185,10 +193,37 @@ class ServiceScreensView : public engine::Behaviour {
     names->text = n;
     scores->text = s;
     own->text = !notice.empty()        ? notice
-                : view.pendingRuns > 0 ? "Your run is pending: it is being checked"
+                : view.pendingRuns > 0 ? "Your run awaits its check"
                 : view.around.own ? "You: #" + std::to_string(view.around.own->rank) + " with " +
                                         std::to_string(view.around.own->score)
                                   : "";
+  }
+
+  // Downloads the day's best run, keeps it as the daily world's ghost and starts the daily game.
+  void RaceDaily() {
+    services::OnlineService* svc = services::OnlineService::Current();
+    if (!svc) return;
+    own->text = "Fetching the day's best run...";
+    const std::string day = DailyToday();
+    svc->LoadDailyRun(day, [this, day](service::ServiceStatus status, service::DailyRun run) {
+      const std::string prefs = engine::PlayerPrefs::FilePath();
+      const std::optional<std::uint64_t> world = DailySeedOf(day);
+      if (status != service::ServiceStatus::Success || prefs.empty() || !world) {
+        own->text = status == service::ServiceStatus::NotFound
+                        ? "No run to race yet today"
+                        : "The day's best run cannot be fetched now";
+        return;
+      }
+      const std::string profile = std::filesystem::path(prefs).parent_path().string();
+      if (!GhostStore::Put(profile, *world, run.entry.score, run.recording, true)) {
+        own->text = "The day's best run cannot be kept";
+        return;
+      }
+      game_ui::Hide(boards);
+      if (!buttons) return;
+      buttons->HideMenu();
+      buttons->PlayDaily();
+    });
   }
 
   void FillSaves() {
@@ -216,6 +251,8 @@ class ServiceScreensView : public engine::Behaviour {
       SubmitName();
     } else if (action == A::kEditName) {
       ShowName();
+    } else if (action == A::kRaceDaily) {
+      RaceDaily();
     } else if (action == A::kCloseBoards) {
       game_ui::Hide(boards);
     } else if (action >= A::kBoardTab && action < A::kBoardTab + 4) {
@@ -254,7 +291,7 @@ void BuildServiceCanvases(GameUi& ui) {
   engine::GameObject& holder = ui.scene.CreateObject("ServiceScreens");
   ServiceScreensView& view = holder.AddComponent<ServiceScreensView>();
 
-  Page b = MakeServicePage(ui, "LeaderboardCanvas", "Leaderboards", {900, 1500});
+  Page b = MakeServicePage(ui, "LeaderboardCanvas", "Leaderboards", {900, 1640});
   view.boards = b.canvas;
   for (int i = 0; i < 4; ++i) {
     static const char* tabs[] = {"Best", "Total", "Squids", "Daily"};
@@ -272,8 +309,12 @@ void BuildServiceCanvases(GameUi& ui) {
   right.color = kLime;
   view.names = &Label(well.transform(), "Names", "", kCentre, {0, 0}, {700, 700}, left);
   view.scores = &Label(well.transform(), "Scores", "", kCentre, {0, 0}, {700, 700}, right);
-  view.own =
-      &Label(*b.panel, "Own Rank", "", kTop, {0, -1140}, {760, 70}, {.size = 44, .outline = false});
+  view.own = &Label(*b.panel, "Own Rank", "", kTop, {0, -1150}, {760, 120},
+                    {.size = 44, .outline = false});
+  view.buttons = &ui.buttons;
+  view.race = &PillButton(*b.panel, "Race Button", "Race", ButtonKind::Secondary, kBottom, {0, 230},
+                          {360, 120});
+  Bind(*view.race, ui.buttons, relay, A::kRaceDaily);
   Bind(PillButton(*b.panel, "Back Button", "Back", ButtonKind::Primary, kBottom, {0, 56},
                   {460, 154}),
        ui.buttons, relay, A::kCloseBoards);

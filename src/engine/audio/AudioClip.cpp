@@ -32,6 +32,10 @@ class LateStream : public PcmStream {
     ready_.store(true, std::memory_order_release);
   }
   bool ready() const { return ready_.load(std::memory_order_acquire); }
+  std::shared_ptr<const AudioClip> made() const {
+    std::lock_guard lock(mutex_);
+    return made_;
+  }
 
  private:
   std::size_t channels_;
@@ -103,6 +107,10 @@ void AudioClip::Fill(std::shared_ptr<const AudioClip> made) {
   gain_.store(made->gain(), std::memory_order_relaxed);
   frames_.store(static_cast<std::size_t>(made->samples()), std::memory_order_release);
   std::static_pointer_cast<const LateStream>(stream_)->Fill(std::move(made));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::filledWith() const {
+  return late_ ? std::static_pointer_cast<const LateStream>(stream_)->made() : nullptr;
 }
 
 bool AudioClip::ready() const {

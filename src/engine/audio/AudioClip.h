@@ -43,6 +43,9 @@ class AudioClip {
   void Fill(std::shared_ptr<const AudioClip> made);
   /// False for a late clip until it is filled.
   bool ready() const;
+  /// What a filled late clip plays (a device plays that, in memory or streamed as it is made);
+  /// null otherwise.
+  std::shared_ptr<const AudioClip> filledWith() const;
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }

@@ -124,7 +124,9 @@ void AudioSystem::StartOnDevice(int index) {
   v.sentGain = GainOf(v);
   v.sentPitch = v.source->pitch;
   v.sentLoop = !v.oneShot && v.source->loop;
-  if (device_) device_->Start(index, v.clip, v.sentGain, v.sentPitch, v.sentLoop);
+  if (!device_) return;
+  const AudioClipPtr made = v.clip->filledWith();
+  device_->Start(index, made ? made : v.clip, v.sentGain, v.sentPitch, v.sentLoop);
 }
 
 void AudioSystem::StartArrived() {

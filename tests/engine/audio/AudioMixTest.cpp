@@ -250,6 +250,7 @@ TEST(AudioMix, ALateClipWaitsSilentlyAndThenPlaysFromItsStartAtItsGain) {
   const auto sine = audiotest::Sine(440, 0.4, 0.5f);
   auto made = std::make_shared<engine::AudioClip>("made", 1, audiotest::kRate, sine->pcm());
   made->SetGain(0.5f);
+  std::vector<std::size_t> deviceBytes;  // the device holds the made clip as it is, in memory
   auto play = [&](const std::shared_ptr<engine::AudioClip>& clip, int framesBeforeFill,
                   bool& playingBefore) {
     AudioEngine a(AudioOutput::Loopback);
@@ -266,6 +267,7 @@ TEST(AudioMix, ALateClipWaitsSilentlyAndThenPlaysFromItsStartAtItsGain) {
     playingBefore = source.isPlaying();
     if (!clip->ready()) clip->Fill(made);
     a.fake.Frames(1);
+    deviceBytes.push_back(a.audio->deviceBytes());
     std::vector<float> out;
     for (int frame = 0; frame < 18; ++frame) {  // past the clip's end
       const std::vector<float> part = a.Render(1.0 / 30);
@@ -284,6 +286,7 @@ TEST(AudioMix, ALateClipWaitsSilentlyAndThenPlaysFromItsStartAtItsGain) {
   EXPECT_TRUE(late->ready());
   EXPECT_EQ(late->gain(), 0.5f);
   EXPECT_EQ(late->samples(), made->samples());
+  EXPECT_EQ(deviceBytes[1], deviceBytes[0]);
   ASSERT_EQ(got.size(), expected.size());
   float worst = 0;
   for (std::size_t i = 0; i < got.size(); ++i)
