@@ -28,6 +28,11 @@ void QuietFluidSynth() {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
       fluid_set_log_function(level, nullptr, nullptr);
     }
+    // The first synth fills FluidSynth's shared tables, unguarded: two tracks made at once on
+    // the background workers could read them half made and come out different. Made here, once.
+    fluid_settings_t* settings = new_fluid_settings();
+    if (fluid_synth_t* synth = new_fluid_synth(settings)) delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
   });
 }
 
