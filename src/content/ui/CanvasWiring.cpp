@@ -37,9 +37,20 @@ void Bind(engine::ui::Button& control, ButtonManager& buttons, ButtonManager::In
   control.onClick.AddListener([&buttons, relay, argument] { (buttons.*relay)(argument); });
 }
 
-void AddSectorDecor(GameUi& ui, engine::ui::Slider& bar, engine::ui::Image*& skinIcon,
-                    engine::Vector2 barSize) {
+engine::ui::Slider& SectorBar(GameUi& ui, engine::Transform& parent, const std::string& name,
+                              const std::string& fillAreaName, engine::Color fillColor,
+                              engine::Vector2 anchor, engine::Vector2 position,
+                              engine::ui::Image*& skinIcon) {
   using namespace ui_kit;
+  const BarArt art{.frame = "ui/sector_frame.svg",
+                   .track = "ui/sector_track.svg",
+                   .fill = "ui/sector_fill.svg",
+                   .frameSize = {528, 48},
+                   .trackSize = {512, 32},
+                   .frameSlice = 24,
+                   .slice = 16};
+  const engine::Vector2 barSize = art.frameSize;
+  engine::ui::Slider& bar = Bar(parent, name, art, fillAreaName, fillColor, anchor, position);
   engine::Transform& t = bar.transform();
   auto& badges = bar.gameObject().AddComponent<SectorBadges>();
   badges.tileManager = ui.tileManager;
@@ -56,6 +67,7 @@ void AddSectorDecor(GameUi& ui, engine::ui::Slider& bar, engine::ui::Image*& ski
   // The slider stretches its handle over the slide area's height; this makes it 68 square.
   skinIcon->GetComponent<engine::ui::RectTransform>()->sizeDelta = {68, 68 - barSize.y};
   bar.handleRect = skinIcon->GetComponent<engine::ui::RectTransform>();
+  return bar;
 }
 
 }  // namespace content

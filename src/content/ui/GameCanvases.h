@@ -61,10 +61,12 @@ void Bind(engine::ui::Button& control, ButtonManager& buttons, ButtonManager::Re
 void Bind(engine::ui::Button& control, ButtonManager& buttons, ButtonManager::IndexRelay relay,
           int argument);
 
-/// The badges at both ends of a sector bar of barSize, and the bar's skin icon riding on its
-/// value (stored in skinIcon).
-void AddSectorDecor(GameUi& ui, engine::ui::Slider& bar, engine::ui::Image*& skinIcon,
-                    engine::Vector2 barSize);
+/// A sector bar (the HUD's and game over's), with the badges at both ends and the skin icon
+/// riding on its value (stored in skinIcon).
+engine::ui::Slider& SectorBar(GameUi& ui, engine::Transform& parent, const std::string& name,
+                              const std::string& fillAreaName, engine::Color fillColor,
+                              engine::Vector2 anchor, engine::Vector2 position,
+                              engine::ui::Image*& skinIcon);
 
 /// gameCanvas with the counters, the bars, the messages, the red and yellow gradients and the
 /// best-distance label (Game.highScoreLabel_inGame).

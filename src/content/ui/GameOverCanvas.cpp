@@ -63,17 +63,9 @@ void BuildGameOverCanvas(GameUi& ui) {
   g.gameOverSectorSliderGameobject = &sector.gameObject();
   g.nextSectorText = &Label(p, "Next Sector Caption", "Next sector", kTop, {0, -490}, {760, 44},
                             {.size = 32, .color = kSoftWhite, .outline = false});
-  engine::ui::Slider& bar = Bar(sector.transform(), "Game Over Sector Bar",
-                                {.frame = "ui/sector_frame.svg",
-                                 .track = "ui/sector_track.svg",
-                                 .fill = "ui/sector_fill.svg",
-                                 .frameSize = {528, 48},
-                                 .trackSize = {512, 32},
-                                 .frameSlice = 24,
-                                 .slice = 16},
-                                "Game Over Fill Area", kLime, kBottom, {0, 24});
-  g.gameOverSectorSlider = &bar;
-  AddSectorDecor(ui, bar, g.gameOverSectorDistanceIcon, {528, 48});
+  g.gameOverSectorSlider =
+      &SectorBar(ui, sector.transform(), "Game Over Sector Bar", "Game Over Fill Area", kLime,
+                 kBottom, {0, 24}, g.gameOverSectorDistanceIcon);
 
   engine::ui::Button& again = PillButton(p, "Restart Button", "Play again", ButtonKind::Primary,
                                          kTop, {0, -680}, {560, 187});

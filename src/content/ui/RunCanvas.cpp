@@ -71,17 +71,8 @@ void BuildRunCanvas(GameUi& ui) {
       {.size = 38, .color = kShakedownViolet, .alignment = engine::ui::TextAnchor::MiddleRight});
   g.distanceText = &Label(t, "Distance Text", "0", kTop, {0, -18}, {520, 116}, {.size = 100});
 
-  engine::ui::Slider& sector = Bar(t, "Sector Bar",
-                                   {.frame = "ui/sector_frame.svg",
-                                    .track = "ui/sector_track.svg",
-                                    .fill = "ui/sector_fill.svg",
-                                    .frameSize = {528, 48},
-                                    .trackSize = {512, 32},
-                                    .frameSlice = 24,
-                                    .slice = 16},
-                                   "Sector Fill Area", kCyan, kTop, {0, -150});
-  g.sectorDistanceSlider = &sector;
-  AddSectorDecor(ui, sector, g.sectorDistanceIcon, {528, 48});
+  g.sectorDistanceSlider = &SectorBar(ui, t, "Sector Bar", "Sector Fill Area", kCyan, kTop,
+                                      {0, -150}, g.sectorDistanceIcon);
 
   engine::ui::Slider& health = Bar(t, "Health Bar",
                                    {.frame = "ui/health_frame.svg",
