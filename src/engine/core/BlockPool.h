@@ -10,8 +10,9 @@
 namespace engine {
 
 /// Blocks up to kBlockPoolLargest bytes come from per-thread free lists of 16-byte size
-/// classes, larger ones straight from operator new. Freed blocks go back to their thread's
-/// list and stay there (the memory of the busiest moment is kept, never returned). A block
+/// classes, carved from slabs of several blocks; larger ones straight from operator new. Freed
+/// blocks go back to their thread's list and stay there (the memory of the busiest moment is
+/// kept, never returned); a thread that ends hands its free blocks on to the next one. A block
 /// must be freed with the size it was allocated with.
 inline constexpr std::size_t kBlockPoolLargest = 2048;
 void* BlockPoolAllocate(std::size_t bytes);
