@@ -99,9 +99,9 @@ FreeBlock* CarveSlab(std::size_t c) {
 }  // namespace
 
 void* BlockPoolAllocate(std::size_t bytes) {
-  if (bytes > kBlockPoolLargest) return ::operator new(bytes);
+  // Unpooled, the exact size: the sanitizer then sees every overrun.
+  if (!kPooling || bytes > kBlockPoolLargest) return ::operator new(bytes);
   const std::size_t c = ClassOf(bytes);
-  if (!kPooling) return ::operator new((c + 1) * kClassBytes);
   FreeLists* lists = Lists();
   if (!lists) return ::operator new((c + 1) * kClassBytes);  // freed later as an orphan
   FreeBlock*& head = lists->heads[c];
