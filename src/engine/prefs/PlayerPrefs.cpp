@@ -293,8 +293,10 @@ void LoadLocked(Store& s, const std::string& path, bool owner) {
   MarkChanged(s);
 }
 
-template <typename T>
-void SetValue(std::string_view key, T value) {
+// T is the stored type; V what the caller hands in (a string_view for strings, so a changed
+// string is copied into the room the old one had rather than into a new string).
+template <typename T, typename V = T>
+void SetValue(std::string_view key, V value) {
   if (!PrefsFile::IsValidUtf8(key)) {
     Log::Error(kArea,
                "refused a key that is not valid UTF-8 (" + std::to_string(key.size()) + " bytes)");
@@ -304,7 +306,7 @@ void SetValue(std::string_view key, T value) {
   std::lock_guard lock(s.mutex);
   auto it = s.values.find(key);
   if (it == s.values.end()) {
-    s.values.emplace(std::string(key), PrefValue(std::move(value)));
+    s.values.emplace(std::string(key), PrefValue(std::in_place_type<T>, value));
     MarkChanged(s);
     return;
   }
@@ -315,11 +317,12 @@ void SetValue(std::string_view key, T value) {
     else
       same = *old == value;
     if (same) return;
+    *old = value;
   } else {
     // A value of another kind than the game reads came from the file: replacing it loses it.
     KeepOriginalLocked(s, "replacing " + std::string(key) + ", stored as another kind of value");
+    it->second.template emplace<T>(value);
   }
-  it->second = std::move(value);
   MarkChanged(s);
 }
 
@@ -413,13 +416,13 @@ bool PlayerPrefs::Save() {
 }
 
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
-  SetValue(key, value);
+  SetValue<std::int32_t>(key, value);
 }
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
-  SetValue(key, value);
+  SetValue<float>(key, value);
 }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-  SetValue(key, std::string(value));
+  SetValue<std::string, std::string_view>(key, value);
 }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
