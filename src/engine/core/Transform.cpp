@@ -1,7 +1,9 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Assert.h"
@@ -19,6 +21,8 @@ void Transform::SetLocalRotation(float degrees) {
 }
 
 void Transform::Turn(float degrees) {
+  // Most turns are to the angle already held (bodies that do not spin, tracks that hold still).
+  if (std::bit_cast<std::uint32_t>(degrees) == std::bit_cast<std::uint32_t>(localRotation_)) return;
   localRotation_ = degrees;
   // As math::RotateScale turns, so points come out the same to the last bit.
   const float r = degrees * kDeg2Rad;
