@@ -277,7 +277,9 @@ void Engine::Dispatch(unsigned hook, F&& call) {
   // Behaviours added during the pass wait in impl_->addedBehaviours_, so the list stays stable.
   const std::vector<Behaviour*>& all = impl_->behaviours_;
   const unsigned long long version = impl_->behavioursVersion_;
-  Impl::HookList& list = impl_->hookLists_[static_cast<std::size_t>(std::countr_zero(hook))];
+  const auto slot = static_cast<std::size_t>(std::countr_zero(hook));
+  if (!ENGINE_ASSERT(slot < impl_->hookLists_.size(), "ENGINE", "a hook without a list")) return;
+  Impl::HookList& list = impl_->hookLists_[slot];
   if (list.builtFor != version) {
     list.items.clear();
     for (std::size_t i = 0; i < all.size(); ++i) {
