@@ -82,14 +82,14 @@ class Animator : public Behaviour {
   bool fresh_ = true;  // events at the entry time still fire
   bool restart_ = true;
   unsigned entries_ = 0;
-  std::vector<Weak<GameObject>> targets_;
+  PooledVector<Weak<GameObject>> targets_;
   // What each track writes to on its target, found once: tracks are applied every frame.
   struct TrackTarget {
     ComponentCache<ui::RectTransform> rect;
     ComponentCache<ui::Graphic> graphic;
     ComponentCache<SpriteRenderer> sprite;
   };
-  std::vector<TrackTarget> trackTargets_;
+  PooledVector<TrackTarget> trackTargets_;
   std::vector<Receiver> receivers_;
   mutable std::set<std::string, std::less<>> warned_;
 
