@@ -285,6 +285,8 @@ void Engine::Dispatch(unsigned hook, F&& call) {
   Impl::HookList& list = impl_->hookLists_[slot];
   if (list.builtFor != version) {
     list.items.clear();
+    // Room for every behaviour at once, so steady play's rebuilds do not allocate.
+    if (list.items.capacity() < all.size()) list.items.reserve(all.size() + all.size() / 2);
     for (std::size_t i = 0; i < all.size(); ++i) {
       if (all[i]->hooks_ & hook) list.items.emplace_back(all[i], i);
     }
