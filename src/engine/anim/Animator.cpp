@@ -131,6 +131,7 @@ void Animator::Enter(const AnimatorState& state, float time) {
   stateName_ = state.name;
   time_ = time;
   fresh_ = true;
+  posed_ = false;
   ++entries_;
   targets_.clear();
   trackTargets_.clear();
@@ -165,7 +166,7 @@ void Animator::Step(float dt) {
   fresh_ = false;
   time_ += dt * state_->speed;
   if (!FireEvents(from, time_, inclusive) || entry != entries_ || !isActiveAndEnabled()) return;
-  Apply(time_);
+  if (!posed_) Apply(time_);
   if (TryTransition()) {
     // The new state starts here: its events at 0 and its first pose, this frame.
     fresh_ = false;
@@ -218,6 +219,7 @@ void Animator::Apply(float time) {
   if (!clip) return;
   float t = time;
   if (clip->loop && clip->length > 0) t = std::fmod(time, clip->length);
+  bool complete = true;
   for (std::size_t i = 0; i < clip->tracks.size() && i < targets_.size(); ++i) {
     const AnimationTrack& track = clip->tracks[i];
     TrackTarget& target = trackTargets_[i];
@@ -229,6 +231,7 @@ void Animator::Apply(float time) {
     if (!o) {
       Warn("path " + track.path, "animator on '" + gameObject().name + "': clip '" + clip->name +
                                      "' animates '" + track.path + "', which is not there");
+      complete = false;
       continue;
     }
     if (track.keys.empty()) continue;
@@ -259,6 +262,7 @@ void Animator::Apply(float time) {
         break;
     }
   }
+  posed_ = complete && !clip->loop && time >= clip->length;
 }
 
 bool Animator::Holds(const AnimatorTransition& t) const {

@@ -81,6 +81,8 @@ class Animator : public Behaviour {
   float time_ = 0;
   bool fresh_ = true;  // events at the entry time still fire
   bool restart_ = true;
+  // A clip that does not loop holds its last pose once played through: no need to write it again.
+  bool posed_ = false;
   unsigned entries_ = 0;
   PooledVector<Weak<GameObject>> targets_;
   // What each track writes to on its target, found once: tracks are applied every frame.

@@ -241,4 +241,37 @@ TEST(Animator, AParameterSetByAnEarlierBehaviourCountsInTheSameFrameAndPlayJumps
   EXPECT_EQ(animator.currentStateName(), "squidStill");
 }
 
+TEST(Animator, AClipPlayedThroughHoldsItsLastPoseUntilEnteredAgain) {
+  enginetest::FakeEngine fe;
+  fe.step = 0.125;
+  auto grow = std::make_shared<engine::AnimationClip>("Grow");
+  grow->AddScale("", {{0, {1, 1}}, {0.25f, {2, 2}}})
+      .AddScale("Late", {{0, {1, 1}}, {0.25f, {3, 3}}});
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("Grow", grow);
+  auto& body = fe.engine.CreateObject("Body");
+  auto& animator = body.AddComponent<Animator>();
+  animator.controller = c;
+  fe.Frames(3);
+  EXPECT_FLOAT_EQ(body.transform().localScale().x, 2);
+  // A child that turns up after the end still gets the last pose.
+  auto& late = fe.engine.CreateObject("Late", &body.transform());
+  fe.Frames(1);
+  EXPECT_FLOAT_EQ(late.transform().localScale().x, 3);
+  // Played through, the animator leaves what others write alone...
+  body.transform().SetLocalScale({5, 5, 1});
+  fe.Frames(2);
+  EXPECT_FLOAT_EQ(body.transform().localScale().x, 5);
+  // ...until the state starts over, by Play or by coming back from inactive.
+  animator.Play("Grow");
+  fe.Frames(1);
+  EXPECT_FLOAT_EQ(body.transform().localScale().x, 1.5f);
+  fe.Frames(2);
+  body.transform().SetLocalScale({5, 5, 1});
+  body.SetActive(false);
+  body.SetActive(true);
+  fe.Frames(1);
+  EXPECT_FLOAT_EQ(body.transform().localScale().x, 1.5f);
+}
+
 }  // namespace
