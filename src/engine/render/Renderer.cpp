@@ -295,8 +295,8 @@ bool Renderer::SaveScreenshot(const std::string& path) {
   // A frame read back as it ended is written from there, not read (and held) a second time.
   SdlDevice* d = impl_->device.get();
   const bool captured = d && (d->isWindow() || d->captureIsLatest());
-  const Image read = captured ? Image{} : ReadPixels();
-  const Image& img = captured ? d->lastCapture() : read;
+  Image read = captured ? Image{} : ReadPixels();
+  Image& img = captured ? d->lastCapture() : read;
   if (img.empty()) {
     Log::Error("RENDER", "no frame to write to " + path +
                              (impl_->device ? ""
@@ -304,7 +304,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
                                               "the offscreen backend)"));
     return false;
   }
-  return WritePng(img, path);
+  return WritePngInPlace(img, path);
 }
 
 void Renderer::RenderComplete() {
