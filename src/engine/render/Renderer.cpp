@@ -273,6 +273,15 @@ void Renderer::Prefetch(const std::vector<SpritePtr>& sprites) {
   if (impl_->device) impl_->device->textures().Prefetch(Requests(sprites, PixelsPerUnit()));
 }
 
+void Renderer::Release(const std::vector<SpritePtr>& sprites) {
+  if (!impl_->device) return;
+  std::vector<std::string> sources;
+  for (const auto& s : sprites) {
+    if (s) sources.push_back(s->art);
+  }
+  impl_->device->textures().Release(sources);
+}
+
 ScenePreload Renderer::PreloadFor(std::vector<SpritePtr> sprites) {
   return [sprites = std::move(sprites)](EngineContext& engine) {
     Renderer* r = engine.GetService<Renderer>();

@@ -66,6 +66,13 @@ class TextureCache {
   /// skipped; one that drawing asks for first is made at once, as usual.
   void Prefetch(const std::vector<Request>& requests);
   static constexpr int kBackgroundJobs = 2;
+  /// Lets go of every size of these sources (art of a part of the game left behind): queued
+  /// requests are dropped, pictures still being made are dropped when they arrive, and textures
+  /// are released unless drawn in the last kRecentFrames frames (those stay until the budget
+  /// asks for them). Drawing one again later makes it again.
+  void Release(const std::vector<std::string>& sources);
+  /// Frames a drawn texture counts as in use: neither Release nor the budget takes it.
+  static constexpr std::uint64_t kRecentFrames = 60;
   /// Requests queued by Prefetch and not yet rasterized and uploaded.
   int backgroundCount() const;
 
@@ -90,6 +97,7 @@ class TextureCache {
     enum class State { Pending, Ready, Failed } state = State::Pending;
     Texture texture;
     std::uint64_t lastUsed = 0;
+    bool dropOnArrival = false;  // released while it was being made
   };
   using SizeKey = std::pair<int, int>;
   Uploader upload_;
@@ -109,6 +117,9 @@ class TextureCache {
   std::function<void()> MakeJob(const std::string& source, SizeKey size,
                                 bool background = false) const;
   void Evict();
+  void ReleaseSlot(Slot& slot);
+  /// Whether this size is known (made, or being made, which then is wanted again).
+  bool KeepIfKnown(const std::string& source, SizeKey size);
 };
 
 }  // namespace engine

@@ -200,4 +200,47 @@ TEST(TextureCache, PrefetchedArtWaitsBehindDrawnArtAndAllOfItArrives) {
   EXPECT_EQ(cache.textureCount(), static_cast<int>(later.size()) + 1);
 }
 
+// Art of a part of the game left behind goes at once, whatever the budget: textures not drawn
+// lately, pictures still being made and requests still queued. What is on screen stays, and
+// anything asked for again is made again.
+TEST(TextureCache, ReleasedArtGoesUnlessDrawnLatelyAndComesBackWhenAskedFor) {
+  FakeGpu gpu;
+  engine::TextureCache cache = gpu.Make();
+  cache.bucket = 1;
+  const std::string left = rendertest::SolidSvg("squid-release-left.svg", "#112233");
+  const std::string shown = rendertest::SolidSvg("squid-release-shown.svg", "#445566");
+  const std::string making = rendertest::SolidSvg("squid-release-making.svg", "#778899");
+  const std::string queued = rendertest::SolidSvg("squid-release-queued.svg", "#aabbcc");
+  for (const auto& art : {left, shown}) cache.Get(art, 64, 64);
+  cache.Get(left, 32, 32);
+  cache.WaitForWorkers();
+  cache.Pump();
+  for (std::uint64_t f = 0; f <= engine::TextureCache::kRecentFrames; ++f) {
+    ASSERT_NE(cache.Get(shown, 64, 64), nullptr);
+    cache.Pump();
+  }
+  cache.Prefetch({{making, 64, 64}, {queued, 64, 64}, {queued, 48, 48}});
+  ASSERT_EQ(cache.textureCount(), 3);
+  ASSERT_EQ(cache.backgroundCount(), 3);
+
+  cache.Release({left, shown, making, queued});
+  EXPECT_EQ(gpu.released, 2) << "both sizes of the art not drawn lately";
+  EXPECT_EQ(cache.textureCount(), 1);
+  EXPECT_NE(cache.Get(shown, 64, 64), nullptr) << "art drawn just now stays";
+  EXPECT_EQ(cache.backgroundCount(), 2) << "two pictures being made; the queued one is dropped";
+  cache.WaitForWorkers();
+  cache.Pump();
+  EXPECT_EQ(cache.pendingCount(), 0);
+  EXPECT_EQ(cache.backgroundCount(), 0);
+  EXPECT_EQ(cache.textureCount(), 1) << "what arrives after its release is not kept";
+  EXPECT_EQ(gpu.uploads.size(), 3u) << "nor uploaded";
+
+  EXPECT_EQ(cache.Get(left, 64, 64), nullptr);
+  EXPECT_EQ(cache.Get(making, 64, 64), nullptr);
+  cache.WaitForWorkers();
+  cache.Pump();
+  EXPECT_NE(cache.Get(left, 64, 64), nullptr) << "released art is made again when drawn";
+  EXPECT_NE(cache.Get(making, 64, 64), nullptr);
+}
+
 }  // namespace
