@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/ThreadPool.h"
 #include "engine/render/BuiltinTextures.h"
@@ -74,7 +75,9 @@ bool TextureCache::KeepIfKnown(const std::string& source, SizeKey size) {
   if (found == slots_.end()) return false;
   auto it = found->second.find(size);
   if (it == found->second.end()) return false;
-  it->second.dropOnArrival = false;
+  Slot& slot = it->second;
+  slot.dropOnArrival = false;
+  if (std::exchange(slot.letGo, false)) --lettingGo_;
   return true;
 }
 
@@ -108,6 +111,7 @@ int TextureCache::backgroundCount() const {
 }
 
 const TextureCache::Texture* TextureCache::Get(const std::string& source, int width, int height) {
+  drew_ = true;
   const SizeKey key{Bucket(width), Bucket(height)};
   auto& sizes = slots_[source];
   auto it = sizes.find(key);
@@ -137,7 +141,8 @@ const TextureCache::Texture* TextureCache::Get(const std::string& source, int wi
 }
 
 int TextureCache::Pump() {
-  ++frame_;
+  // Ages count frames that drew: a screen left standing (paused, not redrawn) ages nothing.
+  if (std::exchange(drew_, false)) ++frame_;
   missed_ = 0;
   std::vector<Shared::Done> done;
   {
@@ -167,6 +172,7 @@ int TextureCache::Pump() {
     ++uploaded;
     d.image = {};  // the pixels live on the GPU now; no need to hold them until the end
   }
+  if (lettingGo_ > 0) LetGoOfIdle();
   if (bytes_ > budgetBytes) Evict();
   FeedBackground();
   return uploaded;
@@ -189,7 +195,22 @@ void TextureCache::Release(const std::vector<std::string>& sources) {
       Slot& slot = it->second;
       if (slot.state == Slot::State::Pending) {
         slot.dropOnArrival = true;
-      } else if (slot.state == Slot::State::Ready && slot.lastUsed + kRecentFrames < frame_) {
+      } else if (slot.state == Slot::State::Ready && !slot.letGo) {
+        slot.letGo = true;
+        ++lettingGo_;
+      }
+      ++it;
+    }
+  }
+  LetGoOfIdle();
+}
+
+void TextureCache::LetGoOfIdle() {
+  for (auto& [source, sizes] : slots_) {
+    for (auto it = sizes.begin(); it != sizes.end();) {
+      Slot& slot = it->second;
+      if (slot.letGo && slot.lastUsed + kRecentFrames < frame_) {
+        --lettingGo_;
         ReleaseSlot(slot);
         it = sizes.erase(it);
         continue;
@@ -214,6 +235,7 @@ void TextureCache::Evict() {
     if (bytes_ <= budgetBytes * 3 / 4) break;
     auto& sizes = slots_[*where.first];
     auto it = sizes.find(where.second);
+    if (it->second.letGo) --lettingGo_;
     ReleaseSlot(it->second);
     sizes.erase(it);
   }

@@ -68,10 +68,11 @@ class TextureCache {
   static constexpr int kBackgroundJobs = 2;
   /// Lets go of every size of these sources (art of a part of the game left behind): queued
   /// requests are dropped, pictures still being made are dropped when they arrive, and textures
-  /// are released unless drawn in the last kRecentFrames frames (those stay until the budget
-  /// asks for them). Drawing one again later makes it again.
+  /// are released once they have gone kRecentFrames drawn frames undrawn (at once when they
+  /// already have). Drawing one again after that makes it again.
   void Release(const std::vector<std::string>& sources);
-  /// Frames a drawn texture counts as in use: neither Release nor the budget takes it.
+  /// Drawn frames a texture counts as in use after it was drawn: neither Release nor the budget
+  /// takes it.
   static constexpr std::uint64_t kRecentFrames = 60;
   /// Requests queued by Prefetch and not yet rasterized and uploaded.
   int backgroundCount() const;
@@ -98,6 +99,7 @@ class TextureCache {
     Texture texture;
     std::uint64_t lastUsed = 0;
     bool dropOnArrival = false;  // released while it was being made
+    bool letGo = false;          // released while in use: goes once idle
   };
   using SizeKey = std::pair<int, int>;
   Uploader upload_;
@@ -109,6 +111,8 @@ class TextureCache {
   std::size_t bytes_ = 0;
   int pending_ = 0;
   int missed_ = 0;
+  bool drew_ = false;
+  int lettingGo_ = 0;
   std::deque<Request> background_;  // sizes already bucketed
   int backgroundRunning_ = 0;
 
@@ -118,6 +122,7 @@ class TextureCache {
                                 bool background = false) const;
   void Evict();
   void ReleaseSlot(Slot& slot);
+  void LetGoOfIdle();
   /// Whether this size is known (made, or being made, which then is wanted again).
   bool KeepIfKnown(const std::string& source, SizeKey size);
 };

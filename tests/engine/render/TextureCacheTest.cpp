@@ -200,9 +200,10 @@ TEST(TextureCache, PrefetchedArtWaitsBehindDrawnArtAndAllOfItArrives) {
   EXPECT_EQ(cache.textureCount(), static_cast<int>(later.size()) + 1);
 }
 
-// Art of a part of the game left behind goes at once, whatever the budget: textures not drawn
-// lately, pictures still being made and requests still queued. What is on screen stays, and
-// anything asked for again is made again.
+// Art of a part of the game left behind goes whatever the budget: textures not drawn lately and
+// pictures still being made at once, requests still queued too; what is on screen once it has
+// gone a second undrawn (a screen left standing ages nothing). Anything asked for again is made
+// again.
 TEST(TextureCache, ReleasedArtGoesUnlessDrawnLatelyAndComesBackWhenAskedFor) {
   FakeGpu gpu;
   engine::TextureCache cache = gpu.Make();
@@ -241,6 +242,20 @@ TEST(TextureCache, ReleasedArtGoesUnlessDrawnLatelyAndComesBackWhenAskedFor) {
   cache.Pump();
   EXPECT_NE(cache.Get(left, 64, 64), nullptr) << "released art is made again when drawn";
   EXPECT_NE(cache.Get(making, 64, 64), nullptr);
+
+  for (int frame = 0; frame < 200; ++frame) cache.Pump();
+  EXPECT_EQ(gpu.released, 2) << "frames that draw nothing do not age what is on screen";
+  int frames = 0;
+  while (gpu.released == 2 && frames < 100) {
+    ASSERT_NE(cache.Get(left, 64, 64), nullptr);
+    cache.Pump();
+    ++frames;
+  }
+  EXPECT_EQ(gpu.released, 3) << "the art shown when it was released goes once it is not drawn";
+  EXPECT_GE(frames, 57) << "not before it went about a second undrawn";
+  EXPECT_LE(frames, 61);
+  EXPECT_EQ(cache.Get(shown, 64, 64), nullptr);
+  EXPECT_EQ(cache.textureCount(), 2);
 }
 
 }  // namespace
