@@ -121,6 +121,8 @@ Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>()) 
   }
   if (impl_->device) {
     impl_->backend = impl_->device->isWindow() ? RenderBackend::Window : RenderBackend::Offscreen;
+    // Only a window's picture stays up between the frames it draws.
+    impl_->device->textures().SetUnseen(!impl_->device->isWindow());
   }
 }
 

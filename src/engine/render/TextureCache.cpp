@@ -141,8 +141,9 @@ const TextureCache::Texture* TextureCache::Get(const std::string& source, int wi
 }
 
 int TextureCache::Pump() {
-  // Ages count frames that drew: a screen left standing (paused, not redrawn) ages nothing.
-  if (std::exchange(drew_, false)) ++frame_;
+  // Ages count frames that drew or that nobody sees: a window's picture left standing (paused,
+  // not redrawn) must not lose the art it shows.
+  if (std::exchange(drew_, false) || unseen_) ++frame_;
   missed_ = 0;
   std::vector<Shared::Done> done;
   {

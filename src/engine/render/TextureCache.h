@@ -77,6 +77,10 @@ class TextureCache {
   /// Requests queued by Prefetch and not yet rasterized and uploaded.
   int backgroundCount() const;
 
+  /// Frames are not shown (an offscreen run that draws only its captures): every Pump ages the
+  /// textures, drawn or not, as nothing on a screen can go missing.
+  void SetUnseen(bool unseen) { unseen_ = unseen; }
+
   /// Blocks until the workers are idle (tests, benchmarks, screenshots).
   void WaitForWorkers();
   /// Rasterizations requested or running whose pictures have not been uploaded yet.
@@ -112,6 +116,7 @@ class TextureCache {
   int pending_ = 0;
   int missed_ = 0;
   bool drew_ = false;
+  bool unseen_ = false;
   int lettingGo_ = 0;
   std::deque<Request> background_;  // sizes already bucketed
   int backgroundRunning_ = 0;
