@@ -179,6 +179,9 @@ void BuildGame(engine::Scene& scene) {
   game.bloodSplashParticle = InkSplashTemplate();
   game.pseudoFrog = BabySquidTemplate();
   game.squidSkinIcons = SkinIcons();
+  for (const auto& art : ui_kit::InterfacePreload()) {
+    if (art->art == "ui/loading_bg.svg" || art->art == "ui/logo.svg") game.titleArt.push_back(art);
+  }
   game.gameMusicAudioSource = &Source(prefab, nullptr, music, true);
   game.menuMusicAudioSource = &Source(prefab, Clip(sounds, Sound::menuMusic), music, true);
   game.dangerAudioSource = &Source(prefab, Clip(sounds, Sound::dangerLoop), effects, true, 0);
