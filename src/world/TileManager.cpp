@@ -54,19 +54,26 @@ void TileManager::KeepThemeArtFor(Theme theme) {
   auto* renderer = gameObject().engine().GetService<engine::Renderer>();
   if (!renderer) return;
   // Sectors only go forward within a run, and a new run loads its scene again: once tiles of a
-  // theme are drawn, only it and the one after it can still come on screen.
+  // theme are drawn, only it and the one after it can still come on screen, and the sea only
+  // once the last sector has begun.
   const auto index = static_cast<int>(*ThemeIndex(theme));
-  const auto next = static_cast<Theme>((index + 1) % kThemeCount);
-  std::vector<engine::SpritePtr> keep = ThemeArt(theme), nextArt = ThemeArt(next);
-  keep.insert(keep.end(), nextArt.begin(), nextArt.end());
-  std::vector<engine::SpritePtr> leave;
+  const bool last = index == kThemeCount - 1;
+  std::vector<engine::SpritePtr> soon = ThemeArt(static_cast<Theme>((index + 1) % kThemeCount));
+  if (last) {
+    for (auto& art : EndArt()) soon.push_back(std::move(art));
+  }
+  std::vector<engine::SpritePtr> keep = ThemeArt(theme);
+  keep.insert(keep.end(), soon.begin(), soon.end());
+  std::vector<engine::SpritePtr> all = EndArt();
   for (int t = 0; t < kThemeCount; ++t) {
-    for (auto& art : ThemeArt(static_cast<Theme>(t))) {
-      if (std::find(keep.begin(), keep.end(), art) == keep.end()) leave.push_back(std::move(art));
-    }
+    for (auto& art : ThemeArt(static_cast<Theme>(t))) all.push_back(std::move(art));
+  }
+  std::vector<engine::SpritePtr> leave;
+  for (auto& art : all) {
+    if (std::find(keep.begin(), keep.end(), art) == keep.end()) leave.push_back(std::move(art));
   }
   renderer->Release(leave);
-  renderer->Prefetch(nextArt);
+  renderer->Prefetch(soon);
 }
 
 void TileManager::Start() {

@@ -144,6 +144,8 @@ class TileManager : public engine::Behaviour {
   /// The art of the tiles only this theme's cells choose among (its land, checkpoint and road
   /// variants), every frame of each; tiles every theme shares are not listed.
   std::vector<engine::SpritePtr> ThemeArt(Theme theme) const;
+  /// The art of the beach, the sea and its saved squids, where the last sector ends.
+  std::vector<engine::SpritePtr> EndArt() const;
   /// Entering a transition band: fade the light to black over a second.
   void StartTransitionLighting();
   /// Leaving a band: fade to the colour of the current theme, or of the sea once `sea` is set.
@@ -210,8 +212,8 @@ class TileManager : public engine::Behaviour {
   const engine::Tile* FirstKey(const std::vector<MyTile>& list, std::size_t index,
                                const char* field);
   void ReportBadScene(const std::string& what);
-  /// Tiles are drawn in `theme` from now on: the next theme's art is made behind play, and the
-  /// art of themes that are neither is let go.
+  /// Tiles are drawn in `theme` from now on: the next theme's art (in the last theme, the sea's
+  /// too) is made behind play, and the art of themes that are neither is let go.
   void KeepThemeArtFor(Theme theme);
   Theme artTheme_ = Theme::city;
   engine::Routine LerpColors(engine::Color a, engine::Color b,

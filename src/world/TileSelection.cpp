@@ -128,6 +128,15 @@ std::vector<engine::SpritePtr> TileManager::ThemeArt(Theme theme) const {
   return art;
 }
 
+std::vector<engine::SpritePtr> TileManager::EndArt() const {
+  std::vector<engine::SpritePtr> art;
+  for (const engine::Tile* tile : {beachBorder, beachMiddle, seaAnimated, beachSea}) {
+    AddArt(tile, art);
+  }
+  for (const engine::AnimatedTile* tile : squidSkinTiles) AddArt(tile, art);
+  return art;
+}
+
 const engine::Tile* TileManager::FindTileType(int i, int x) {
   const int s = i - initialOffset;
   const Strip* strip = RequestStrip(s);

@@ -270,20 +270,28 @@ TEST_F(SavedSquids, MoreSquidsThanRecordedSkinsWearTheFirstSkin) {
 
 // A theme's art is what the renderer may let go of once the world has moved past it: every
 // tile a theme's cells choose must be in that theme's art or in no theme's art, and each
-// theme's art is its own folder's.
+// theme's art is its own folder's; the sea at the end has its own.
 TEST(TileSelection, EachThemesArtHoldsWhatItsCellsChooseAndNoOtherThemesTiles) {
   using enum Theme;
-  const std::pair<Theme, const char*> themes[] = {
-      {city, "tiles/city/"}, {dirt, "tiles/dirt/"}, {alien, "tiles/alien/"}};
+  struct Folders {
+    Theme theme;
+    std::vector<std::string> folders;
+  };
+  const Folders themes[] = {
+      {city, {"tiles/city/"}}, {dirt, {"tiles/dirt/"}}, {alien, {"tiles/alien/"}}};
   auto has = [](const std::vector<engine::SpritePtr>& art, const engine::SpritePtr& frame) {
     return std::find(art.begin(), art.end(), frame) != art.end();
   };
-  for (const auto& [theme, folder] : themes) {
+  for (const auto& [theme, folders] : themes) {
     Selection s("BLRLRRLRRRLCLLRRRRLRLCRLTTLbhLSS", theme);
     content::WorldTiles::Get().Fill(s.tm);
     const std::vector<engine::SpritePtr> own = s.tm.ThemeArt(theme);
     EXPECT_GE(own.size(), 10u) << ThemeName(theme);
-    for (const auto& art : own) EXPECT_TRUE(art->art.starts_with(folder)) << art->art;
+    for (const auto& art : own) {
+      EXPECT_TRUE(std::any_of(folders.begin(), folders.end(), [&](const std::string& f) {
+        return art->art.starts_with(f);
+      })) << art->art;
+    }
     std::vector<engine::SpritePtr> others;
     for (const auto& [other, unused] : themes) {
       if (other == theme) continue;
@@ -303,6 +311,15 @@ TEST(TileSelection, EachThemesArtHoldsWhatItsCellsChooseAndNoOtherThemesTiles) {
       }
     }
     EXPECT_GT(chosen, 300) << ThemeName(theme);
+  }
+  Selection s("L");
+  content::WorldTiles::Get().Fill(s.tm);
+  const std::vector<engine::SpritePtr> end = s.tm.EndArt();
+  EXPECT_GE(end.size(), 10u);
+  for (const auto& art : end) {
+    EXPECT_TRUE(art->art.starts_with("tiles/common/beach") ||
+                art->art.starts_with("tiles/common/sea") || art->art.starts_with("tiles/squids/"))
+        << art->art;
   }
 }
 
