@@ -329,53 +329,39 @@ void OnlineService::SubmitScore(service::Board board, std::int64_t score,
 }
 
 void OnlineService::LoadBoard(service::Board board, std::function<void(BoardView)> done) {
-  if (board == service::Board::Daily) {
-    LoadDailyBoard(DailyToday(), std::move(done));
-    return;
-  }
-  CheckRuns();
-  Run<BoardView>(
-      "leaderboard read",
-      [t = token_, board](ServiceBackend& b) {
-        service::Result<BoardView> r;
-        auto top = b.Top(t, board, kBoardTopCount);
-        r.status = top.status;
-        r.detail = top.detail;
-        if (!top.ok()) return r;
-        auto around = b.Around(t, board, kBoardRadius);
-        r.value.top = std::move(top.value);
-        if (around.ok()) r.value.around = std::move(around.value);
-        r.value.status = service::ServiceStatus::Success;
-        return r;
-      },
-      [this, board, done = std::move(done)](service::Result<BoardView> r) {
-        r.value.status = r.status;
-        r.value.pendingRuns = WaitingOn(board);
-        done(std::move(r.value));
-      });
+  ReadBoard(board, board == service::Board::Daily ? DailyToday() : std::string(), std::move(done));
 }
 
 void OnlineService::LoadDailyBoard(const std::string& day, std::function<void(BoardView)> done) {
+  ReadBoard(service::Board::Daily, day, std::move(done));
+}
+
+void OnlineService::ReadBoard(service::Board board, std::string day,
+                              std::function<void(BoardView)> done) {
   CheckRuns();
+  const bool daily = board == service::Board::Daily;
   Run<BoardView>(
-      "daily board read",
-      [t = token_, day](ServiceBackend& b) {
+      daily ? "daily board read" : "leaderboard read",
+      [t = token_, board, daily, day = std::move(day)](ServiceBackend& b) {
         service::Result<BoardView> r;
-        auto top = b.DailyTop(t, day, kBoardTopCount);
+        auto top = daily ? b.DailyTop(t, day, kBoardTopCount) : b.Top(t, board, kBoardTopCount);
         r.status = top.status;
         r.detail = top.detail;
         if (!top.ok()) return r;
         r.value.top = std::move(top.value);
         r.value.day = day;
-        if (auto around = b.DailyAround(t, day, kBoardRadius); around.ok())
-          r.value.around = std::move(around.value);
-        if (auto winners = b.DailyWinners(t, day); winners.ok())
-          r.value.winners = std::move(winners.value);
+        auto around =
+            daily ? b.DailyAround(t, day, kBoardRadius) : b.Around(t, board, kBoardRadius);
+        if (around.ok()) r.value.around = std::move(around.value);
+        if (daily) {
+          if (auto winners = b.DailyWinners(t, day); winners.ok())
+            r.value.winners = std::move(winners.value);
+        }
         return r;
       },
-      [this, done = std::move(done)](service::Result<BoardView> r) {
+      [this, board, done = std::move(done)](service::Result<BoardView> r) {
         r.value.status = r.status;
-        r.value.pendingRuns = WaitingOn(service::Board::Daily);
+        r.value.pendingRuns = WaitingOn(board);
         done(std::move(r.value));
       });
 }

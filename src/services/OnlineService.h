@@ -170,6 +170,8 @@ class OnlineService {
   void Run(const char* what, std::function<service::Result<T>(ServiceBackend&)> call,
            std::function<void(service::Result<T>)> done);
   std::string TokenFile() const;
+  /// `day` is the daily board's UTC day; unused for the others.
+  void ReadBoard(service::Board board, std::string day, std::function<void(BoardView)> done);
 
   OnlineConfig config_;
   std::string endpoint_;

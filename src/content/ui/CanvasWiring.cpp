@@ -21,6 +21,18 @@ engine::ui::Canvas& MakeCanvas(GameUi& ui, const char* name, int order) {
   return canvas;
 }
 
+Page MakePage(GameUi& ui, const char* name, const std::string& title, int order,
+              engine::Vector2 size, const std::string& art) {
+  using namespace ui_kit;
+  engine::ui::Canvas& canvas = MakeCanvas(ui, name, order);
+  Cover(canvas.transform(), "Dim", kDim).raycastTarget = true;
+  engine::ui::Image& panel = Panel(canvas.transform(), "Panel", art, kCentre, {}, size);
+  const bool light = art == "ui/panel_light.svg";
+  Label(panel.transform(), "Title", title, kTop, {0, -60}, {size.x - 200, 96},
+        {.size = 70, .color = light ? kPanelInk : kWhite, .outline = !light});
+  return {&canvas, &panel};
+}
+
 void Bind(engine::ui::Button& control, ButtonManager& buttons, ButtonManager::Relay relay) {
   // The hidden code's controls stay silent: a click would give them away.
   const bool hidden =

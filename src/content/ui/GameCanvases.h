@@ -54,6 +54,15 @@ inline constexpr float kSkinIconInset = 44;
 /// A screen-wide canvas object at the root of the scene, hidden or shown by the run controller.
 engine::ui::Canvas& MakeCanvas(GameUi& ui, const char* name, int order);
 
+/// A page over the screen: the dim (which takes the fingers meant for the screen below), a
+/// panel in the middle of the screen and its title.
+struct Page {
+  engine::ui::Canvas* canvas;
+  engine::ui::Image* panel;
+};
+Page MakePage(GameUi& ui, const char* name, const std::string& title, int order,
+              engine::Vector2 size, const std::string& art = "ui/panel.svg");
+
 /// The one way a control reaches the game: a press calls this ButtonManager relay. Relays that
 /// are silent by design get the click here, so every control a player sees clicks.
 void Bind(engine::ui::Button& control, ButtonManager& buttons, ButtonManager::Relay relay);

@@ -18,7 +18,6 @@ namespace {
 using namespace ui_kit;
 
 constexpr float kGameOverDim = 0.62f;
-constexpr engine::Color kSoftWhite{0.85f, 0.82f, 0.96f, 1};
 
 }  // namespace
 

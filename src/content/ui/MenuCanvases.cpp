@@ -22,28 +22,8 @@ namespace {
 using namespace ui_kit;
 using engine::Vector2;
 
-constexpr engine::Color kDim{0.03f, 0.02f, 0.08f, 0.66f};
-constexpr engine::Color kSoftWhite{0.85f, 0.82f, 0.96f, 1};
 constexpr Vector2 kPagePill{600, 132};
 constexpr float kRowStep = 158;
-
-struct Page {
-  engine::ui::Canvas* canvas;
-  engine::ui::Image* panel;
-};
-
-// A page: the dim (which takes the fingers meant for the screen below), a dark panel in the
-// middle of the screen and its title.
-Page MakePage(GameUi& ui, const char* name, const std::string& title, int order, Vector2 size,
-              const std::string& art = "ui/panel.svg") {
-  engine::ui::Canvas& canvas = MakeCanvas(ui, name, order);
-  Cover(canvas.transform(), "Dim", kDim).raycastTarget = true;
-  engine::ui::Image& panel = Panel(canvas.transform(), "Panel", art, kCentre, {}, size);
-  const bool light = art == "ui/panel_light.svg";
-  Label(panel.transform(), "Title", title, kTop, {0, -60}, {size.x - 200, 96},
-        {.size = 70, .color = light ? kPanelInk : kWhite, .outline = !light});
-  return {&canvas, &panel};
-}
 
 engine::ui::Button& PagePill(engine::Transform& parent, const char* name, const std::string& label,
                              float y, ButtonKind kind = ButtonKind::Secondary) {

@@ -31,23 +31,14 @@ using namespace ui_kit;
 using engine::Vector2;
 namespace ui = engine::ui;
 
-constexpr engine::Color kDim{0.03f, 0.02f, 0.08f, 0.66f};
-constexpr engine::Color kSoftWhite{0.85f, 0.82f, 0.96f, 1};
 constexpr int kServiceCanvasOrder = kErrorPopupOrder - 1;
 constexpr const char* kBoardTitles[] = {"High score", "Total distance", "Squids saved", "Daily"};
 
-struct Page {
-  ui::Canvas* canvas;
-  engine::Transform* panel;
-};
-
+// The service screens are hidden until the service layer asks for one.
 Page MakeServicePage(GameUi& ui, const char* name, const std::string& title, Vector2 size) {
-  ui::Canvas& canvas = MakeCanvas(ui, name, kServiceCanvasOrder);
-  Cover(canvas.transform(), "Dim", kDim).raycastTarget = true;
-  ui::Image& panel = Panel(canvas.transform(), "Panel", "ui/panel.svg", kCentre, {}, size);
-  Label(panel.transform(), "Title", title, kTop, {0, -60}, {size.x - 200, 96}, {.size = 70});
-  game_ui::Hide(&canvas);
-  return {&canvas, &panel.transform()};
+  Page page = MakePage(ui, name, title, kServiceCanvasOrder, size);
+  game_ui::Hide(page.canvas);
+  return page;
 }
 
 std::string Ago(std::int64_t unixMs) {
@@ -295,13 +286,13 @@ void BuildServiceCanvases(GameUi& ui) {
   view.boards = b.canvas;
   for (int i = 0; i < 4; ++i) {
     static const char* tabs[] = {"Best", "Total", "Squids", "Daily"};
-    Bind(PillButton(*b.panel, std::string("Board Tab ") + tabs[i], tabs[i], ButtonKind::Secondary,
-                    kTop, {-315.0f + 210.0f * i, -190}, {196, 110}),
+    Bind(PillButton(b.panel->transform(), std::string("Board Tab ") + tabs[i], tabs[i],
+                    ButtonKind::Secondary, kTop, {-315.0f + 210.0f * i, -190}, {196, 110}),
          ui.buttons, relay, A::kBoardTab + i);
   }
-  view.boardTitle = &Label(*b.panel, "Board Title", kBoardTitles[0], kTop, {0, -290}, {760, 80},
-                           {.size = 50, .color = kLime, .outline = false});
-  ui::Image& well = Well(*b.panel, "Well", kTop, {0, -366}, {780, 744});
+  view.boardTitle = &Label(b.panel->transform(), "Board Title", kBoardTitles[0], kTop, {0, -290},
+                           {760, 80}, {.size = 50, .color = kLime, .outline = false});
+  ui::Image& well = Well(b.panel->transform(), "Well", kTop, {0, -366}, {780, 744});
   const LabelStyle rows{.size = 40, .color = kSoftWhite, .bold = false, .outline = false};
   LabelStyle left = rows, right = rows;
   left.alignment = ui::TextAnchor::UpperLeft;
@@ -309,53 +300,54 @@ void BuildServiceCanvases(GameUi& ui) {
   right.color = kLime;
   view.names = &Label(well.transform(), "Names", "", kCentre, {0, 0}, {700, 700}, left);
   view.scores = &Label(well.transform(), "Scores", "", kCentre, {0, 0}, {700, 700}, right);
-  view.own = &Label(*b.panel, "Own Rank", "", kTop, {0, -1150}, {760, 120},
+  view.own = &Label(b.panel->transform(), "Own Rank", "", kTop, {0, -1150}, {760, 120},
                     {.size = 44, .outline = false});
   view.buttons = &ui.buttons;
-  view.race = &PillButton(*b.panel, "Race Button", "Race", ButtonKind::Secondary, kBottom, {0, 230},
-                          {360, 120});
+  view.race = &PillButton(b.panel->transform(), "Race Button", "Race", ButtonKind::Secondary,
+                          kBottom, {0, 230}, {360, 120});
   Bind(*view.race, ui.buttons, relay, A::kRaceDaily);
-  Bind(PillButton(*b.panel, "Back Button", "Back", ButtonKind::Primary, kBottom, {0, 56},
-                  {460, 154}),
+  Bind(PillButton(b.panel->transform(), "Back Button", "Back", ButtonKind::Primary, kBottom,
+                  {0, 56}, {460, 154}),
        ui.buttons, relay, A::kCloseBoards);
 
   Page s = MakeServicePage(ui, "SavedGamesCanvas", "Saved games", {900, 1260});
   view.saves = s.canvas;
-  view.savesEmpty = &Label(*s.panel, "Empty", "", kTop, {0, -400}, {760, 80},
+  view.savesEmpty = &Label(s.panel->transform(), "Empty", "", kTop, {0, -400}, {760, 80},
                            {.size = 44, .color = kSoftWhite, .outline = false});
   for (int i = 0; i < 5; ++i) {
     const float y = -200.0f - 160.0f * i;
-    ui::Button& row = PillButton(*s.panel, "Saved Game " + std::to_string(i + 1), "",
+    ui::Button& row = PillButton(s.panel->transform(), "Saved Game " + std::to_string(i + 1), "",
                                  ButtonKind::Secondary, kTop, {-60, y}, {620, 130});
     Bind(row, ui.buttons, relay, A::kChooseSave + i);
     view.saveRows.push_back(&row);
-    ui::Button& del = RoundButton(*s.panel, "Delete Saved Game " + std::to_string(i + 1), "close",
-                                  kTop, {320, y}, 110);
+    ui::Button& del =
+        RoundButton(s.panel->transform(), "Delete Saved Game " + std::to_string(i + 1), "close",
+                    kTop, {320, y}, 110);
     Bind(del, ui.buttons, relay, A::kDeleteSave + i);
     view.deleteRows.push_back(&del);
   }
-  Bind(PillButton(*s.panel, "Back Button", "Back", ButtonKind::Primary, kBottom, {0, 56},
-                  {460, 154}),
+  Bind(PillButton(s.panel->transform(), "Back Button", "Back", ButtonKind::Primary, kBottom,
+                  {0, 56}, {460, 154}),
        ui.buttons, relay, A::kCloseSaves);
 
   Page r = MakeServicePage(ui, "ReviewCanvas", "Rate the game", {900, 760});
   view.review = r.canvas;
-  Label(*r.panel, "Review Text", "Enjoying it? Tap a star.", kTop, {0, -180}, {760, 80},
+  Label(r.panel->transform(), "Review Text", "Enjoying it? Tap a star.", kTop, {0, -180}, {760, 80},
         {.size = 44, .color = kSoftWhite, .outline = false});
   for (int i = 0; i < 5; ++i) {
-    Bind(RoundButton(*r.panel, "Star " + std::to_string(i + 1), "star", kTop,
+    Bind(RoundButton(r.panel->transform(), "Star " + std::to_string(i + 1), "star", kTop,
                      {-300.0f + 150.0f * i, -330}, 130),
          ui.buttons, relay, A::kStars + i + 1);
   }
-  Bind(PillButton(*r.panel, "Not Now Button", "Not now", ButtonKind::Secondary, kBottom, {0, 56},
-                  {460, 150}),
+  Bind(PillButton(r.panel->transform(), "Not Now Button", "Not now", ButtonKind::Secondary, kBottom,
+                  {0, 56}, {460, 150}),
        ui.buttons, relay, A::kStars);
 
   Page n = MakeServicePage(ui, "NameCanvas", "Your name", {900, 760});
   view.name = n.canvas;
-  view.nameHint = &Label(*n.panel, "Name Hint", "", kTop, {0, -180}, {760, 80},
+  view.nameHint = &Label(n.panel->transform(), "Name Hint", "", kTop, {0, -180}, {760, 80},
                          {.size = 40, .color = kSoftWhite, .bold = false, .outline = false});
-  ui::Image& box = Well(*n.panel, "Name Field", kTop, {0, -300}, {720, 130});
+  ui::Image& box = Well(n.panel->transform(), "Name Field", kTop, {0, -300}, {720, 130});
   ui::TextField& field = box.gameObject().AddComponent<ui::TextField>();
   field.targetGraphic = &box;
   field.characterLimit = service::GameService::kMaxDisplayNameChars;
@@ -367,8 +359,8 @@ void BuildServiceCanvases(GameUi& ui) {
     buttons.ServiceScreenAction(services::ServiceScreens::kNameOk);
   });
   view.nameField = &field;
-  Bind(PillButton(*n.panel, "Name OK Button", "OK", ButtonKind::Primary, kBottom, {0, 56},
-                  {420, 150}),
+  Bind(PillButton(n.panel->transform(), "Name OK Button", "OK", ButtonKind::Primary, kBottom,
+                  {0, 56}, {420, 150}),
        ui.buttons, relay, A::kNameOk);
 }
 

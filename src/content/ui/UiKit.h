@@ -33,6 +33,8 @@ inline constexpr engine::Color kDanger{1, 0.231f, 0.306f, 1};           // #FF3B
 inline constexpr engine::Color kInvincible{1, 0.85f, 0.2f, 1};          // the yellow glow
 inline constexpr engine::Color kButtonInk{0.18f, 0.29f, 0, 1};          // #2E4A00 on lime
 inline constexpr engine::Color kOutline{0.067f, 0.043f, 0.15f, 0.92f};  // behind white text
+inline constexpr engine::Color kSoftWhite{0.85f, 0.82f, 0.96f, 1};      // text on dark panels
+inline constexpr engine::Color kDim{0.03f, 0.02f, 0.08f, 0.66f};        // under a page
 
 // Anchor points of the screen (and of any parent rectangle).
 inline constexpr engine::Vector2 kTop{0.5f, 1};
