@@ -64,9 +64,15 @@ void TileManager::KeepThemeArtFor(Theme theme) {
   }
   std::vector<engine::SpritePtr> keep = ThemeArt(theme);
   keep.insert(keep.end(), soon.begin(), soon.end());
+  for (int t : {index, (index + 1) % kThemeCount}) {
+    const auto& traffic = trafficArt[static_cast<std::size_t>(t)];
+    keep.insert(keep.end(), traffic.begin(), traffic.end());
+  }
   std::vector<engine::SpritePtr> all = EndArt();
   for (int t = 0; t < kThemeCount; ++t) {
     for (auto& art : ThemeArt(static_cast<Theme>(t))) all.push_back(std::move(art));
+    const auto& traffic = trafficArt[static_cast<std::size_t>(t)];
+    all.insert(all.end(), traffic.begin(), traffic.end());
   }
   std::vector<engine::SpritePtr> leave;
   for (auto& art : all) {

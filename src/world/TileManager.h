@@ -99,7 +99,10 @@ class TileManager : public engine::Behaviour {
   const engine::Tile* beachMiddle = nullptr;
   const engine::AnimatedTile* beachSea = nullptr;
 
-  engine::Template road;                     ///< the road object of each road row (has a Road)
+  engine::Template road;  ///< the road object of each road row (has a Road)
+  /// Pictures only each theme's roads draw, indexed by the theme: let go with that theme's
+  /// tiles (made when first drawn).
+  std::array<std::vector<engine::SpritePtr>, kThemeCount> trafficArt;
   engine::Weak<engine::GameObject> player;   ///< the squid
   engine::Weak<engine::GameObject> marker;   ///< moved to (0, bottomBound) every frame step
   engine::Weak<engine::GameObject> light2D;  ///< carries the scene's Light2D
