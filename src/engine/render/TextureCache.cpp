@@ -172,6 +172,7 @@ int TextureCache::Pump() {
     bytes_ += static_cast<std::size_t>(d.image.width) * d.image.height * 4;
     ++uploaded;
     d.image = {};  // the pixels live on the GPU now; no need to hold them until the end
+    KeepFewSizes(sizes);
   }
   if (lettingGo_ > 0) LetGoOfIdle();
   if (bytes_ > budgetBytes) Evict();
@@ -204,6 +205,21 @@ void TextureCache::Release(const std::vector<std::string>& sources) {
     }
   }
   LetGoOfIdle();
+}
+
+void TextureCache::KeepFewSizes(std::map<SizeKey, Slot>& sizes) {
+  if (sizes.size() <= kSizesKept) return;
+  std::vector<Slot*> ready;
+  for (auto& [size, slot] : sizes) {
+    if (slot.state == Slot::State::Ready) ready.push_back(&slot);
+  }
+  if (ready.size() <= kSizesKept) return;
+  // Zooms and growing particles ask for a size per step; all but the latest go once idle.
+  std::sort(ready.begin(), ready.end(),
+            [](const Slot* a, const Slot* b) { return a->lastUsed > b->lastUsed; });
+  for (std::size_t i = kSizesKept; i < ready.size(); ++i) {
+    if (!std::exchange(ready[i]->letGo, true)) ++lettingGo_;
+  }
 }
 
 void TextureCache::LetGoOfIdle() {

@@ -71,6 +71,9 @@ class TextureCache {
   /// are released once they have gone kRecentFrames drawn frames undrawn (at once when they
   /// already have). Drawing one again after that makes it again.
   void Release(const std::vector<std::string>& sources);
+  /// Sizes of one source kept once they go unused: when another is made, the sizes beyond the
+  /// most recently drawn ones are let go as Release does.
+  static constexpr std::size_t kSizesKept = 2;
   /// Drawn frames a texture counts as in use after it was drawn: neither Release nor the budget
   /// takes it.
   static constexpr std::uint64_t kRecentFrames = 60;
@@ -128,6 +131,7 @@ class TextureCache {
   void Evict();
   void ReleaseSlot(Slot& slot);
   void LetGoOfIdle();
+  void KeepFewSizes(std::map<SizeKey, Slot>& sizes);
   /// Whether this size is known (made, or being made, which then is wanted again).
   bool KeepIfKnown(const std::string& source, SizeKey size);
 };

@@ -258,4 +258,40 @@ TEST(TextureCache, ReleasedArtGoesUnlessDrawnLatelyAndComesBackWhenAskedFor) {
   EXPECT_EQ(cache.textureCount(), 2);
 }
 
+// A zoom asks for a size of the same art at every step: once idle, only the latest sizes stay.
+TEST(TextureCache, OfOneArtDrawnAtManySizesOnlyTheLatestStayOnceIdle) {
+  FakeGpu gpu;
+  engine::TextureCache cache = gpu.Make();
+  cache.bucket = 1;
+  const std::string art = rendertest::SolidSvg("squid-cache-zoom.svg", "#336699");
+  const int steps[] = {32, 40, 48, 56};
+  for (int size : steps) {
+    cache.Get(art, size, size);
+    cache.WaitForWorkers();
+    cache.Pump();
+    ASSERT_NE(cache.Get(art, size, size), nullptr);
+    EXPECT_EQ(gpu.released, 0) << "nothing goes while it was drawn a moment ago";
+  }
+  int frames = 0;
+  while (gpu.released < 2 && frames < 100) {
+    ASSERT_NE(cache.Get(art, 56, 56), nullptr);
+    cache.Pump();
+    ++frames;
+  }
+  EXPECT_EQ(gpu.released, 2);
+  EXPECT_GE(frames, 57);
+  for (int more = 0; more < 200; ++more) {
+    ASSERT_NE(cache.Get(art, 56, 56), nullptr);
+    cache.Pump();
+  }
+  EXPECT_EQ(gpu.released, 2) << "the two latest sizes stay";
+  EXPECT_EQ(cache.textureCount(), 2);
+  const engine::TextureCache::Texture* before = cache.Get(art, 48, 48);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->width, 48);
+  const engine::TextureCache::Texture* gone = cache.Get(art, 32, 32);
+  ASSERT_NE(gone, nullptr) << "a size let go is made again, another size standing in";
+  EXPECT_EQ(gone->width, 56);
+}
+
 }  // namespace
