@@ -17,8 +17,8 @@ void PowerupCircleCollider::Start() {
           ? GameManager::instance->LoadPowerupLevel(PowerupType::PowerupMagnetUpgrade)
           : 0;
   // A run without its catalogue (a sample) reads the same values from the constant table.
-  const LevelTable fallback(upgrade_catalogue::kPowerupMagnetUpgrade.begin(),
-                            upgrade_catalogue::kPowerupMagnetUpgrade.end());
+  static const LevelTable fallback(upgrade_catalogue::kPowerupMagnetUpgrade.begin(),
+                                   upgrade_catalogue::kPowerupMagnetUpgrade.end());
   const LevelTable& table =
       game && game->upgradeData ? game->upgradeData->powerupMagnetUpgrade : fallback;
   const int level = UpgradeData::ClampLevel(table, stored);

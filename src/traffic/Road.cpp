@@ -82,6 +82,7 @@ void Road::MakeVehicles(RoadDirection _direction, int _vehiclesOnRoad, SpeedClas
     count = kMaxVehicles;
   }
 
+  vehicles.reserve(vehicles.size() + static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     engine::GameObject* made = MakeVehicle(i == 0 ? VehicleType::spacer : GetRandomVehicle());
     if (!made) {
@@ -136,8 +137,10 @@ void Road::Update() {
   }
 }
 
-OrderedWeights<VehicleType> Road::GetAvailablePowerups() {
-  OrderedWeights<VehicleType> out;
+const OrderedWeights<VehicleType>& Road::GetAvailablePowerups() {
+  // Asked for with each draw of a power-up car: one list refilled in place.
+  static OrderedWeights<VehicleType> out;
+  out.clear();
   for (const PowerupOffer& offer : kPowerupOffers) {
     if (PowerupsIncludes(offer.powerup)) out.emplace_back(offer.car, offer.weight);
   }
@@ -256,7 +259,7 @@ void Road::SetRandomSprite(engine::GameObject& newVehicle,
 
 VehicleType Road::GetRandomVehicle() {
   if (engine::Random::Range(0, kPowerupDraws) != kPowerupDraw) return vehicle;
-  const OrderedWeights<VehicleType> available = GetAvailablePowerups();
+  const OrderedWeights<VehicleType>& available = GetAvailablePowerups();
   // With every power-up at level 0 there is no car to offer, and the road's own type stays.
   if (available.empty()) return vehicle;
   const VehicleType pick = WeightedRandomPowerup(available);

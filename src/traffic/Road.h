@@ -59,7 +59,8 @@ class Road : public engine::Behaviour {
   const ThemeSpriteArrays* lorrySpriteArray = nullptr;
 
   // ---- state ----
-  std::vector<engine::Weak<engine::GameObject>> vehicles;  ///< spawn order, the spacer first
+  engine::PooledVector<engine::Weak<engine::GameObject>>
+      vehicles;  ///< spawn order, the spacer first
   RoadDirection direction = RoadDirection::goingRight;
   SpeedClass vehicleSpeed = SpeedClass::slow;
   VehicleType vehicle = VehicleType::car;
@@ -96,7 +97,7 @@ class Road : public engine::Behaviour {
   void Update() override;
 
   /// The power-up cars a road may give out now, by the player's levels, with their weights.
-  static OrderedWeights<VehicleType> GetAvailablePowerups();
+  static const OrderedWeights<VehicleType>& GetAvailablePowerups();
   static bool IsPowerup(VehicleType vehicle);
 
  private:

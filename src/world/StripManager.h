@@ -9,6 +9,7 @@
 #include "common/RandomStream.h"
 #include "common/Theme.h"
 #include "common/WeightedRandom.h"
+#include "engine/core/BlockPool.h"
 #include "world/Strip.h"
 
 /// Generates strips on demand. Fixed kinds sit at fixed indices (blockers, checkpoints, water
@@ -45,7 +46,7 @@ class StripManager {
 
   int generatedStrips = 0;  ///< strips generated so far = index of the next one
   /// The strips kept, by index from prunedStrips: strips[k] is strip prunedStrips + k.
-  std::deque<Strip> strips;
+  std::deque<Strip, engine::BlockPoolAllocator<Strip>> strips;
   int prunedStrips = 0;           ///< strips forgotten below the first one kept
   int roadCount = 0;              ///< length of the current run of random roads
   int landCount = 0;              ///< length of the current run of random land

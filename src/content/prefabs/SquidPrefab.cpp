@@ -56,13 +56,17 @@ constexpr float kShieldFrameSeconds = 0.12f;
 // One stroke of the swim: the mantle squeezes narrow and long as it pushes, then relaxes.
 constexpr float kSwimSeconds = 0.42f;
 
-engine::SpriteRenderer& AddSprite(engine::GameObject& o, const std::string& art, Vector2 size,
-                                  int order) {
+engine::SpriteRenderer& AddSprite(engine::GameObject& o, engine::SpritePtr sprite, int order) {
   auto& r = o.AddComponent<engine::SpriteRenderer>();
-  r.sprite = engine::MakeSprite(art, size);
+  r.sprite = std::move(sprite);
   r.sortingLayer = engine::SortingLayer::Player;
   r.sortingOrder = order;
   return r;
+}
+
+engine::SpriteRenderer& AddSprite(engine::GameObject& o, const std::string& art, Vector2 size,
+                                  int order) {
+  return AddSprite(o, engine::MakeSprite(art, size), order);
 }
 
 // Each eye state shows its own art and hides the other two.
@@ -202,15 +206,50 @@ void Shuffle(engine::GameObject& root, AnimationClip& clip) {
   clip.length = length;
 }
 
-// A piece flung out from the contact point, turning and fading as it slows; its motion is
-// drawn by Shuffle.
-void AddFlungPiece(engine::GameObject& root, AnimationClip& clip, const std::string& name,
-                   const std::string& art, Vector2 size) {
-  engine::GameObject& piece = root.engine().CreateObject(name, &root.transform(), root.sceneId());
-  AddSprite(piece, art, size, 1).sortingLayer = engine::SortingLayer::Foreground;
-  clip.AddPosition(name, {{0.0f, {}}, {0.0f, {}}}, engine::Ease::OutCubic);
-  clip.AddRotation(name, {{0.0f, 0.0f}, {0.0f, 0.0f}});
-  clip.AddAlpha(name, {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}});
+constexpr const char* kStarName = "Crash Star";
+std::string PieceName(int i) {
+  return i < kSparks ? "Crash Spark " + std::to_string(i)
+                     : "Crash Debris " + std::to_string(i - kSparks);
+}
+
+// Crashes come in clusters, and a cluster bigger than any before builds bursts in the middle of
+// play: what every burst shares (its art, its clip's tracks) is made once.
+struct CrashBurstArt {
+  engine::SpritePtr star, spark;
+  std::array<engine::SpritePtr, kDebrisArt.size()> debris;
+};
+const CrashBurstArt& BurstArt() {
+  static const CrashBurstArt art = [] {
+    CrashBurstArt a;
+    a.star = engine::MakeSprite("squid/particles/crash_star.svg", kStarSize);
+    a.spark = engine::MakeSprite("squid/particles/crash_spark.svg", kSparkSize);
+    for (std::size_t i = 0; i < a.debris.size(); ++i) {
+      const float s = kDebrisSizes[i % kDebrisSizes.size()];
+      a.debris[i] = engine::MakeSprite(kDebrisArt[i], {s, s});
+    }
+    return a;
+  }();
+  return art;
+}
+
+// The tracks of a burst, each piece still at rest: a burst's copy gets its motion from Shuffle.
+const AnimationClip& BurstClip() {
+  static const AnimationClip clip = [] {
+    AnimationClip c("crashBurst");
+    c.AddScale(kStarName, {{0.0f, {0.4f, 0.4f}}, {0.12f, {1.15f, 1.15f}}, {0.3f, {0.7f, 0.7f}}},
+               engine::Ease::OutQuad);
+    c.AddRotation(kStarName, {{0.0f, 0.0f}, {0.3f, 0.0f}});
+    c.AddAlpha(kStarName, {{0.0f, 1.0f}, {0.14f, 1.0f}, {0.3f, 0.0f}});
+    // A piece flung out from the contact point, turning and fading as it slows.
+    for (int i = 0; i < kSparks + kDebris; ++i) {
+      const std::string name = PieceName(i);
+      c.AddPosition(name, {{0.0f, {}}, {0.0f, {}}}, engine::Ease::OutCubic);
+      c.AddRotation(name, {{0.0f, 0.0f}, {0.0f, 0.0f}});
+      c.AddAlpha(name, {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}});
+    }
+    return c;
+  }();
+  return clip;
 }
 
 // The burst's end: once its dust has settled it goes or, kept by a pool, steps aside until the
@@ -238,27 +277,23 @@ class CrashBurst : public engine::Behaviour {
 };
 
 void BuildCrashBurst(engine::GameObject& root) {
-  auto clip = std::make_shared<AnimationClip>("crashBurst");
-  const std::string star = "Crash Star";
+  const CrashBurstArt& art = BurstArt();
+  auto clip =
+      std::allocate_shared<AnimationClip>(engine::BlockPoolAllocator<AnimationClip>{}, BurstClip());
   engine::GameObject& starObject =
-      root.engine().CreateObject(star, &root.transform(), root.sceneId());
-  AddSprite(starObject, "squid/particles/crash_star.svg", kStarSize, 2).sortingLayer =
-      engine::SortingLayer::Foreground;
-  clip->AddScale(star, {{0.0f, {0.4f, 0.4f}}, {0.12f, {1.15f, 1.15f}}, {0.3f, {0.7f, 0.7f}}},
-                 engine::Ease::OutQuad);
-  clip->AddRotation(star, {{0.0f, 0.0f}, {0.3f, 0.0f}});
-  clip->AddAlpha(star, {{0.0f, 1.0f}, {0.14f, 1.0f}, {0.3f, 0.0f}});
-  for (int i = 0; i < kSparks; ++i) {
-    AddFlungPiece(root, *clip, "Crash Spark " + std::to_string(i),
-                  "squid/particles/crash_spark.svg", kSparkSize);
-  }
-  for (std::size_t i = 0; i < kDebris; ++i) {
-    const float s = kDebrisSizes[i % kDebrisSizes.size()];
-    AddFlungPiece(root, *clip, "Crash Debris " + std::to_string(i),
-                  kDebrisArt[i % kDebrisArt.size()], {s, s});
+      root.engine().CreateObject(kStarName, &root.transform(), root.sceneId());
+  AddSprite(starObject, art.star, 2).sortingLayer = engine::SortingLayer::Foreground;
+  for (int i = 0; i < kSparks + kDebris; ++i) {
+    engine::GameObject& piece =
+        root.engine().CreateObject(PieceName(i), &root.transform(), root.sceneId());
+    const engine::SpritePtr& sprite =
+        i < kSparks ? art.spark
+                    : art.debris[static_cast<std::size_t>(i - kSparks) % kDebrisArt.size()];
+    AddSprite(piece, sprite, 1).sortingLayer = engine::SortingLayer::Foreground;
   }
   Shuffle(root, *clip);
-  auto controller = std::make_shared<AnimatorController>();
+  auto controller =
+      std::allocate_shared<AnimatorController>(engine::BlockPoolAllocator<AnimatorController>{});
   controller->AddState("Burst", clip);
   root.AddComponent<engine::Animator>().controller = controller;
 

@@ -108,7 +108,8 @@ SquidLimbs AddSquidTentacles(engine::GameObject& squid, engine::Color colour, in
   // The limbs overlap the body and each other where they leave it; only the world may push them.
   // The squid's own colliders all ride its body, which never collides with itself, so one
   // group for the tips and them is the same rule as every tip ignoring the rest.
-  std::vector<engine::Collider2D*> group = squid.GetComponentsInChildren<engine::Collider2D>(true);
+  auto found = squid.GetComponentsInChildren<engine::Collider2D>(true);
+  std::vector<engine::Collider2D*> group(found.begin(), found.end());
   for (engine::GameObject* t : limbs.tentacles) {
     group.push_back(t->GetComponentInChildren<engine::PolygonCollider2D>());
   }

@@ -46,7 +46,7 @@ std::array<float, 4> AnimationTrack::Sample(float t) const {
 }
 
 AnimationClip& AnimationClip::Add(std::string path, AnimatedProperty property,
-                                  std::vector<AnimationKey> keys) {
+                                  PooledVector<AnimationKey> keys) {
   std::stable_sort(keys.begin(), keys.end(),
                    [](const AnimationKey& x, const AnimationKey& y) { return x.time < y.time; });
   if (!keys.empty()) length = std::max(length, keys.back().time);
@@ -55,38 +55,44 @@ AnimationClip& AnimationClip::Add(std::string path, AnimatedProperty property,
 }
 
 AnimationClip& AnimationClip::AddPosition(std::string path, const Keys2& keys, Ease ease) {
-  std::vector<AnimationKey> k;
+  PooledVector<AnimationKey> k;
+  k.reserve(keys.size());
   for (const auto& [t, v] : keys) k.push_back({t, {v.x, v.y, 0, 0}, ease});
   return Add(std::move(path), AnimatedProperty::Position, std::move(k));
 }
 
 AnimationClip& AnimationClip::AddScale(std::string path, const Keys2& keys, Ease ease) {
-  std::vector<AnimationKey> k;
+  PooledVector<AnimationKey> k;
+  k.reserve(keys.size());
   for (const auto& [t, v] : keys) k.push_back({t, {v.x, v.y, 0, 0}, ease});
   return Add(std::move(path), AnimatedProperty::Scale, std::move(k));
 }
 
 AnimationClip& AnimationClip::AddRotation(std::string path, const Keys1& keys, Ease ease) {
-  std::vector<AnimationKey> k;
+  PooledVector<AnimationKey> k;
+  k.reserve(keys.size());
   for (const auto& [t, v] : keys) k.push_back({t, {v, 0, 0, 0}, ease});
   return Add(std::move(path), AnimatedProperty::Rotation, std::move(k));
 }
 
 AnimationClip& AnimationClip::AddColor(std::string path, const KeysC& keys, Ease ease) {
-  std::vector<AnimationKey> k;
+  PooledVector<AnimationKey> k;
+  k.reserve(keys.size());
   for (const auto& [t, c] : keys) k.push_back({t, {c.r, c.g, c.b, c.a}, ease});
   return Add(std::move(path), AnimatedProperty::Color, std::move(k));
 }
 
 AnimationClip& AnimationClip::AddAlpha(std::string path, const Keys1& keys, Ease ease) {
-  std::vector<AnimationKey> k;
+  PooledVector<AnimationKey> k;
+  k.reserve(keys.size());
   for (const auto& [t, v] : keys) k.push_back({t, {v, 0, 0, 0}, ease});
   return Add(std::move(path), AnimatedProperty::Alpha, std::move(k));
 }
 
 AnimationClip& AnimationClip::AddActive(std::string path,
                                         const std::vector<std::pair<float, bool>>& keys) {
-  std::vector<AnimationKey> k;
+  PooledVector<AnimationKey> k;
+  k.reserve(keys.size());
   for (const auto& [t, on] : keys) k.push_back({t, {on ? 1.0f : 0.0f, 0, 0, 0}, Ease::Step});
   return Add(std::move(path), AnimatedProperty::Active, std::move(k));
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ struct AnimationKey {
 struct AnimationTrack {
   std::string path;
   AnimatedProperty property = AnimatedProperty::Position;
-  std::vector<AnimationKey> keys;
+  PooledVector<AnimationKey> keys;
   /// The value at time t (held before the first key and after the last).
   std::array<float, 4> Sample(float t) const;
 };
@@ -58,7 +59,7 @@ class AnimationClip {
   float length = 0;
   /// Plays again from the start after its end (events fire on every pass).
   bool loop = false;
-  std::vector<AnimationTrack> tracks;
+  PooledVector<AnimationTrack> tracks;
   std::vector<AnimationEvent> events;
 
   explicit AnimationClip(std::string clipName = {}, bool looping = false)
@@ -79,7 +80,7 @@ class AnimationClip {
   AnimationClip& AddEvent(float time, std::string functionName);
 
  private:
-  AnimationClip& Add(std::string path, AnimatedProperty property, std::vector<AnimationKey> keys);
+  AnimationClip& Add(std::string path, AnimatedProperty property, PooledVector<AnimationKey> keys);
 };
 
 using AnimationClipPtr = std::shared_ptr<const AnimationClip>;

@@ -133,6 +133,7 @@ void Animator::Enter(const AnimatorState& state, float time) {
   ++entries_;
   targets_.clear();
   if (!state.clip) return;
+  targets_.reserve(state.clip->tracks.size());
   for (const auto& track : state.clip->tracks)
     targets_.emplace_back(Resolve(gameObject(), track.path));
 }
@@ -194,12 +195,14 @@ bool Animator::FireEvents(float from, float to, bool inclusive) {
 
 void Animator::CallEvent(const std::string& functionName) {
   bool called = false;
-  // Copies, since a method may register more receivers.
-  const std::vector<Receiver> receivers = receivers_;
-  for (const Receiver& r : receivers) {
-    if (r.functionName != functionName || !r.owner) continue;
+  // Only the receivers there were: one a method registers waits for the next event. Each call
+  // goes through a copy of its method, as the list may move under it.
+  const std::size_t count = receivers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (receivers_[i].functionName != functionName || !receivers_[i].owner) continue;
     called = true;
-    r.method();
+    const std::function<void()> method = receivers_[i].method;
+    method();
   }
   if (!called) {
     Warn("event " + functionName,

@@ -75,7 +75,7 @@ class Animator : public Behaviour {
   bool fresh_ = true;  // events at the entry time still fire
   bool restart_ = true;
   unsigned entries_ = 0;
-  std::vector<Weak<GameObject>> targets_;
+  PooledVector<Weak<GameObject>> targets_;
   std::vector<Receiver> receivers_;
   mutable std::set<std::string, std::less<>> warned_;
 

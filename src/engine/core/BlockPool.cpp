@@ -1,6 +1,8 @@
 #include "engine/core/BlockPool.h"
 
+#include <algorithm>
 #include <array>
+#include <mutex>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SQUID_BLOCK_POOL_OFF 1
@@ -28,19 +30,43 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// An empty list is refilled with a slab of blocks at once, so the pool's growth (more traffic
+// alive as play gets busier) reaches the heap once per slab, not once per block.
+constexpr std::size_t kSlabBytes = 8 * 1024;
+constexpr std::size_t kSlabLeastBlocks = 4;
+
+// Slabs are never returned: a block may outlive the thread that carved it. The blocks free on
+// a thread that ends, and those freed after, wait here for the next thread's lists. Both are
+// trivially destroyed, so they serve until the process ends.
+constinit std::mutex gOrphansLock;
+constinit std::array<FreeBlock*, kClasses> gOrphans{};
+
+void PushOrphan(FreeBlock* b, std::size_t c) {
+  const std::lock_guard lock(gOrphansLock);
+  b->next = gOrphans[c];
+  gOrphans[c] = b;
+}
+
 // Set once a thread's lists are gone: blocks freed later (by objects that outlive them at exit)
-// go straight back to the heap.
+// are handed on as orphans.
 thread_local bool tListsGone = false;
 
-// Per thread, so workers never contend; the lists' blocks are released with the thread.
+// Per thread, so workers never contend.
 struct FreeLists {
   std::array<FreeBlock*, kClasses> heads{};
+  FreeLists() {
+    const std::lock_guard lock(gOrphansLock);
+    heads = gOrphans;
+    gOrphans.fill(nullptr);
+  }
   ~FreeLists() {
     tListsGone = true;
+    const std::lock_guard lock(gOrphansLock);
     for (std::size_t c = 0; c < kClasses; ++c) {
       for (FreeBlock* b = heads[c]; b;) {
         FreeBlock* next = b->next;
-        ::operator delete(b);
+        b->next = gOrphans[c];
+        gOrphans[c] = b;
         b = next;
       }
     }
@@ -57,32 +83,49 @@ std::size_t ClassOf(std::size_t bytes) {
   return bytes == 0 ? 0 : (bytes - 1) / kClassBytes;
 }
 
+FreeBlock* CarveSlab(std::size_t c) {
+  const std::size_t block = (c + 1) * kClassBytes;
+  const std::size_t count = std::max(kSlabLeastBlocks, kSlabBytes / block);
+  auto* slab = static_cast<unsigned char*>(::operator new(block* count));
+  FreeBlock* head = nullptr;
+  for (std::size_t i = count; i-- > 0;) {
+    auto* b = reinterpret_cast<FreeBlock*>(slab + i * block);
+    b->next = head;
+    head = b;
+  }
+  return head;
+}
+
 }  // namespace
 
 void* BlockPoolAllocate(std::size_t bytes) {
-  if (bytes > kBlockPoolLargest) return ::operator new(bytes);
+  // Unpooled, the exact size: the sanitizer then sees every overrun.
+  if (!kPooling || bytes > kBlockPoolLargest) return ::operator new(bytes);
   const std::size_t c = ClassOf(bytes);
   FreeLists* lists = Lists();
-  if (!lists) return ::operator new((c + 1) * kClassBytes);
+  if (!lists) return ::operator new((c + 1) * kClassBytes);  // freed later as an orphan
   FreeBlock*& head = lists->heads[c];
-  if (FreeBlock* b = head) {
-    head = b->next;
-    return b;
-  }
-  return ::operator new((c + 1) * kClassBytes);
+  if (!head) head = CarveSlab(c);
+  FreeBlock* b = head;
+  head = b->next;
+  return b;
 }
 
 void BlockPoolFree(void* block, std::size_t bytes) noexcept {
   if (!block) return;
-  FreeLists* lists = bytes > kBlockPoolLargest ? nullptr : Lists();
-  if (!lists) {
+  if (!kPooling || bytes > kBlockPoolLargest) {
     ::operator delete(block);
     return;
   }
   auto* b = static_cast<FreeBlock*>(block);
-  FreeBlock*& head = lists->heads[ClassOf(bytes)];
-  b->next = head;
-  head = b;
+  const std::size_t c = ClassOf(bytes);
+  FreeLists* lists = Lists();
+  if (!lists) {
+    PushOrphan(b, c);
+    return;
+  }
+  b->next = lists->heads[c];
+  lists->heads[c] = b;
 }
 
 }  // namespace engine

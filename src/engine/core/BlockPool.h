@@ -1,17 +1,20 @@
 // Small blocks kept for reuse by size class, for objects made and ended all through play
-// (coroutine frames, routine tasks): once play has warmed up they stop reaching the heap.
+// (scene objects and their components, coroutine frames, routine tasks): once play has warmed
+// up they stop reaching the heap.
 #pragma once
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace engine {
 
 /// Blocks up to kBlockPoolLargest bytes come from per-thread free lists of 16-byte size
-/// classes, larger ones straight from operator new. Freed blocks go back to their thread's
-/// list and stay there (the memory of the busiest moment is kept, never returned). A block
+/// classes, carved from slabs of several blocks; larger ones straight from operator new. Freed
+/// blocks go back to their thread's list and stay there (the memory of the busiest moment is
+/// kept, never returned); a thread that ends hands its free blocks on to the next one. A block
 /// must be freed with the size it was allocated with.
-inline constexpr std::size_t kBlockPoolLargest = 1024;
+inline constexpr std::size_t kBlockPoolLargest = 2048;
 void* BlockPoolAllocate(std::size_t bytes);
 void BlockPoolFree(void* block, std::size_t bytes) noexcept;
 
@@ -27,6 +30,25 @@ struct BlockPoolAllocator {
   template <class U>
   bool operator==(const BlockPoolAllocator<U>&) const noexcept {
     return true;
+  }
+};
+
+template <class T>
+using PooledVector = std::vector<T, BlockPoolAllocator<T>>;
+
+/// A base whose `new` and `delete` (and its subclasses') go through the block pool, for things
+/// made and ended through play: scene objects, their components, their parts.
+struct Pooled {
+  static void* operator new(std::size_t bytes) { return BlockPoolAllocate(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept {
+    BlockPoolFree(block, bytes);
+  }
+  // The pool's blocks have the heap's alignment; over-aligned types keep the heap.
+  static void* operator new(std::size_t bytes, std::align_val_t align) {
+    return ::operator new(bytes, align);
+  }
+  static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(block, align);
   }
 };
 

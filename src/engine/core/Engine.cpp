@@ -252,7 +252,10 @@ void Engine::MergeAddedBehaviours() {
   std::sort(impl_->addedBehaviours_.begin(), impl_->addedBehaviours_.end(), before);
   std::vector<Behaviour*>& merged = impl_->merged_;
   merged.clear();
-  merged.reserve(impl_->behaviours_.size() + impl_->addedBehaviours_.size());
+  // With room to spare: the two lists trade places each merge, and each would otherwise grow
+  // again with every behaviour the world gains.
+  const std::size_t need = impl_->behaviours_.size() + impl_->addedBehaviours_.size();
+  if (merged.capacity() < need) merged.reserve(need + need / 2);
   std::merge(impl_->behaviours_.begin(), impl_->behaviours_.end(), impl_->addedBehaviours_.begin(),
              impl_->addedBehaviours_.end(), std::back_inserter(merged), before);
   impl_->behaviours_.swap(merged);

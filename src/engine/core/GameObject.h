@@ -46,8 +46,8 @@ class GameObject : public Object {
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  PooledVector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  const PooledVector<std::unique_ptr<Component>>& components() const { return components_; }
 
   /// The first active object with exactly this name in any loaded scene, or nullptr.
   static GameObject* Find(std::string_view objectName);
@@ -57,7 +57,7 @@ class GameObject : public Object {
   friend class EngineContext;
   EngineContext& engine_;
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  PooledVector<std::unique_ptr<Component>> components_;
   int sceneId_;
   bool active_ = true;
   bool destroyed_ = false;
@@ -65,6 +65,8 @@ class GameObject : public Object {
   std::size_t teardownIndex_ = 0;
 
   void Attach(std::unique_ptr<Component> c, Behaviour* b, unsigned hooks);
+  template <class T>
+  void CollectInChildren(PooledVector<T*>& out, bool includeInactive) const;
   void RefreshActivation();  // recomputes OnEnable/OnDisable of this subtree
 };
 
@@ -124,17 +126,22 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
-  std::vector<T*> out;
+PooledVector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  PooledVector<T*> out;
   if (!includeInactive && !activeInHierarchy()) return out;
+  CollectInChildren(out, includeInactive);
+  return out;
+}
+
+template <class T>
+void GameObject::CollectInChildren(PooledVector<T*>& out, bool includeInactive) const {
   for (const auto& c : components_) {
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
   for (Transform* child : transform_.children()) {
-    auto more = child->gameObject().GetComponentsInChildren<T>(includeInactive);
-    out.insert(out.end(), more.begin(), more.end());
+    const GameObject& o = child->gameObject();
+    if (includeInactive || o.activeSelf()) o.CollectInChildren(out, includeInactive);
   }
-  return out;
 }
 
 }  // namespace engine

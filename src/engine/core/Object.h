@@ -4,11 +4,12 @@
 #include <memory>
 
 #include "engine/core/Assert.h"
+#include "engine/core/BlockPool.h"
 
 namespace engine {
 
 /// Anything a weak handle may point at. Its life token expires when the object is deleted.
-class Object {
+class Object : public Pooled {
  public:
   Object() = default;
   Object(const Object&) = delete;
@@ -20,7 +21,7 @@ class Object {
   std::weak_ptr<void> LifeToken() const { return life_; }
 
  private:
-  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  std::shared_ptr<char> life_ = std::allocate_shared<char>(BlockPoolAllocator<char>{}, 0);
 };
 
 /// A reference that may outlive its target: reads as empty once the target is deleted.

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/NodePool.h"
 
 namespace engine {
@@ -53,7 +54,8 @@ class Registry : public RegistryBase {
   std::size_t slots() const { return items_.size(); }
 
  private:
-  using Index = std::unordered_map<T*, std::size_t>;
+  using Index = std::unordered_map<T*, std::size_t, std::hash<T*>, std::equal_to<T*>,
+                                   BlockPoolAllocator<std::pair<T* const, std::size_t>>>;
   mutable std::vector<T*> items_;
   mutable Index index_;
   NodePool<Index> spare_;  // components come and go at a steady count

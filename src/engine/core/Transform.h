@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -64,7 +65,7 @@ class Transform {
   /// The child at index, 0 first. An index outside [0, childCount()) is a programmer error:
   /// dev builds stop, release logs it and returns nullptr.
   Transform* GetChild(int index) const;
-  const std::vector<Transform*>& children() const { return children_; }
+  const PooledVector<Transform*>& children() const { return children_; }
   /// Direct child by exact name, or nullptr.
   Transform* Find(std::string_view name) const;
   bool IsChildOf(const Transform& other) const;
@@ -81,7 +82,7 @@ class Transform {
   float localRotation_ = 0;
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  PooledVector<Transform*> children_;
   unsigned long long version_ = 0;
 
   void Touch();

@@ -33,7 +33,7 @@ Rigidbody2D::Rigidbody2D() : impl_(std::make_unique<Impl>(*this)) {}
 Rigidbody2D::~Rigidbody2D() {
   Impl& m = *impl_;
   // Colliders leave first so Box2D never destroys fixtures behind their backs.
-  for (Collider2D* c : std::vector<Collider2D*>(m.colliders)) c->impl().Detach();
+  for (Collider2D* c : PooledVector<Collider2D*>(m.colliders)) c->impl().Detach();
   m.colliders.clear();
   if (m.world && m.body) m.world->impl().world->DestroyBody(m.body);  // joints hear SayGoodbye
   m.body = nullptr;
@@ -281,7 +281,7 @@ void Rigidbody2D::MovePosition(Vector2 target) {
   impl_->moveTarget = target;
 }
 
-const std::vector<Collider2D*>& Rigidbody2D::attachedColliders() const {
+const PooledVector<Collider2D*>& Rigidbody2D::attachedColliders() const {
   return impl_->colliders;
 }
 

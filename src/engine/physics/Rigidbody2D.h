@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -81,7 +82,7 @@ class Rigidbody2D : public Behaviour {
   void MovePosition(Vector2 target);
 
   /// Colliders attached to this body, in attach order.
-  const std::vector<Collider2D*>& attachedColliders() const;
+  const PooledVector<Collider2D*>& attachedColliders() const;
 
   /// Engine hooks: the body joins the simulation while the object is active.
   void OnEnable() override;

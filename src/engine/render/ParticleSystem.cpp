@@ -37,6 +37,9 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Emit(int count) {
   const Vector3 origin = transform().position();
   const float base = transform().rotation() + direction;
+  // A burst's room at once, still growing geometrically for a steady stream.
+  const std::size_t need = particles_.size() + static_cast<std::size_t>(std::max(count, 0));
+  if (particles_.capacity() < need) particles_.reserve(std::max(need, 2 * particles_.capacity()));
   for (int i = 0; i < count; ++i) {
     const float angle = (base + (Pick({0, 1}) - 0.5f) * spread) * kDeg2Rad;
     const float r = shapeRadius * std::sqrt(Pick({0, 1}));

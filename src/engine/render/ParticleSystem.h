@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/render/RendererComponent.h"
 
 namespace engine {
@@ -67,7 +68,7 @@ class ParticleSystem : public RendererComponent {
     Vector2 position, velocity;
     float age, lifetime, size;
   };
-  std::vector<Particle> particles_;
+  PooledVector<Particle> particles_;  // bursts come and go through play
   std::minstd_rand rng_;
   bool playing_ = false;
   float elapsed_ = 0, emitDebt_ = 0;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/NodePool.h"
@@ -23,10 +24,11 @@ class Tilemap : public Component {
   const Tile* GetTile(Vector3Int cell) const;
   bool HasTile(Vector3Int cell) const { return GetTile(cell) != nullptr; }
   void ClearAllTiles();
+  using Cells =
+      std::unordered_map<Vector3Int, const Tile*, Vector3IntHash, std::equal_to<Vector3Int>,
+                         BlockPoolAllocator<std::pair<const Vector3Int, const Tile*>>>;
   /// Occupied cells (unordered).
-  const std::unordered_map<Vector3Int, const Tile*, Vector3IntHash>& cells() const {
-    return cells_;
-  }
+  const Cells& cells() const { return cells_; }
   int tileCount() const { return static_cast<int>(cells_.size()); }
 
   /// Tint multiplied into every tile.
@@ -51,7 +53,6 @@ class Tilemap : public Component {
   unsigned long long version() const { return version_; }
 
  private:
-  using Cells = std::unordered_map<Vector3Int, const Tile*, Vector3IntHash>;
   Cells cells_;
   NodePool<Cells> spareCells_;  // rows stream through at a steady count
   std::vector<std::pair<int, Listener>> listeners_;

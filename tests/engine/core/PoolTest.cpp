@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <set>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/NodePool.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/core/Template.h"
@@ -114,6 +116,72 @@ TEST(NodePool, IteratesInThePlainContainersOrderThroughChurn) {
     ASSERT_EQ(std::vector(plainSet.begin(), plainSet.end()),
               std::vector(pooledSet.begin(), pooledSet.end()))
         << "step " << step;
+  }
+}
+
+// Pooled objects of different sizes ended through their base: each block must come back to the
+// class it was taken from, or a later, larger one would be handed a block too small.
+struct PooledBase : Pooled {
+  virtual ~PooledBase() = default;
+  unsigned char tag = 0;
+  virtual std::size_t Bytes() const { return sizeof(*this); }
+};
+template <std::size_t N>
+struct PooledSized : PooledBase {
+  unsigned char fill[N];
+  std::size_t Bytes() const override { return sizeof(*this); }
+};
+
+TEST(BlockPool, LiveBlocksNeverShareMemoryThroughChurn) {
+  std::minstd_rand rng(11);
+  struct Live {
+    PooledBase* object;
+    unsigned char tag;
+  };
+  std::vector<Live> live;
+  auto make = [&](unsigned char tag) -> PooledBase* {
+    PooledBase* o = nullptr;
+    switch (rng() % 4) {  // sizes in three classes and past the largest one
+      case 0:
+        o = new PooledBase;
+        break;
+      case 1:
+        o = new PooledSized<100>;
+        break;
+      case 2:
+        o = new PooledSized<700>;
+        break;
+      default:
+        o = new PooledSized<kBlockPoolLargest + 40>;
+        break;
+    }
+    o->tag = tag;
+    std::memset(reinterpret_cast<unsigned char*>(o) + sizeof(PooledBase), tag,
+                o->Bytes() - sizeof(PooledBase));
+    return o;
+  };
+  auto intact = [](const Live& l) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(l.object);
+    for (std::size_t i = sizeof(PooledBase); i < l.object->Bytes(); ++i) {
+      if (bytes[i] != l.tag) return false;
+    }
+    return l.object->tag == l.tag;
+  };
+  for (int step = 0; step < 6000; ++step) {
+    const unsigned char tag = static_cast<unsigned char>(step % 251 + 1);
+    if (!live.empty() && rng() % 2 == 0) {
+      const std::size_t i = rng() % live.size();
+      ASSERT_TRUE(intact(live[i])) << "a live block was written through another, step " << step;
+      delete live[i].object;
+      live[i] = live.back();
+      live.pop_back();
+    } else {
+      live.push_back({make(tag), tag});
+    }
+  }
+  for (const Live& l : live) {
+    EXPECT_TRUE(intact(l));
+    delete l.object;
   }
 }
 

@@ -12,13 +12,13 @@ namespace engine {
 
 class PhysicsWorld;
 
-struct Rigidbody2D::Impl {
+struct Rigidbody2D::Impl : Pooled {
   explicit Impl(Rigidbody2D& owner) : self(owner) {}
 
   Rigidbody2D& self;
   PhysicsWorld* world = nullptr;
   b2Body* body = nullptr;
-  std::vector<Collider2D*> colliders;
+  PooledVector<Collider2D*> colliders;
   // Settings, kept while there is no body and applied when it is made.
   RigidbodyType2D type = RigidbodyType2D::Dynamic;
   Vector2 velocity;

@@ -35,7 +35,7 @@ class FixtureSet {
   virtual void Moved(const b2Transform& /*pose*/) {}
 };
 
-struct Collider2D::Impl {
+struct Collider2D::Impl : Pooled {
   explicit Impl(Collider2D& owner) : self(owner) {}
 
   Collider2D& self;
@@ -43,7 +43,7 @@ struct Collider2D::Impl {
   Rigidbody2D* host = nullptr;
   b2Body* body = nullptr;              ///< the host's body, or ownBody
   b2Body* ownBody = nullptr;           ///< a static body of its own when there is no host
-  std::vector<b2Fixture*> pieces;      ///< one per BuildShapes shape; nullptr where degenerate
+  PooledVector<b2Fixture*> pieces;     ///< one per BuildShapes shape; nullptr where degenerate
   std::unique_ptr<FixtureSet> custom;  ///< replaces pieces when set (at construction)
   Frame bodyFrame;                     ///< local space to the body's space, as of the last rebuild
   Vector2 offset;

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/NodePool.h"
 #include "engine/core/Object.h"
@@ -95,8 +96,13 @@ class ContactTracker : public b2ContactListener,
   std::unordered_map<const Collider2D*, int> pairsOf_;  // entries of pairs_ per collider
   std::vector<Key> dirty_;
   // Symmetric: each ignored pair is listed under both colliders.
-  using IgnoredSet = std::unordered_set<const Collider2D*>;
-  using IgnoredMap = std::unordered_map<const Collider2D*, IgnoredSet>;
+  using IgnoredSet =
+      std::unordered_set<const Collider2D*, std::hash<const Collider2D*>,
+                         std::equal_to<const Collider2D*>, BlockPoolAllocator<const Collider2D*>>;
+  using IgnoredMap =
+      std::unordered_map<const Collider2D*, IgnoredSet, std::hash<const Collider2D*>,
+                         std::equal_to<const Collider2D*>,
+                         BlockPoolAllocator<std::pair<const Collider2D* const, IgnoredSet>>>;
   IgnoredMap ignored_;
   // Vehicles come and go ignoring the same walls: their entries are kept for the next ones
   // (each kept set emptied, so it keeps its room).
