@@ -61,7 +61,10 @@ BareWorld::BareWorld(const engine::PhysicsWorld& source) {
       fd.isSensor = f->IsSensor();
       fd.filter = f->GetFilterData();
       fd.userData.pointer = static_cast<uintptr_t>(it->second);
-      copy->CreateFixture(&fd);
+      b2Fixture* copied = copy->CreateFixture(&fd);
+      if (f->GetType() == b2Shape::e_polygon && def.type == b2_dynamicBody) {
+        tracked_.push_back({f, b, copied, *static_cast<const b2PolygonShape*>(f->GetShape())});
+      }
     }
     b2MassData mass;
     b->GetMassData(&mass);
@@ -110,14 +113,68 @@ BareWorld::BareWorld(const engine::PhysicsWorld& source) {
     }
   }
   std::sort(filter_.ignored.begin(), filter_.ignored.end());
+  // A step of no time finds the pairs of the bodies just made, which the game found long ago;
+  // nothing moves.
+  world_->Step(0, velocityIterations_, positionIterations_);
 }
 
 BareWorld::~BareWorld() = default;
+
+namespace {
+bool SameShape(const b2PolygonShape& a, const b2PolygonShape& b) {
+  if (a.m_count != b.m_count || a.m_radius != b.m_radius) return false;
+  for (int i = 0; i < a.m_count; ++i) {
+    if (a.m_vertices[i] != b.m_vertices[i]) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void BareWorld::Record(const engine::PhysicsWorld& source) {
+  // Only fixtures still on the body they were copied from: one destroyed since is not followed.
+  std::unordered_map<const b2Fixture*, const b2Body*> alive;
+  for (const b2Body* b = source.impl().world->GetBodyList(); b; b = b->GetNext()) {
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) alive[f] = b;
+  }
+  Batch batch;
+  for (Tracked& t : tracked_) {
+    auto it = alive.find(t.source);
+    if (it == alive.end() || it->second != t.sourceBody ||
+        t.source->GetType() != b2Shape::e_polygon)
+      continue;
+    const auto& now = *static_cast<const b2PolygonShape*>(t.source->GetShape());
+    if (SameShape(now, t.last)) continue;
+    t.last = now;
+    batch.shapes.emplace_back(t.copy, now);
+    b2Body* body = t.copy->GetBody();
+    if (batch.masses.empty() || batch.masses.back().first != body) {
+      b2MassData mass;
+      t.sourceBody->GetMassData(&mass);
+      batch.masses.emplace_back(body, mass);
+    }
+  }
+  if (!batch.shapes.empty()) batches_.push_back(std::move(batch));
+}
+
+void BareWorld::ApplyBatch() {
+  if (nextBatch_ >= batches_.size()) return;
+  const Batch& batch = batches_[nextBatch_++];
+  for (const auto& [fixture, shape] : batch.shapes)
+    *static_cast<b2PolygonShape*>(fixture->GetShape()) = shape;
+  // As the game does after reshaping: the body wakes, and its mass is made from the new shapes
+  // and then scaled to the body's chosen mass.
+  for (const auto& [body, mass] : batch.masses) {
+    body->SetAwake(true);
+    body->ResetMassData();
+    body->SetMassData(&mass);
+  }
+}
 
 void BareWorld::Frame(double seconds) {
   accumulator_ += seconds;
   while (accumulator_ + 1e-9 >= step_) {
     accumulator_ -= step_;
+    ApplyBatch();
     world_->Step(step_, velocityIterations_, positionIterations_);
   }
 }

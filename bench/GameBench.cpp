@@ -163,14 +163,20 @@ void BM_GameFramePlaying(benchmark::State& state) {
 BENCHMARK(BM_GameFramePlaying)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // The floor of the frame above: the same run's bodies, copied into a bare Box2D world every
-// kCopyEvery frames of play (untimed) and stepped as many frames with nothing else to do.
+// kCopyEvery frames of play (untimed) and stepped as many frames with nothing else to do but
+// the limb tips' new shapes of those frames.
 void BM_GameFramePlayingFloor(benchmark::State& state) {
-  constexpr int kCopyEvery = 250;
+  constexpr int kCopyEvery = 30;
   Playing play;
-  bench::RunFloor(state, kCopyEvery, kFrame, [&play]() -> const engine::PhysicsWorld& {
-    for (int i = 0; i < kCopyEvery; ++i) play.Frame();
-    return *play.game.engine->GetService<engine::PhysicsWorld>();
-  });
+  // The same frames of play as the frame above times.
+  for (int i = 0; i < kWarmUpFrames; ++i) play.Frame();
+  const engine::PhysicsWorld& world = *play.game.engine->GetService<engine::PhysicsWorld>();
+  bench::RunFloor(
+      state, kCopyEvery, kFrame, [&world]() -> const engine::PhysicsWorld& { return world; },
+      [&play, &world]() -> const engine::PhysicsWorld& {
+        play.Frame();
+        return world;
+      });
 }
 BENCHMARK(BM_GameFramePlayingFloor)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

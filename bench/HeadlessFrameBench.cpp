@@ -66,19 +66,27 @@ void BM_HeadlessGameFrame(benchmark::State& state) {
 BENCHMARK(BM_HeadlessGameFrame)->Unit(benchmark::kMicrosecond);
 
 // The floor of the frame above: its bodies copied into a bare Box2D world every kCopyEvery
-// frames of the game (untimed), then stepped as many frames with nothing else to do.
-constexpr int kCopyEvery = 240;
+// frames of the game (untimed), then stepped as many frames with nothing else to do but the
+// limb tips' new shapes of those frames.
+constexpr int kCopyEvery = 30;
 
 void BM_HeadlessGameFloor(benchmark::State& state) {
   engine::Random::InitState(1);
   auto game = std::make_unique<HeadlessGame>();
-  bench::RunFloor(state, kCopyEvery, 1.0 / 60, [&game]() -> const engine::PhysicsWorld& {
-    for (int i = 0; i < kCopyEvery; ++i) {
-      if (game->frames == kFrames) game = std::make_unique<HeadlessGame>();
-      game->Frame();
-    }
+  const auto world = [&game]() -> const engine::PhysicsWorld& {
     return *game->engine.GetService<engine::PhysicsWorld>();
-  });
+  };
+  bench::RunFloor(
+      state, kCopyEvery, 1.0 / 60,
+      [&game, &world]() -> const engine::PhysicsWorld& {
+        // A new game only between copies, so the frames recorded are the copied world's.
+        if (game->frames + kCopyEvery > kFrames) game = std::make_unique<HeadlessGame>();
+        return world();
+      },
+      [&game, &world]() -> const engine::PhysicsWorld& {
+        game->Frame();
+        return world();
+      });
 }
 BENCHMARK(BM_HeadlessGameFloor)->Unit(benchmark::kMicrosecond);
 

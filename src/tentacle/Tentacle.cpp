@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -172,6 +173,22 @@ void Tentacle::UpdateUVs(const Sizes& z, float& segmentStep) {
   segmentStep = std::max(reach, 0.5f * rest) / static_cast<float>(z.s - 1);
 }
 
+const std::vector<float>& Tentacle::Profile(int s) {
+  // The same keys to the bit give the same widths; a limb's shape rarely changes after set-up.
+  const std::vector<engine::Keyframe>& keys = shape.keys();
+  const bool same = s == profileSteps_ && keys.size() == profileKeys_.size() &&
+                    (keys.empty() || std::memcmp(keys.data(), profileKeys_.data(),
+                                                 keys.size() * sizeof(engine::Keyframe)) == 0);
+  if (same) return profile_;
+  profileSteps_ = s;
+  profileKeys_ = keys;
+  profile_.resize(static_cast<std::size_t>(s) + 1);
+  for (int i = 0; i <= s; ++i)
+    profile_[static_cast<std::size_t>(i)] =
+        shape.Evaluate(static_cast<float>(i) / static_cast<float>(s));
+  return profile_;
+}
+
 void Tentacle::DefineVertices() {
   const Sizes z = CheckedSizes();
   const auto n = static_cast<std::size_t>(z.n);
@@ -190,12 +207,13 @@ void Tentacle::DefineVertices() {
 
   const Vector2 p0 = pivot_->position(), p1 = segments_[0]->position(),
                 p2 = segments_[1]->position(), p3 = tip_->position();
+  const std::vector<float>& profile = Profile(s);
   centre_.resize(at(s));
   centre_[0] = Utilities::GetPoint(p0, p1, p2, p3, 0);
   for (int i = 1; i < s; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(s - 1);
     centre_[at(i)] = Utilities::GetPoint(p0, p1, p2, p3, t);
-    const float g = shape.Evaluate(static_cast<float>(i) / static_cast<float>(s));
+    const float g = profile[at(i)];
     const Vector2 c = centre_[at(i)], prev = centre_[at(i - 1)];
     const int left = h + i, right = h + nn - 1 - pc - i;
     vertices[at(left)] = c + Utilities::GetPerpendicular(prev, c, 1).Normalized() * (g * w);
@@ -208,7 +226,7 @@ void Tentacle::DefineVertices() {
   }
 
   // The pivot end.
-  const float g0 = shape.Evaluate(0);
+  const float g0 = profile[0];
   const int r0 = nn - (pc + 1) + h;
   const Vector2 c0 = centre_[0], c1 = centre_[1];
   vertices[at(h)] = c0 + Utilities::GetPerpendicular(c0, c1, 1).Normalized() * (g0 * w);

@@ -165,6 +165,11 @@ class Tentacle : public engine::Behaviour {
   bool warnedSetUp_ = false;
   std::vector<engine::Vector2> centre_;  // reused between frames
   std::vector<engine::Vector2> path_;
+  // shape at i / s for i in [0, s], made again only when the shape or s changes.
+  std::vector<float> profile_;
+  std::vector<engine::Keyframe> profileKeys_;
+  int profileSteps_ = -1;
+  const std::vector<float>& Profile(int s);
 
   /// The counts in use: the scene's values brought into range (logged once when they were not).
   struct Sizes {

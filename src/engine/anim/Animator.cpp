@@ -23,7 +23,8 @@ GameObject* Resolve(GameObject& root, std::string_view path) {
   return t ? &t->gameObject() : nullptr;
 }
 
-void SetColor(GameObject& o, const std::array<float, 4>& v, bool alphaOnly) {
+template <class Target>
+void SetColor(GameObject& o, Target& target, const std::array<float, 4>& v, bool alphaOnly) {
   auto mix = [&](Color c) {
     if (alphaOnly) {
       c.a = v[0];
@@ -31,9 +32,9 @@ void SetColor(GameObject& o, const std::array<float, 4>& v, bool alphaOnly) {
     }
     return Color{v[0], v[1], v[2], v[3]};
   };
-  if (auto* g = o.GetComponent<ui::Graphic>()) {
+  if (auto* g = target.graphic.Get(o)) {
     g->color = mix(g->color);
-  } else if (auto* s = o.GetComponent<SpriteRenderer>()) {
+  } else if (auto* s = target.sprite.Get(o)) {
     s->color = mix(s->color);
   }
 }
@@ -132,10 +133,12 @@ void Animator::Enter(const AnimatorState& state, float time) {
   fresh_ = true;
   ++entries_;
   targets_.clear();
+  trackTargets_.clear();
   if (!state.clip) return;
   targets_.reserve(state.clip->tracks.size());
   for (const auto& track : state.clip->tracks)
     targets_.emplace_back(Resolve(gameObject(), track.path));
+  trackTargets_.resize(targets_.size());
 }
 
 void Animator::Update() {
@@ -217,7 +220,11 @@ void Animator::Apply(float time) {
   if (clip->loop && clip->length > 0) t = std::fmod(time, clip->length);
   for (std::size_t i = 0; i < clip->tracks.size() && i < targets_.size(); ++i) {
     const AnimationTrack& track = clip->tracks[i];
-    if (!targets_[i]) targets_[i] = Resolve(gameObject(), track.path);
+    TrackTarget& target = trackTargets_[i];
+    if (!targets_[i]) {
+      targets_[i] = Resolve(gameObject(), track.path);
+      target = TrackTarget();
+    }
     GameObject* o = targets_[i].Get();
     if (!o) {
       Warn("path " + track.path, "animator on '" + gameObject().name + "': clip '" + clip->name +
@@ -229,7 +236,7 @@ void Animator::Apply(float time) {
     Transform& tr = o->transform();
     switch (track.property) {
       case AnimatedProperty::Position:
-        if (auto* rt = o->GetComponent<ui::RectTransform>()) {
+        if (auto* rt = target.rect.Get(*o)) {
           rt->anchoredPosition = {v[0], v[1]};
         } else {
           tr.SetLocalPosition({v[0], v[1], tr.localPosition().z});
@@ -242,10 +249,10 @@ void Animator::Apply(float time) {
         tr.SetLocalRotation(v[0]);
         break;
       case AnimatedProperty::Color:
-        SetColor(*o, v, false);
+        SetColor(*o, target, v, false);
         break;
       case AnimatedProperty::Alpha:
-        SetColor(*o, v, true);
+        SetColor(*o, target, v, true);
         break;
       case AnimatedProperty::Active:
         if (o->activeSelf() != (v[0] >= 0.5f)) o->SetActive(v[0] >= 0.5f);

@@ -11,9 +11,16 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/Object.h"
 
 namespace engine {
+
+class SpriteRenderer;
+namespace ui {
+class Graphic;
+class RectTransform;
+}  // namespace ui
 
 /// Normal follows the game's time scale; UnscaledTime keeps playing while it is 0 (menus and
 /// the game-over screen shown over a stopped world).
@@ -76,6 +83,13 @@ class Animator : public Behaviour {
   bool restart_ = true;
   unsigned entries_ = 0;
   PooledVector<Weak<GameObject>> targets_;
+  // What each track writes to on its target, found once: tracks are applied every frame.
+  struct TrackTarget {
+    ComponentCache<ui::RectTransform> rect;
+    ComponentCache<ui::Graphic> graphic;
+    ComponentCache<SpriteRenderer> sprite;
+  };
+  PooledVector<TrackTarget> trackTargets_;
   std::vector<Receiver> receivers_;
   mutable std::set<std::string, std::less<>> warned_;
 

@@ -1,7 +1,9 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <iterator>
 #include <unordered_map>
@@ -43,6 +45,15 @@ struct EngineContext::Impl {
   std::vector<System*> systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // sorted by (ExecutionOrder, sequence)
+  // Bumped whenever behaviours_ changes; each hook's list below is made again from it then.
+  unsigned long long behavioursVersion_ = 0;
+  // Per hook, in behaviours_'s order, the behaviours overriding it and their place there: most
+  // behaviours override one or two hooks, and a pass walks only its own.
+  struct HookList {
+    std::vector<std::pair<Behaviour*, std::size_t>> items;
+    unsigned long long builtFor = ~0ull;
+  };
+  std::array<HookList, 4> hookLists_;
   std::vector<Behaviour*> addedBehaviours_;
   std::vector<Behaviour*> pendingAwake_;
   std::vector<Behaviour*> pendingStart_;
@@ -260,18 +271,43 @@ void Engine::MergeAddedBehaviours() {
              impl_->addedBehaviours_.end(), std::back_inserter(merged), before);
   impl_->behaviours_.swap(merged);
   impl_->addedBehaviours_.clear();
+  ++impl_->behavioursVersion_;
 }
 
 template <class F>
 void Engine::Dispatch(unsigned hook, F&& call) {
   MergeAddedBehaviours();
   // Behaviours added during the pass wait in impl_->addedBehaviours_, so the list stays stable.
-  for (std::size_t i = 0; i < impl_->behaviours_.size(); ++i) {
-    Behaviour* b = impl_->behaviours_[i];
-    if (!(b->hooks_ & hook) || !b->started_ || b->destroyed_ || !b->wasActive_ ||
-        b->gameObject().isDestroyed())
-      continue;
+  const std::vector<Behaviour*>& all = impl_->behaviours_;
+  const unsigned long long version = impl_->behavioursVersion_;
+  const auto slot = static_cast<std::size_t>(std::countr_zero(hook));
+  if (!ENGINE_ASSERT(slot < impl_->hookLists_.size(), "ENGINE", "a hook without a list")) return;
+  Impl::HookList& list = impl_->hookLists_[slot];
+  if (list.builtFor != version) {
+    list.items.clear();
+    // Room for every behaviour at once, so steady play's rebuilds do not allocate.
+    if (list.items.capacity() < all.size()) list.items.reserve(all.size() + all.size() / 2);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i]->hooks_ & hook) list.items.emplace_back(all[i], i);
+    }
+    list.builtFor = version;
+  }
+  const auto runs = [hook](const Behaviour* b) {
+    return (b->hooks_ & hook) && b->started_ && !b->destroyed_ && b->wasActive_ &&
+           !b->gameObject().isDestroyed();
+  };
+  for (std::size_t k = 0; k < list.items.size(); ++k) {
+    const auto [b, at] = list.items[k];
+    if (!runs(b)) continue;
     call(*b);
+    if (impl_->behavioursVersion_ != version) {
+      // The behaviours changed under the pass (a hook ran one itself): on by place, as a walk
+      // of the whole list goes on.
+      for (std::size_t i = at + 1; i < all.size(); ++i) {
+        if (runs(all[i])) call(*all[i]);
+      }
+      return;
+    }
   }
 }
 
@@ -478,6 +514,7 @@ void Engine::Delete(std::vector<GameObject*>& dying) {
   // Every behaviour of a dying object goes, even one added to it after its teardown.
   auto gone = [](const Behaviour* b) { return b->gameObject().gone_; };
   std::erase_if(impl_->behaviours_, gone);
+  ++impl_->behavioursVersion_;
   std::erase_if(impl_->addedBehaviours_, gone);
   std::erase_if(impl_->pendingStart_, gone);
   std::erase_if(impl_->pendingAwake_, gone);

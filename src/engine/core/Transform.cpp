@@ -1,7 +1,9 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Assert.h"
@@ -14,8 +16,18 @@ void Transform::SetLocalPosition(Vector3 p) {
   Touch();
 }
 void Transform::SetLocalRotation(float degrees) {
-  localRotation_ = degrees;
+  Turn(degrees);
   Touch();
+}
+
+void Transform::Turn(float degrees) {
+  // Most turns are to the angle already held (bodies that do not spin, tracks that hold still).
+  if (std::bit_cast<std::uint32_t>(degrees) == std::bit_cast<std::uint32_t>(localRotation_)) return;
+  localRotation_ = degrees;
+  // As math::RotateScale turns, so points come out the same to the last bit.
+  const float r = degrees * kDeg2Rad;
+  cos_ = std::cos(r);
+  sin_ = std::sin(r);
 }
 void Transform::SetLocalScale(Vector3 s) {
   localScale_ = s;
@@ -23,7 +35,8 @@ void Transform::SetLocalScale(Vector3 s) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector2 p = math::RotateScale(local, localRotation_, localScale_);
+  const float x = local.x * localScale_.x, y = local.y * localScale_.y;
+  const Vector2 p{cos_ * x - sin_ * y, sin_ * x + cos_ * y};
   Vector3 out{p.x + localPosition_.x, p.y + localPosition_.y,
               local.z * localScale_.z + localPosition_.z};
   return parent_ ? parent_->TransformPoint(out) : out;
@@ -80,7 +93,7 @@ float Transform::rotation() const {
 }
 
 void Transform::SetRotation(float degrees) {
-  localRotation_ = parent_ ? degrees - parent_->rotation() : degrees;
+  Turn(parent_ ? degrees - parent_->rotation() : degrees);
   Touch();
 }
 

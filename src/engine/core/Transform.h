@@ -80,12 +80,16 @@ class Transform {
   GameObject& owner_;
   Vector3 localPosition_{};
   float localRotation_ = 0;
+  // Of localRotation_, kept with it: points are carried through a transform far more often
+  // than it turns.
+  float cos_ = 1, sin_ = 0;
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   PooledVector<Transform*> children_;
   unsigned long long version_ = 0;
 
   void Touch();
+  void Turn(float degrees);
 };
 
 }  // namespace engine

@@ -20,11 +20,15 @@ std::string ErrnoText(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
-std::string DirectoryOf(const std::string& path) {
+void DirectoryOf(const std::string& path, std::string& folder) {
   auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  if (slash == std::string::npos) {
+    folder = ".";
+  } else if (slash == 0) {
+    folder = "/";
+  } else {
+    folder.assign(path, 0, slash);
+  }
 }
 
 std::string SizeText(std::size_t bytes) {
@@ -102,9 +106,18 @@ AtomicFile::ReadStatus AtomicFile::Read(const std::string& path, std::string& co
 }
 
 bool AtomicFile::Write(const std::string& path, const std::string& contents, std::string& error) {
+  Names names;
+  return Write(path, contents, error, names);
+}
+
+bool AtomicFile::Write(const std::string& path, const std::string& contents, std::string& error,
+                       Names& names) {
   // A name of its own, so two writers never write into one temporary file; mkstemp makes it
   // owner-only whatever the umask.
-  std::string temp = TempPrefix(path) + "XXXXXX";
+  std::string& temp = names.temp;
+  temp = path;
+  temp += kTempEnding;  // TempPrefix(path), without making a string for it
+  temp += "XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     error = ErrnoText("cannot create", temp);
@@ -129,7 +142,8 @@ bool AtomicFile::Write(const std::string& path, const std::string& contents, std
   }
   // The rename itself is only durable once the folder is synced. Some file systems refuse to
   // sync a folder; the new contents are in place either way, so that is not a failure.
-  int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DirectoryOf(path, names.folder);
+  int dir = ::open(names.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -40,9 +40,19 @@ class AtomicFile {
   /// frame. Two writers of one path do not corrupt it, but the last rename wins: callers that
   /// must not lose each other's changes lock (see PlayerPrefs).
   static bool Write(const std::string& path, const std::string& contents, std::string& error);
+  /// The names Write makes for one path, kept by a caller that writes it again and again so
+  /// that a write allocates nothing once they have grown.
+  struct Names {
+    std::string temp, folder;
+  };
+  /// Write with names kept between calls.
+  static bool Write(const std::string& path, const std::string& contents, std::string& error,
+                    Names& names);
 
   /// How the temporary files of Write for path begin; a crash mid-write can leave one behind.
-  static std::string TempPrefix(const std::string& path) { return path + ".tmp-"; }
+  static std::string TempPrefix(const std::string& path) { return path + kTempEnding; }
+  /// What TempPrefix puts after the path.
+  static constexpr const char* kTempEnding = ".tmp-";
   /// Removes the temporary files a crash left next to path. Only while no other writer of path
   /// can be running.
   static void RemoveLeftovers(const std::string& path);

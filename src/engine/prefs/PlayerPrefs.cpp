@@ -28,24 +28,36 @@ namespace {
 constexpr std::string_view kArea = "PREFS";
 
 // Changes are counted; a write names the count it holds, so the writer thread, Save and the
-// frame loop agree on what is on disk without copying the values around.
+// frame loop agree on what is on disk. A frame's save copies the values into a snapshot the store
+// keeps and the writer turns it into text: every buffer is kept between saves, so in steady play
+// a save allocates nothing on either thread.
 struct Store {
+  // What EndOfFrame hands over; the writer swaps it with its own, so the two snapshots' nodes
+  // and strings take turns instead of being made afresh.
   struct Job {
-    std::string path, text;
-    std::uint64_t change = 0;
+    PrefValues values;
+    std::uint64_t change = 0;  // 0: nothing queued
+  };
+  // The writer thread's own: touched only by it, or by a caller holding the lock while it is idle.
+  struct Writing {
+    PrefValues values;
+    std::string path, text, error;
+    AtomicFile::Names names;
   };
   std::mutex mutex;
   std::condition_variable wake;  // the writer: a job or stop; waiters: the writer went idle
   PrefValues values;
-  std::string path;            // empty: memory only
-  int lockFd = -1;             // holds the profile's lock while open
-  std::uint64_t changes = 0;   // changes made since the store began
-  std::uint64_t saved = 0;     // the change the file holds
-  std::uint64_t failedAt = 0;  // the change whose write failed last (0: none)
-  bool writeFailing = false;   // the last write failed (already logged)
-  bool originalKept = true;    // the file as it was read is copied aside, or there was none
-  std::optional<Job> queued;   // handed over by EndOfFrame, not yet taken by the writer
-  std::uint64_t writing = 0;   // the change the writer is writing now (0: idle)
+  std::string path;             // empty: memory only
+  int lockFd = -1;              // holds the profile's lock while open
+  std::uint64_t changes = 0;    // changes made since the store began
+  std::uint64_t saved = 0;      // the change the file holds
+  std::uint64_t failedAt = 0;   // the change whose write failed last (0: none)
+  bool writeFailing = false;    // the last write failed (already logged)
+  bool originalKept = true;     // the file as it was read is copied aside, or there was none
+  Job queued;                   // handed over by EndOfFrame, not yet taken by the writer
+  std::uint64_t writing = 0;    // the change the writer is writing now (0: idle)
+  std::uint64_t pathEpoch = 0;  // counts the folders used, so a late write knows it is stale
+  Writing work;
   bool stop = false;
   std::thread writer;
 
@@ -85,13 +97,30 @@ void MarkChanged(Store& s) {
   ++s.changes;
 }
 
-bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
+bool WriteFile(const std::string& path, const std::string& text, std::string& error,
+               AtomicFile::Names& names) {
   try {
-    return AtomicFile::Write(path, text, error);
+    return AtomicFile::Write(path, text, error, names);
   } catch (const std::exception& e) {
     error = e.what();
     return false;
   }
+}
+
+// Makes to equal from, keeping to's nodes where the keys match and its strings' room where the
+// types do: a map's own copy makes every node again.
+void CopyValues(const PrefValues& from, PrefValues& to) {
+  auto out = to.begin();
+  for (const auto& [key, value] : from) {
+    while (out != to.end() && out->first < key) out = to.erase(out);
+    if (out != to.end() && out->first == key) {
+      out->second = value;  // same alternative: assigned in place
+      ++out;
+    } else {
+      to.emplace_hint(out, key, value);
+    }
+  }
+  to.erase(out, to.end());
 }
 
 // Records how a write of change `change` went; true when it worked.
@@ -110,7 +139,7 @@ bool Settle(Store& s, std::uint64_t change, bool ok) {
 // Drops what the writer has not started and waits for what it has, so the caller's write is the
 // newest on disk.
 void QuiesceLocked(Store& s, std::unique_lock<std::mutex>& lock) {
-  s.queued.reset();
+  s.queued.change = 0;
   s.wake.wait(lock, [&] { return s.writing == 0; });
 }
 
@@ -119,26 +148,32 @@ void QuiesceLocked(Store& s, std::unique_lock<std::mutex>& lock) {
 bool WriteLocked(Store& s, std::unique_lock<std::mutex>& lock, std::string& error) {
   QuiesceLocked(s, lock);
   if (s.path.empty() || !s.dirty()) return true;
-  return Settle(s, s.changes, WriteFile(s.path, PrefsFile::Serialize(s.values), error));
+  // The writer is idle, so its buffers are free to use.
+  PrefsFile::SerializeTo(s.values, s.work.text);
+  return Settle(s, s.changes, WriteFile(s.path, s.work.text, error, s.work.names));
 }
 
 // The frame loop's writes: the disk work happens here, off the frame.
 void WriterLoop(Store& s) {
   std::unique_lock lock(s.mutex);
   for (;;) {
-    s.wake.wait(lock, [&] { return s.stop || s.queued; });
-    if (!s.queued) return;  // stopping, nothing left
-    Store::Job job = std::move(*s.queued);
-    s.queued.reset();
-    s.writing = job.change;
+    s.wake.wait(lock, [&] { return s.stop || s.queued.change != 0; });
+    if (s.queued.change == 0) return;  // stopping, nothing left
+    Store::Writing& w = s.work;
+    const std::uint64_t change = s.queued.change, epoch = s.pathEpoch;
+    s.queued.change = 0;
+    w.values.swap(s.queued.values);
+    w.path = s.path;
+    s.writing = change;
     lock.unlock();
-    std::string error;
-    const bool ok = WriteFile(job.path, job.text, error);
+    PrefsFile::SerializeTo(w.values, w.text);
+    w.error.clear();
+    const bool ok = WriteFile(w.path, w.text, w.error, w.names);
     lock.lock();
     s.writing = 0;
     const bool wasFailing = s.writeFailing;
-    if (job.path == s.path && !Settle(s, job.change, ok) && !wasFailing)
-      Log::Error(kArea, "could not save preferences: " + error +
+    if (epoch == s.pathEpoch && !Settle(s, change, ok) && !wasFailing)
+      Log::Error(kArea, "could not save preferences: " + w.error +
                             "; keeping the changes in memory and retrying after the next change");
     s.wake.notify_all();
   }
@@ -258,8 +293,10 @@ void LoadLocked(Store& s, const std::string& path, bool owner) {
   MarkChanged(s);
 }
 
-template <typename T>
-void SetValue(std::string_view key, T value) {
+// T is the stored type; V what the caller hands in (a string_view for strings, so a changed
+// string is copied into the room the old one had rather than into a new string).
+template <typename T, typename V = T>
+void SetValue(std::string_view key, V value) {
   if (!PrefsFile::IsValidUtf8(key)) {
     Log::Error(kArea,
                "refused a key that is not valid UTF-8 (" + std::to_string(key.size()) + " bytes)");
@@ -269,7 +306,7 @@ void SetValue(std::string_view key, T value) {
   std::lock_guard lock(s.mutex);
   auto it = s.values.find(key);
   if (it == s.values.end()) {
-    s.values.emplace(std::string(key), PrefValue(std::move(value)));
+    s.values.emplace(std::string(key), PrefValue(std::in_place_type<T>, value));
     MarkChanged(s);
     return;
   }
@@ -280,11 +317,12 @@ void SetValue(std::string_view key, T value) {
     else
       same = *old == value;
     if (same) return;
+    *old = value;
   } else {
     // A value of another kind than the game reads came from the file: replacing it loses it.
     KeepOriginalLocked(s, "replacing " + std::string(key) + ", stored as another kind of value");
+    it->second.template emplace<T>(value);
   }
-  it->second = std::move(value);
   MarkChanged(s);
 }
 
@@ -300,10 +338,11 @@ T GetValue(std::string_view key, D defaultValue) {
 
 // Back to an empty store with no file, writing nothing more.
 void ForgetLocked(Store& s, std::unique_lock<std::mutex>& lock) {
-  s.queued.reset();
+  s.queued.change = 0;
   StopWriterLocked(s, lock);
   s.values.clear();
   s.path.clear();
+  ++s.pathEpoch;
   if (s.lockFd >= 0) ::close(s.lockFd);  // lets the lock go
   s.lockFd = -1;
   s.changes = s.saved = s.failedAt = 0;
@@ -353,10 +392,11 @@ void PlayerPrefs::EndOfFrame() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   if (s.path.empty() || !s.dirty()) return;
-  if (s.writing == s.changes || (s.queued && s.queued->change == s.changes)) return;
+  if (s.writing == s.changes || s.queued.change == s.changes) return;
   if (s.writeFailing && s.failedAt == s.changes) return;  // retried after the next change
   // A newer picture replaces one the writer has not started: only the latest matters.
-  s.queued = Store::Job{s.path, PrefsFile::Serialize(s.values), s.changes};
+  CopyValues(s.values, s.queued.values);
+  s.queued.change = s.changes;
   if (!s.writer.joinable()) s.writer = std::thread([&s] { WriterLoop(s); });
   s.wake.notify_all();
 }
@@ -364,7 +404,7 @@ void PlayerPrefs::EndOfFrame() {
 void PlayerPrefs::WaitForWrites() {
   Store& s = TheStore();
   std::unique_lock lock(s.mutex);
-  s.wake.wait(lock, [&] { return !s.queued && s.writing == 0; });
+  s.wake.wait(lock, [&] { return s.queued.change == 0 && s.writing == 0; });
 }
 
 bool PlayerPrefs::Save() {
@@ -376,13 +416,13 @@ bool PlayerPrefs::Save() {
 }
 
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
-  SetValue(key, value);
+  SetValue<std::int32_t>(key, value);
 }
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
-  SetValue(key, value);
+  SetValue<float>(key, value);
 }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-  SetValue(key, std::string(value));
+  SetValue<std::string, std::string_view>(key, value);
 }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {

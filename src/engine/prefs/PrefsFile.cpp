@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefsFile.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -55,16 +56,6 @@ bool NestsDeeperThan(std::string_view text, int limit) {
   return false;
 }
 
-std::string ToHex(std::string_view bytes) {
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) {
-    hex.push_back(kHexDigits[c >> 4]);
-    hex.push_back(kHexDigits[c & 15]);
-  }
-  return hex;
-}
-
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -83,18 +74,91 @@ bool FromHex(const std::string& hex, std::string& bytes) {
   return true;
 }
 
-json FloatToJson(float f) {
-  if (std::isnan(f)) return "NaN";
-  if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-  return static_cast<double>(f);  // exact: every float is a double
+// The file is written by hand, into a buffer the caller keeps, so a save allocates nothing once
+// the buffer has grown. The bytes are the ones the JSON library writes for the same document
+// (dump with one tab of indent, no ASCII escaping), so files stay what earlier versions wrote.
+void AppendQuoted(std::string& out, std::string_view s) {
+  if (!PrefsFile::IsValidUtf8(s)) {
+    // Keys are checked before they are stored, so this is a slip: the library's replacement
+    // rules decide its bytes.
+    out += json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace);
+    return;
+  }
+  out.push_back('"');
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        if (c <= 0x1F) {
+          out += "\\u00";
+          out.push_back(kHexDigits[c >> 4]);
+          out.push_back(kHexDigits[c & 15]);
+        } else {
+          out.push_back(ch);
+        }
+    }
+  }
+  out.push_back('"');
 }
 
-json EntryToJson(const PrefValue& value) {
-  if (auto* i = std::get_if<std::int32_t>(&value)) return {{"int", *i}};
-  if (auto* f = std::get_if<float>(&value)) return {{"float", FloatToJson(*f)}};
-  const auto& s = std::get<std::string>(value);
-  if (PrefsFile::IsValidUtf8(s)) return {{"string", s}};
-  return {{"bytes", ToHex(s)}};
+void AppendInt(std::string& out, std::int64_t n) {
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void AppendFloat(std::string& out, float f) {
+  if (std::isnan(f)) return AppendQuoted(out, "NaN");
+  if (std::isinf(f)) return AppendQuoted(out, f > 0 ? "Infinity" : "-Infinity");
+  // The library's own formatter (it is not always the shortest form): exact, as every float is
+  // a double.
+  char digits[64];
+  char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, double(f));
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void AppendEntry(std::string& out, const PrefValue& value) {
+  out += "{\n\t\t\t\"";
+  if (auto* i = std::get_if<std::int32_t>(&value)) {
+    out += "int\": ";
+    AppendInt(out, *i);
+  } else if (auto* f = std::get_if<float>(&value)) {
+    out += "float\": ";
+    AppendFloat(out, *f);
+  } else if (const auto& s = std::get<std::string>(value); PrefsFile::IsValidUtf8(s)) {
+    out += "string\": ";
+    AppendQuoted(out, s);
+  } else {
+    out += "bytes\": \"";
+    for (const char ch : s) {
+      const auto c = static_cast<unsigned char>(ch);
+      out.push_back(kHexDigits[c >> 4]);
+      out.push_back(kHexDigits[c & 15]);
+    }
+    out.push_back('"');
+  }
+  out += "\n\t\t}";
 }
 
 // Reads one typed entry; on failure returns false and says why.
@@ -171,11 +235,32 @@ bool EntryFromJson(const json& entry, PrefValue& out, std::string& why) {
 }  // namespace
 
 std::string PrefsFile::Serialize(const PrefValues& values) {
-  json entries = json::object();
-  for (const auto& [key, value] : values) entries[key] = EntryToJson(value);
-  json doc = {{"version", kVersion}, {"values", std::move(entries)}};
-  // Replace rather than throw should an invalid key ever slip through.
-  return doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+  std::string text;
+  SerializeTo(values, text);
+  return text;
+}
+
+void PrefsFile::SerializeTo(const PrefValues& values, std::string& text) {
+  text.clear();
+  text += "{\n\t\"values\": ";
+  if (values.empty()) {
+    text += "{}";
+  } else {
+    text += "{\n";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+      if (!first) text += ",\n";
+      first = false;
+      text += "\t\t";
+      AppendQuoted(text, key);
+      text += ": ";
+      AppendEntry(text, value);
+    }
+    text += "\n\t}";
+  }
+  text += ",\n\t\"version\": ";
+  AppendInt(text, kVersion);
+  text += "\n}\n";
 }
 
 PrefsParseResult PrefsFile::Parse(std::string_view text) {

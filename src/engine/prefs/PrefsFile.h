@@ -36,6 +36,9 @@ class PrefsFile {
 
   /// The file text for values. Keys must be valid UTF-8 (see IsValidUtf8). Any thread.
   static std::string Serialize(const PrefValues& values);
+  /// The same text into text, replacing what it held; reusing one string makes repeated saves
+  /// allocation-free once it has grown. Any thread.
+  static void SerializeTo(const PrefValues& values, std::string& text);
 
   /// Reads file text. Never throws on bad text: an unusable file (nested deeper than kMaxDepth
   /// among others) gives readable = false, a bad entry inside a good file is left out and named

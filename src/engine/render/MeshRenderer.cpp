@@ -22,7 +22,7 @@ Color MeshRenderer::EffectiveColor() const {
 }
 
 Bounds MeshRenderer::WorldBounds() const {
-  const MeshFilter* filter = GetComponent<MeshFilter>();
+  const MeshFilter* filter = filter_.Get(gameObject());
   if (!filter || !filter->sharedMesh) return {Vector2(transform().position()), {}};
   const Bounds& local = filter->sharedMesh->bounds;
   const Vector2 lo = local.min(), hi = local.max();
@@ -37,14 +37,14 @@ Bounds MeshRenderer::WorldBounds() const {
 
 bool MeshRenderer::isVisible() const {
   if (!isActiveAndEnabled()) return false;
-  const MeshFilter* filter = GetComponent<MeshFilter>();
+  const MeshFilter* filter = filter_.Get(gameObject());
   const Camera* camera = Camera::main(gameObject().engine());
   if (!filter || !filter->sharedMesh || !camera) return false;
   return Overlaps(WorldBounds(), camera->ViewRect());
 }
 
 void MeshRenderer::Collect(DrawContext& context) {
-  const MeshFilter* filter = GetComponent<MeshFilter>();
+  const MeshFilter* filter = filter_.Get(gameObject());
   if (!filter || !filter->sharedMesh) return;
   const Mesh& mesh = *filter->sharedMesh;
   if (mesh.vertices.empty() || mesh.triangles.size() < 3) return;

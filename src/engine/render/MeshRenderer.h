@@ -2,12 +2,15 @@
 #pragma once
 
 #include "engine/core/Bounds.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RendererComponent.h"
 
 namespace engine {
+
+class MeshFilter;
 
 /// Draws its object's MeshFilter mesh through the object's transform, in the material's colour
 /// (or the property block's "_Color") and texture, repeated if the material says so. Meshes whose
@@ -31,6 +34,8 @@ class MeshRenderer : public RendererComponent {
 
  private:
   MaterialPropertyBlock block_;
+  // Asked for several times a frame by each limb.
+  mutable ComponentCache<MeshFilter> filter_;
   const Mesh* warnedMesh_ = nullptr;
   std::vector<DrawVertex> scratch_;
   std::vector<DrawVertex> wrapped_;

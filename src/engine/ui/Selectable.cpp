@@ -29,15 +29,23 @@ void Selectable::Select() {
 }
 
 SelectionState Selectable::currentSelectionState() const {
-  if (!IsInteractable()) return SelectionState::Disabled;
+  return StateOf(IsInteractable(), IsSelected());
+}
+
+SelectionState Selectable::StateOf(bool usable, bool selected) const {
+  if (!usable) return SelectionState::Disabled;
   if (pressed_) return SelectionState::Pressed;
   if (hovered_) return SelectionState::Highlighted;
-  if (IsSelected()) return SelectionState::Selected;
+  if (selected) return SelectionState::Selected;
   return SelectionState::Normal;
 }
 
 Color Selectable::TargetTint() const {
-  switch (currentSelectionState()) {
+  return TintOf(currentSelectionState());
+}
+
+Color Selectable::TintOf(SelectionState state) const {
+  switch (state) {
     case SelectionState::Disabled:
       return Times(colors.disabledColor, colors.colorMultiplier);
     case SelectionState::Pressed:
@@ -67,13 +75,15 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::Update() {
+  // Asked once: every control on every page runs this each frame.
+  const bool usable = IsInteractable(), selected = IsSelected();
   if (selectionHighlight) {
-    const bool show = IsSelected() && IsInteractable();
+    const bool show = selected && usable;
     if (selectionHighlight->activeSelf() != show) selectionHighlight->SetActive(show);
   }
   Graphic* g = targetGraphic.Get();
   if (!g) return;
-  const Color target = TargetTint();
+  const Color target = TintOf(StateOf(usable, selected));
   if (!(target == fadeTo_)) {
     fadeFrom_ = g->tint();
     fadeTo_ = target;

@@ -78,6 +78,8 @@ class Selectable : public Behaviour {
   float fadeTime_ = 0;
 
   Color TargetTint() const;
+  SelectionState StateOf(bool usable, bool selected) const;
+  Color TintOf(SelectionState state) const;
 };
 
 }  // namespace engine::ui

@@ -373,4 +373,34 @@ TEST(Lifecycle, AWholeFrameRunsInItsNamedOrder) {
   gFrame = nullptr;
 }
 
+// Makes a newcomer and draws the interface from inside its Update, as a behaviour taking a
+// picture would: the behaviours change in the middle of the Update pass.
+class Interrupter : public Behaviour {
+ public:
+  Engine* engine = nullptr;
+  Probe* made = nullptr;
+  void Update() override {
+    if (made) return;
+    made = &gameObject().engine().CreateObject("Late").AddComponent<Probe>();
+    engine->DispatchOnGUI();
+  }
+};
+
+TEST(Lifecycle, APassWhoseBehavioursChangeMidwayStillReachesEachOnce) {
+  enginetest::FakeEngine f;
+  Probe& first = f.engine.CreateObject("First").AddComponent<Probe>();
+  auto& interrupter = f.engine.CreateObject("Interrupter").AddComponent<Interrupter>();
+  interrupter.engine = &f.full();
+  Probe& second = f.engine.CreateObject("Second").AddComponent<Probe>();
+  Probe& third = f.engine.CreateObject("Third").AddComponent<Probe>();
+  f.Frames(1);
+  ASSERT_NE(interrupter.made, nullptr);
+  for (const Probe* p : {&first, &second, &third}) EXPECT_EQ(p->Count("Update"), 1);
+  EXPECT_EQ(interrupter.made->Count("Update"), 0) << "it has not started yet";
+  f.Frames(1);
+  for (const Probe* p : {&first, &second, &third}) EXPECT_EQ(p->Count("Update"), 2);
+  EXPECT_EQ(interrupter.made->Count("Update"), 1);
+  EXPECT_EQ(interrupter.made->early, 0);
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include <limits>
 #include <sstream>
 
+#include "PrefsFileReference.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsFile.h"
 
@@ -146,6 +147,40 @@ TEST_F(PlayerPrefsTest, ValuesComeBackExactlyInMemoryAndAfterReopen) {
   Reopen();
   check();
   EXPECT_TRUE(engine::PrefsFile::Parse(ReadText(file_)).dropped.empty());
+}
+
+// The frame's saves reuse the last save's entries; whatever came and went in between, each file
+// must be the whole store, byte for byte as the JSON library would write it.
+TEST_F(PlayerPrefsTest, EachFramesFileIsTheWholeStoreAsTheJsonLibraryWritesIt) {
+  using Change = std::function<void(engine::PrefValues&)>;
+  const Change rounds[] = {
+      [](auto& v) { v["Coins"] = 5, v["Distance"] = 0.1f, v["equippedSkin"] = "squidSkin3"; },
+      [](auto& v) { v["Coins"] = 6, v["equippedSkin"] = std::string(200, 'x'); },  // grows
+      [](auto& v) { v["equippedSkin"] = "a", v["AAA first"] = -1, v["zzz last"] = 1e30f; },
+      [](auto& v) { v["Coins"] = "now a string", v["Distance"] = 7; },  // types change
+      [](auto& v) { v.erase("AAA first"), v.erase("Distance"), v["bytes"] = "\xFF\x80"; },
+      [](auto& v) { v.clear(); },
+      [](auto& v) { v["back"] = std::numeric_limits<float>::quiet_NaN(), v["Coins"] = 1; },
+  };
+  PlayerPrefs::Open(dir_.string());
+  engine::PrefValues expected;
+  for (std::size_t i = 0; i < std::size(rounds); ++i) {
+    engine::PrefValues before = expected;
+    rounds[i](expected);
+    for (const auto& [key, value] : before)
+      if (!expected.contains(key)) PlayerPrefs::DeleteKey(key);
+    for (const auto& [key, value] : expected) {
+      if (auto* n = std::get_if<std::int32_t>(&value)) PlayerPrefs::SetInt(key, *n);
+      if (auto* f = std::get_if<float>(&value)) PlayerPrefs::SetFloat(key, *f);
+      if (auto* t = std::get_if<std::string>(&value)) PlayerPrefs::SetString(key, *t);
+    }
+    EndFrame();
+    EXPECT_EQ(ReadText(file_), prefs_reference::Serialize(expected)) << "round " << i;
+  }
+  PlayerPrefs::SetInt("Coins", 2);
+  expected["Coins"] = 2;
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(ReadText(file_), prefs_reference::Serialize(expected));
 }
 
 TEST_F(PlayerPrefsTest, AbsentKeysAndOtherTypesGiveTheDefault) {

@@ -226,7 +226,15 @@ void ContactTracker::ForgetIgnored(const Collider2D& c) {
 }
 
 bool ContactTracker::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-  if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+  // Box2D's own test (b2ContactFilter::ShouldCollide), written out: the pair search asks it
+  // for every pair whose boxes meet, the limbs' hundreds of pairs each step among them.
+  const b2Filter& fa = a->GetFilterData();
+  const b2Filter& fb = b->GetFilterData();
+  if (fa.groupIndex == fb.groupIndex && fa.groupIndex != 0) {
+    if (fa.groupIndex < 0) return false;
+  } else if ((fa.maskBits & fb.categoryBits) == 0 || (fa.categoryBits & fb.maskBits) == 0) {
+    return false;
+  }
   if (ignored_.empty()) return true;
   const Collider2D* ca = ColliderOf(a);
   const Collider2D* cb = ColliderOf(b);

@@ -5,8 +5,18 @@
 
 namespace engine {
 namespace {
-float Cross(Vector2 o, Vector2 a, Vector2 b) {
+// Filled before read, so no time goes on clearing room that is written over: every limb refits
+// its pieces each step, some fifty fits a step.
+struct Point {
+  float x, y;
+};
+
+float Cross(Point o, Point a, Point b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool Before(Point a, Point b) {
+  return a.x < b.x || (a.x == b.x && a.y < b.y);
 }
 
 // Box2D's centroid, term for term, so shapes made here match the ones Set makes.
@@ -32,25 +42,30 @@ b2Vec2 Centroid(const b2Vec2* vs, int count) {
 
 bool FitPolygon(const Vector2* points, int count, b2PolygonShape& out) {
   if (count < 3 || count > kFitPolygonMaxInput) return false;
-  Vector2 sorted[kFitPolygonMaxInput];
+  // Sorted as they come: an insertion that passes only greater points, as std::sort does for so
+  // few, so equal points keep their order.
+  Point sorted[kFitPolygonMaxInput];
   int n = 0;
   for (int i = 0; i < count; ++i) {
-    if (std::isfinite(points[i].x) && std::isfinite(points[i].y)) sorted[n++] = points[i];
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) continue;
+    const Point p{points[i].x, points[i].y};
+    int j = n++;
+    for (; j > 0 && Before(p, sorted[j - 1]); --j) sorted[j] = sorted[j - 1];
+    sorted[j] = p;
   }
-  std::sort(sorted, sorted + n,
-            [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  Vector2 unique[kFitPolygonMaxInput];
+  Point unique[kFitPolygonMaxInput];
   int u = 0;
   for (int i = 0; i < n; ++i) {
     bool near = false;
     for (int j = 0; j < u && !near; ++j) {
-      near = (unique[j] - sorted[i]).SqrMagnitude() <= kPolygonWeld * kPolygonWeld;
+      const float dx = unique[j].x - sorted[i].x, dy = unique[j].y - sorted[i].y;
+      near = dx * dx + dy * dy <= kPolygonWeld * kPolygonWeld;
     }
     if (!near) unique[u++] = sorted[i];
   }
   if (u < 3) return false;
   // Andrew's monotone chain, counter-clockwise; collinear points are left out.
-  Vector2 hull[2 * kFitPolygonMaxInput];
+  Point hull[2 * kFitPolygonMaxInput];
   int k = 0;
   for (int i = 0; i < u; ++i) {
     while (k >= 2 && Cross(hull[k - 2], hull[k - 1], unique[i]) <= 0) --k;
@@ -64,32 +79,28 @@ bool FitPolygon(const Vector2* points, int count, b2PolygonShape& out) {
   if (m < 3 || m > b2_maxPolygonVertices) return false;
   float area2 = 0;
   for (int i = 0; i < m; ++i) {
-    const Vector2 a = hull[i], b = hull[(i + 1) % m];
+    const Point a = hull[i], b = hull[(i + 1) % m];
     area2 += a.x * b.y - b.x * a.y;
   }
   if (!(area2 >= kPolygonMinArea2)) return false;
   // Set starts at the right-most point (the lowest of equals) and goes counter-clockwise.
   int first = 0;
   for (int i = 1; i < m; ++i) {
-    const Vector2 p = hull[i], best = hull[first];
+    const Point p = hull[i], best = hull[first];
     if (p.x > best.x || (p.x == best.x && p.y < best.y)) first = i;
   }
-  b2Vec2 vs[b2_maxPolygonVertices];
-  b2Vec2 normals[b2_maxPolygonVertices];
+  // Nothing can fail from here: `out` is written in place.
+  b2Vec2* vs = out.m_vertices;
   for (int i = 0; i < m; ++i) {
-    const Vector2 p = hull[(first + i) % m];
+    const Point p = hull[(first + i) % m];
     vs[i].Set(p.x, p.y);
   }
   for (int i = 0; i < m; ++i) {
     const b2Vec2 edge = vs[i + 1 < m ? i + 1 : 0] - vs[i];
-    normals[i] = b2Cross(edge, 1.0f);
-    normals[i].Normalize();
+    out.m_normals[i] = b2Cross(edge, 1.0f);
+    out.m_normals[i].Normalize();
   }
   out.m_count = m;
-  for (int i = 0; i < m; ++i) {
-    out.m_vertices[i] = vs[i];
-    out.m_normals[i] = normals[i];
-  }
   out.m_centroid = Centroid(vs, m);
   return true;
 }
