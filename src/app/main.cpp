@@ -14,7 +14,11 @@ int main(int argc, char** argv) {
   // Art and sound buffers are made on worker threads and freed on the main one. glibc raises
   // its mmap threshold after each large free, so later buffers would land in the workers'
   // arenas and stay there once freed; a fixed threshold gives every large one back at once.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // Every thread that allocates would get an arena of its own (the GL driver alone starts one
+  // per core), each keeping its freed memory; two are enough for the few workers that allocate
+  // much.
+  mallopt(M_ARENA_MAX, 2);
   // Past a file-size limit a write should fail and be reported, not kill the process unsaid.
   std::signal(SIGXFSZ, SIG_IGN);
   // A verifier pool's worker: no options, no window, answers on its pipes.

@@ -76,6 +76,10 @@ class Game : public engine::Behaviour {
   engine::ui::Text* versionText = nullptr;
   /// Skin icons; the one whose name holds the equipped skin goes on both distance bars.
   std::vector<std::shared_ptr<const engine::Sprite>> squidSkinIcons;
+  /// Art only the title and the loading pictures show, at the size it is drawn: let go while a
+  /// run is played, made again behind the menus once it stops (the way out passes the loading
+  /// picture).
+  std::vector<std::shared_ptr<const engine::Sprite>> titleArt;
   engine::ui::Image* sectorDistanceIcon = nullptr;
   engine::ui::Image* gameOverSectorDistanceIcon = nullptr;
 
@@ -329,6 +333,7 @@ class Game : public engine::Behaviour {
   void Update() override;
 
  private:
+  bool titleArtLetGo_ = false;
   // The steps of Start.
   void HideAllScreens();
   void PlaceBestDistanceMarker(GameManager& gm);

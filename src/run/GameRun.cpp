@@ -171,8 +171,16 @@ void Game::OpenFrontendOrPlay(GameManager& gm) {
 void Game::Update() {
   ScreenShakeStep();
   // Menus need no more than a calm frame rate; play gets the display's.
-  if (auto* renderer = gameObject().engine().GetService<engine::Renderer>())
+  if (auto* renderer = gameObject().engine().GetService<engine::Renderer>()) {
     renderer->SetMenuShowing(!gamePlaying);
+    if (gamePlaying != titleArtLetGo_) {
+      titleArtLetGo_ = gamePlaying;
+      if (gamePlaying)
+        renderer->Release(titleArt);
+      else
+        renderer->Prefetch(titleArt);
+    }
+  }
 
   const double d = Travelled();
   if (distanceText) distanceText->text = std::to_string(static_cast<long long>(std::trunc(d)));

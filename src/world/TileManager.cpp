@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "common/HexToRGBA.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/tilemap/Tilemap.h"
 #include "traffic/Road.h"
 #include "world/TileManagerPlatform.h"
@@ -47,6 +49,39 @@ void TileManager::updateTileTheme() {
   if (stripManager) currentTheme = stripManager->theme;
 }
 
+void TileManager::KeepThemeArtFor(Theme theme) {
+  artTheme_ = theme;
+  auto* renderer = gameObject().engine().GetService<engine::Renderer>();
+  if (!renderer) return;
+  // Sectors only go forward within a run, and a new run loads its scene again: once tiles of a
+  // theme are drawn, only it and the one after it can still come on screen, and the sea only
+  // once the last sector has begun.
+  const auto index = static_cast<int>(*ThemeIndex(theme));
+  const bool last = index == kThemeCount - 1;
+  std::vector<engine::SpritePtr> soon = ThemeArt(static_cast<Theme>((index + 1) % kThemeCount));
+  if (last) {
+    for (auto& art : EndArt()) soon.push_back(std::move(art));
+  }
+  std::vector<engine::SpritePtr> keep = ThemeArt(theme);
+  keep.insert(keep.end(), soon.begin(), soon.end());
+  for (int t : {index, (index + 1) % kThemeCount}) {
+    const auto& traffic = trafficArt[static_cast<std::size_t>(t)];
+    keep.insert(keep.end(), traffic.begin(), traffic.end());
+  }
+  std::vector<engine::SpritePtr> all = EndArt();
+  for (int t = 0; t < kThemeCount; ++t) {
+    for (auto& art : ThemeArt(static_cast<Theme>(t))) all.push_back(std::move(art));
+    const auto& traffic = trafficArt[static_cast<std::size_t>(t)];
+    all.insert(all.end(), traffic.begin(), traffic.end());
+  }
+  std::vector<engine::SpritePtr> leave;
+  for (auto& art : all) {
+    if (std::find(keep.begin(), keep.end(), art) == keep.end()) leave.push_back(std::move(art));
+  }
+  renderer->Release(leave);
+  renderer->Prefetch(soon);
+}
+
 void TileManager::Start() {
   // The world's seed is drawn here, when the run's strips begin, and nowhere else.
   stripManager = std::make_unique<StripManager>(platform::WorldSeedForRun(),
@@ -67,6 +102,7 @@ void TileManager::Start() {
   savedSquids = platform::LoadSquidsSaved();
   platform::SetOffset(initialOffset);
   currentTheme = stripManager->theme;
+  KeepThemeArtFor(currentTheme);
   // The light starts as the first sector's.
   currentColor = HexToRGBA(kThemeLightColors[*ThemeIndex(Theme::city)]);
   sea = false;
@@ -80,6 +116,7 @@ void TileManager::Update() {
     m->transform().SetPosition({0, static_cast<float>(bottomBound), 0});
   }
   currentTheme = stripManager->theme;
+  if (currentTheme != artTheme_) KeepThemeArtFor(currentTheme);
   if (const engine::GameObject* squid = player.Get()) {
     const float x = squid->transform().position().x;
     if (bridgeTilemap) bridgeTilemap->transform().SetPosition({x, 0, 0});

@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/Template.h"
 #include "engine/tilemap/Tile.h"
 #include "world/MyTile.h"
@@ -98,7 +99,10 @@ class TileManager : public engine::Behaviour {
   const engine::Tile* beachMiddle = nullptr;
   const engine::AnimatedTile* beachSea = nullptr;
 
-  engine::Template road;                     ///< the road object of each road row (has a Road)
+  engine::Template road;  ///< the road object of each road row (has a Road)
+  /// Pictures only each theme's roads draw, indexed by the theme: let go with that theme's
+  /// tiles (made when first drawn).
+  std::array<std::vector<engine::SpritePtr>, kThemeCount> trafficArt;
   engine::Weak<engine::GameObject> player;   ///< the squid
   engine::Weak<engine::GameObject> marker;   ///< moved to (0, bottomBound) every frame step
   engine::Weak<engine::GameObject> light2D;  ///< carries the scene's Light2D
@@ -140,6 +144,11 @@ class TileManager : public engine::Behaviour {
   /// The theme beyond the band being entered ("city" past the last band means the sea).
   Theme GetNextThemeTransitionTrigger() const;
   void updateTileTheme();
+  /// The art of the tiles only this theme's cells choose among (its land, checkpoint and road
+  /// variants), every frame of each; tiles every theme shares are not listed.
+  std::vector<engine::SpritePtr> ThemeArt(Theme theme) const;
+  /// The art of the beach, the sea and its saved squids, where the last sector ends.
+  std::vector<engine::SpritePtr> EndArt() const;
   /// Entering a transition band: fade the light to black over a second.
   void StartTransitionLighting();
   /// Leaving a band: fade to the colour of the current theme, or of the sea once `sea` is set.
@@ -206,6 +215,10 @@ class TileManager : public engine::Behaviour {
   const engine::Tile* FirstKey(const std::vector<MyTile>& list, std::size_t index,
                                const char* field);
   void ReportBadScene(const std::string& what);
+  /// Tiles are drawn in `theme` from now on: the next theme's art (in the last theme, the sea's
+  /// too) is made behind play, and the art of themes that are neither is let go.
+  void KeepThemeArtFor(Theme theme);
+  Theme artTheme_ = Theme::city;
   engine::Routine LerpColors(engine::Color a, engine::Color b,
                              engine::Weak<engine::GameObject> light, float duration);
 

@@ -1,5 +1,6 @@
 // Which tile goes into a cell: by the strip's kind, its neighbours' kinds, the theme, the
 // column and a weighted pick among variants drawn from the cell's own stream.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -89,6 +90,13 @@ const ThemeTiles& TilesOf(Theme theme) {
   return kThemeTiles[ThemeIndex(theme).value_or(0)];
 }
 
+void AddArt(const engine::Tile* tile, std::vector<engine::SpritePtr>& art) {
+  if (!tile) return;
+  for (const auto& frame : tile->frames) {
+    if (frame && std::find(art.begin(), art.end(), frame) == art.end()) art.push_back(frame);
+  }
+}
+
 std::vector<std::string> SplitAtCommas(const std::string& text) {
   std::vector<std::string> pieces;
   std::string::size_type start = 0;
@@ -100,6 +108,34 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   }
 }
 }  // namespace
+
+std::vector<engine::SpritePtr> TileManager::ThemeArt(Theme theme) const {
+  std::vector<engine::SpritePtr> art;
+  const ThemeTiles& t = TilesOf(theme);
+  for (const TileSource* source :
+       {&t.landMiddle, &t.landTop, &t.landBottom, &t.landSingle, &t.roadMiddleLine, &t.roadTop,
+        &t.roadBottomLine, &t.roadSingle, &t.checkpointOver}) {
+    if (t.plainRoad && (source == &t.roadMiddleLine || source == &t.roadTop ||
+                        source == &t.roadBottomLine || source == &t.roadSingle))
+      continue;  // listed, never asked for
+    if (source->single) AddArt(this->*source->single, art);
+    if (source->weighted) {
+      for (const MyTile& entry : this->*source->weighted) AddArt(entry.key, art);
+    }
+  }
+  AddArt(this->*t.checkpointTile, art);
+  if (t.plainRoad) AddArt(this->*t.plainRoad, art);
+  return art;
+}
+
+std::vector<engine::SpritePtr> TileManager::EndArt() const {
+  std::vector<engine::SpritePtr> art;
+  for (const engine::Tile* tile : {beachBorder, beachMiddle, seaAnimated, beachSea}) {
+    AddArt(tile, art);
+  }
+  for (const engine::AnimatedTile* tile : squidSkinTiles) AddArt(tile, art);
+  return art;
+}
 
 const engine::Tile* TileManager::FindTileType(int i, int x) {
   const int s = i - initialOffset;

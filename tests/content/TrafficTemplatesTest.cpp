@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "traffic/PowerupBoxCollider.h"
 #include "traffic/PowerupCar.h"
 #include "traffic/PowerupCircleCollider.h"
+#include "traffic/Road.h"
 #include "traffic/Tank.h"
 #include "traffic/Vehicle.h"
 
@@ -78,6 +80,25 @@ class TrafficTemplates : public runtest::GameFixture {
  private:
   bool scene_ = false;
 };
+
+// The pictures the tile streamer lets go of with a sector are the ones the road draws there.
+TEST_F(TrafficTemplates, EachThemesVehiclePicturesAreTheOnesItsRoadsDraw) {
+  const Road* road = Make(content::RoadTemplate()).GetComponent<Road>();
+  ASSERT_NE(road, nullptr);
+  const auto listed = content::ThemedVehicleSprites();
+  for (std::size_t t = 0; t < listed.size(); ++t) {
+    std::vector<std::string> drawn, named;
+    for (const ThemeSpriteArrays* arrays : {road->carSpriteArray, road->vanSpriteArray,
+                                            road->truckSpriteArray, road->lorrySpriteArray}) {
+      ASSERT_NE(arrays, nullptr);
+      for (const VehicleSprite& v : (*arrays)[t]) drawn.push_back(v.sprite->art);
+    }
+    for (const auto& sprite : listed[t]) named.push_back(sprite->art);
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, drawn) << "theme " << t;
+  }
+}
 
 // What the squid's handlers and the physics rely on: names, dynamic floating bodies, boxes the
 // size of the bodies in the pictures, the pick-up box and the magnet on bodies of their own.

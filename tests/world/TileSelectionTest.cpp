@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include "../support/FreshStoreTest.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "TileManagerTestSupport.h"
+#include "content/prefabs/WorldTiles.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "progression/GameManager.h"
@@ -264,6 +266,61 @@ TEST_F(SavedSquids, MoreSquidsThanRecordedSkinsWearTheFirstSkin) {
   EXPECT_EQ(tm.GetSavedSquidSkin()->name, "seaSquid_topdownSquid");
   EXPECT_EQ(log.Count("more saved squids than saved skins"), 1);
   EXPECT_EQ(tm.renderedSquids, 3);
+}
+
+// A theme's art is what the renderer may let go of once the world has moved past it: every
+// tile a theme's cells choose must be in that theme's art or in no theme's art, and each
+// theme's art is its own folder's; the sea at the end has its own.
+TEST(TileSelection, EachThemesArtHoldsWhatItsCellsChooseAndNoOtherThemesTiles) {
+  using enum Theme;
+  struct Folders {
+    Theme theme;
+    std::vector<std::string> folders;
+  };
+  const Folders themes[] = {
+      {city, {"tiles/city/"}}, {dirt, {"tiles/dirt/"}}, {alien, {"tiles/alien/"}}};
+  auto has = [](const std::vector<engine::SpritePtr>& art, const engine::SpritePtr& frame) {
+    return std::find(art.begin(), art.end(), frame) != art.end();
+  };
+  for (const auto& [theme, folders] : themes) {
+    Selection s("BLRLRRLRRRLCLLRRRRLRLCRLTTLbhLSS", theme);
+    content::WorldTiles::Get().Fill(s.tm);
+    const std::vector<engine::SpritePtr> own = s.tm.ThemeArt(theme);
+    EXPECT_GE(own.size(), 10u) << ThemeName(theme);
+    for (const auto& art : own) {
+      EXPECT_TRUE(std::any_of(folders.begin(), folders.end(), [&](const std::string& f) {
+        return art->art.starts_with(f);
+      })) << art->art;
+    }
+    std::vector<engine::SpritePtr> others;
+    for (const auto& [other, unused] : themes) {
+      if (other == theme) continue;
+      for (auto& art : s.tm.ThemeArt(other)) others.push_back(art);
+    }
+    int chosen = 0;
+    for (int row = 0; row < 32; ++row) {
+      for (int x = -6; x <= 6; ++x) {
+        const engine::Tile* tile = s.tm.FindTileType(row, x);
+        if (!tile) continue;
+        for (const auto& frame : tile->frames) {
+          ++chosen;
+          EXPECT_TRUE(has(own, frame) || !has(others, frame))
+              << ThemeName(theme) << " row " << row << " x " << x << ": " << frame->art
+              << " belongs to another theme's art only";
+        }
+      }
+    }
+    EXPECT_GT(chosen, 300) << ThemeName(theme);
+  }
+  Selection s("L");
+  content::WorldTiles::Get().Fill(s.tm);
+  const std::vector<engine::SpritePtr> end = s.tm.EndArt();
+  EXPECT_GE(end.size(), 10u);
+  for (const auto& art : end) {
+    EXPECT_TRUE(art->art.starts_with("tiles/common/beach") ||
+                art->art.starts_with("tiles/common/sea") || art->art.starts_with("tiles/squids/"))
+        << art->art;
+  }
 }
 
 }  // namespace

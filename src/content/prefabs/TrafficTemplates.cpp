@@ -228,4 +228,16 @@ engine::Template RoadTemplate() {
           }};
 }
 
+std::array<std::vector<engine::SpritePtr>, kThemeCount> ThemedVehicleSprites() {
+  std::array<std::vector<engine::SpritePtr>, kThemeCount> sprites;
+  for (VehicleType type :
+       {VehicleType::car, VehicleType::van, VehicleType::truck, VehicleType::lorry}) {
+    const ThemeSpriteArrays& arrays = *SpriteArrays(type);
+    for (std::size_t theme = 0; theme < sprites.size(); ++theme) {
+      for (const VehicleSprite& v : arrays[theme]) sprites[theme].push_back(v.sprite);
+    }
+  }
+  return sprites;
+}
+
 }  // namespace content

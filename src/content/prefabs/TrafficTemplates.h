@@ -3,8 +3,12 @@
 // the road template with all of them and the themes' sprite arrays wired.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
+#include "common/Theme.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/Template.h"
 
 namespace content {
@@ -35,5 +39,8 @@ engine::Template PoliceCarTemplate();
 engine::Template PersonTemplate(const std::string& kind);
 /// "Road": a Road with every vehicle template and the sprite arrays of each theme.
 engine::Template RoadTemplate();
+/// The road vehicles' pictures of each theme, indexed by the theme (the ones the road template
+/// draws), for the tile streamer to let go of with their sector's tiles.
+std::array<std::vector<engine::SpritePtr>, kThemeCount> ThemedVehicleSprites();
 
 }  // namespace content

@@ -179,6 +179,9 @@ void BuildGame(engine::Scene& scene) {
   game.bloodSplashParticle = InkSplashTemplate();
   game.pseudoFrog = BabySquidTemplate();
   game.squidSkinIcons = SkinIcons();
+  for (const auto& art : ui_kit::InterfacePreload()) {
+    if (art->art == "ui/loading_bg.svg" || art->art == "ui/logo.svg") game.titleArt.push_back(art);
+  }
   game.gameMusicAudioSource = &Source(prefab, nullptr, music, true);
   game.menuMusicAudioSource = &Source(prefab, Clip(sounds, Sound::menuMusic), music, true);
   game.dangerAudioSource = &Source(prefab, Clip(sounds, Sound::dangerLoop), effects, true, 0);
@@ -217,7 +220,8 @@ void BuildGame(engine::Scene& scene) {
 engine::ScenePreload GamePreload() {
   return [](engine::EngineContext& engine) {
     // The front end waits only for what its screen and the first sector show; the squid, the
-    // rest of the interface and the other sectors' tiles are made behind it.
+    // rest of the interface, the other sectors' tiles and, last, the crossings' (a sector away)
+    // are made behind it.
     constexpr std::string_view kFrontEndArt[] = {"ui/loading_bg.svg",
                                                  "ui/logo.svg",
                                                  "ui/button_primary.svg",
@@ -233,14 +237,17 @@ engine::ScenePreload GamePreload() {
                          std::end(kFrontEndArt);
       (first ? sprites : later).push_back(art);
     }
+    std::vector<engine::SpritePtr> crossings;
     for (const engine::Tile* tile : WorldTiles::Get().All()) {
       for (const auto& frame : tile->frames) {
-        const bool first =
-            frame->art.starts_with("tiles/city/") || frame->art.starts_with("tiles/common/");
-        (first ? sprites : later).push_back(frame);
+        if (frame->art.starts_with("tiles/city/"))
+          sprites.push_back(frame);
+        else
+          (frame->art.starts_with("tiles/common/") ? crossings : later).push_back(frame);
       }
     }
     for (const auto& icon : ShopArt()) later.push_back(ui_kit::PreloadSprite(icon));
+    later.insert(later.end(), crossings.begin(), crossings.end());
     if (auto* renderer = engine.GetService<engine::Renderer>()) renderer->Prefetch(later);
     std::vector<std::function<void()>> jobs = engine::Renderer::PreloadFor(sprites)(engine);
     for (auto& job : Sounds::Preload()(engine)) jobs.push_back(std::move(job));

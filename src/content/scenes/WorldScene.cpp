@@ -75,6 +75,7 @@ World BuildWorld(engine::Scene& scene, engine::GameObject& player) {
   tm.seaSquidTilemap = w.seaSquidTilemap;
   WorldTiles::Get().Fill(tm);
   tm.road = RoadTemplate();
+  tm.trafficArt = ThemedVehicleSprites();
   tm.player = &player;
   tm.marker = w.marker;
   tm.light2D = &lightObject;

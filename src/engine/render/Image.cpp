@@ -39,14 +39,19 @@ void Image::Blit(const Image& src, int x, int y) {
   }
 }
 
-bool WritePng(const Image& image, const std::string& path) {
-  if (image.empty()) {
-    Log::Error("RENDER", "cannot write an empty image to " + path);
-    return false;
-  }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint32_t*>(image.pixels.data()), image.width, image.height, 32,
-      image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+namespace {
+// The byte order SDL_image writes from without converting: a surface in any other format is
+// copied whole first, which for a screenshot is a second full frame in memory.
+constexpr Uint32 kPngOrder =
+    SDL_BYTEORDER == SDL_LIL_ENDIAN ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGBA8888;
+
+void SwapRedBlue(Image& image) {
+  for (auto& p : image.pixels) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+
+bool SavePngSurface(void* pixels, int width, int height, Uint32 format, const std::string& path) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, format);
   if (!surface) {
     Log::Error("RENDER", std::string("cannot make a surface for ") + path + ": " + SDL_GetError());
     return false;
@@ -54,6 +59,27 @@ bool WritePng(const Image& image, const std::string& path) {
   const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
   if (!ok) Log::Error("RENDER", "cannot write " + path + ": " + SDL_GetError());
   SDL_FreeSurface(surface);
+  return ok;
+}
+}  // namespace
+
+bool WritePng(const Image& image, const std::string& path) {
+  if (image.empty()) {
+    Log::Error("RENDER", "cannot write an empty image to " + path);
+    return false;
+  }
+  return SavePngSurface(const_cast<std::uint32_t*>(image.pixels.data()), image.width, image.height,
+                        SDL_PIXELFORMAT_ARGB8888, path);
+}
+
+bool WritePngInPlace(Image& image, const std::string& path) {
+  if (image.empty()) {
+    Log::Error("RENDER", "cannot write an empty image to " + path);
+    return false;
+  }
+  SwapRedBlue(image);
+  const bool ok = SavePngSurface(image.pixels.data(), image.width, image.height, kPngOrder, path);
+  SwapRedBlue(image);
   return ok;
 }
 

@@ -24,6 +24,9 @@ struct Image {
 
 /// Writes the image as PNG; false (and a log line) when the file cannot be written.
 bool WritePng(const Image& image, const std::string& path);
+/// The same file, written without a converted copy of the pixels: the image's channels are
+/// reordered while it is written and put back before this returns. For full frames.
+bool WritePngInPlace(Image& image, const std::string& path);
 /// Reads a PNG; an empty image (and a log line) when it cannot be read.
 Image ReadPng(const std::string& path);
 

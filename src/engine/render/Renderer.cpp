@@ -121,6 +121,8 @@ Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>()) 
   }
   if (impl_->device) {
     impl_->backend = impl_->device->isWindow() ? RenderBackend::Window : RenderBackend::Offscreen;
+    // Only a window's picture stays up between the frames it draws.
+    impl_->device->textures().SetUnseen(!impl_->device->isWindow());
   }
 }
 
@@ -273,6 +275,15 @@ void Renderer::Prefetch(const std::vector<SpritePtr>& sprites) {
   if (impl_->device) impl_->device->textures().Prefetch(Requests(sprites, PixelsPerUnit()));
 }
 
+void Renderer::Release(const std::vector<SpritePtr>& sprites) {
+  if (!impl_->device) return;
+  std::vector<std::string> sources;
+  for (const auto& s : sprites) {
+    if (s) sources.push_back(s->art);
+  }
+  impl_->device->textures().Release(sources);
+}
+
 ScenePreload Renderer::PreloadFor(std::vector<SpritePtr> sprites) {
   return [sprites = std::move(sprites)](EngineContext& engine) {
     Renderer* r = engine.GetService<Renderer>();
@@ -295,8 +306,8 @@ bool Renderer::SaveScreenshot(const std::string& path) {
   // A frame read back as it ended is written from there, not read (and held) a second time.
   SdlDevice* d = impl_->device.get();
   const bool captured = d && (d->isWindow() || d->captureIsLatest());
-  const Image read = captured ? Image{} : ReadPixels();
-  const Image& img = captured ? d->lastCapture() : read;
+  Image read = captured ? Image{} : ReadPixels();
+  Image& img = captured ? d->lastCapture() : read;
   if (img.empty()) {
     Log::Error("RENDER", "no frame to write to " + path +
                              (impl_->device ? ""
@@ -304,7 +315,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
                                               "the offscreen backend)"));
     return false;
   }
-  return WritePng(img, path);
+  return WritePngInPlace(img, path);
 }
 
 void Renderer::RenderComplete() {

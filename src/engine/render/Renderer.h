@@ -100,6 +100,9 @@ class Renderer : public System {
   /// Rasterizes these sprites at the size they will be drawn, behind everything the screen
   /// needs now (TextureCache::Prefetch): art for later that nothing waits for.
   void Prefetch(const std::vector<SpritePtr>& sprites);
+  /// Lets go of these sprites' art at every size (TextureCache::Release): for art of a part of
+  /// the game that will not be shown again soon; drawing it again makes it again.
+  void Release(const std::vector<SpritePtr>& sprites);
 
   /// The last frame as the window shows it, the bars beside or above the 9:16 viewport
   /// included (Offscreen: any time; Window: the frame captured after CaptureNextFrame). Empty

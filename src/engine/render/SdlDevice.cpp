@@ -436,12 +436,18 @@ void SdlDevice::DrawGlow(Color glow) {
 }
 
 Image SdlDevice::ReadFrame() {
-  const SDL_Rect all{0, 0, mapping_.outputWidth, mapping_.outputHeight};
-  Image img(all.w, all.h);
-  if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(),
-                           all.w * 4) != 0) {
-    Log::Error("RENDER", std::string("cannot read the frame back: ") + SDL_GetError());
-    return {};
+  const int w = mapping_.outputWidth, h = mapping_.outputHeight;
+  Image img(w, h);
+  // In bands: a renderer reads into a buffer of its own the size of the rectangle before
+  // converting, which for the whole frame would be a second frame in memory.
+  constexpr int kBandRows = 64;
+  for (int y = 0; y < h; y += kBandRows) {
+    const SDL_Rect band{0, y, w, std::min(kBandRows, h - y)};
+    if (SDL_RenderReadPixels(renderer_, &band, SDL_PIXELFORMAT_ARGB8888,
+                             img.pixels.data() + static_cast<std::size_t>(y) * w, w * 4) != 0) {
+      Log::Error("RENDER", std::string("cannot read the frame back: ") + SDL_GetError());
+      return {};
+    }
   }
   for (auto& p : img.pixels) p |= 0xFF000000u;
   return img;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/ThreadPool.h"
 #include "engine/render/BuiltinTextures.h"
@@ -69,11 +70,21 @@ std::function<void()> TextureCache::MakeJob(const std::string& source, SizeKey s
   };
 }
 
+bool TextureCache::KeepIfKnown(const std::string& source, SizeKey size) {
+  auto found = slots_.find(source);
+  if (found == slots_.end()) return false;
+  auto it = found->second.find(size);
+  if (it == found->second.end()) return false;
+  Slot& slot = it->second;
+  slot.dropOnArrival = false;
+  if (std::exchange(slot.letGo, false)) --lettingGo_;
+  return true;
+}
+
 void TextureCache::Prefetch(const std::vector<Request>& requests) {
   for (const auto& r : requests) {
     const SizeKey key{Bucket(r.width), Bucket(r.height)};
-    auto found = slots_.find(r.source);
-    if (found != slots_.end() && found->second.count(key)) continue;
+    if (KeepIfKnown(r.source, key)) continue;
     background_.push_back({r.source, key.first, key.second});
   }
   FeedBackground();
@@ -100,6 +111,7 @@ int TextureCache::backgroundCount() const {
 }
 
 const TextureCache::Texture* TextureCache::Get(const std::string& source, int width, int height) {
+  drew_ = true;
   const SizeKey key{Bucket(width), Bucket(height)};
   auto& sizes = slots_[source];
   auto it = sizes.find(key);
@@ -111,7 +123,10 @@ const TextureCache::Texture* TextureCache::Get(const std::string& source, int wi
     it->second.lastUsed = frame_;
     return &it->second.texture;
   }
-  if (it->second.state == Slot::State::Pending) ++missed_;
+  if (it->second.state == Slot::State::Pending) {
+    it->second.dropOnArrival = false;  // wanted after all
+    ++missed_;
+  }
   // Not ready: stand in with the largest ready size, so a resize shows soft art, not holes.
   Slot* best = nullptr;
   for (auto& [size, slot] : sizes) {
@@ -126,7 +141,9 @@ const TextureCache::Texture* TextureCache::Get(const std::string& source, int wi
 }
 
 int TextureCache::Pump() {
-  ++frame_;
+  // Ages count frames that drew or that nobody sees: a window's picture left standing (paused,
+  // not redrawn) must not lose the art it shows.
+  if (std::exchange(drew_, false) || unseen_) ++frame_;
   missed_ = 0;
   std::vector<Shared::Done> done;
   {
@@ -136,9 +153,14 @@ int TextureCache::Pump() {
   int uploaded = 0;
   for (auto& d : done) {
     if (d.background) --backgroundRunning_;
-    auto& slot = slots_[d.source][d.size];
+    auto& sizes = slots_[d.source];
+    auto& slot = sizes[d.size];
     if (slot.state != Slot::State::Pending) continue;  // a duplicate preload
     --pending_;
+    if (slot.dropOnArrival) {
+      sizes.erase(d.size);
+      continue;
+    }
     void* handle = d.image.empty() || !upload_ ? nullptr : upload_(d.image);
     if (!handle) {
       slot.state = Slot::State::Failed;  // logged by the rasterizer; not retried
@@ -150,10 +172,69 @@ int TextureCache::Pump() {
     bytes_ += static_cast<std::size_t>(d.image.width) * d.image.height * 4;
     ++uploaded;
     d.image = {};  // the pixels live on the GPU now; no need to hold them until the end
+    KeepFewSizes(sizes);
   }
+  if (lettingGo_ > 0) LetGoOfIdle();
   if (bytes_ > budgetBytes) Evict();
   FeedBackground();
   return uploaded;
+}
+
+void TextureCache::ReleaseSlot(Slot& slot) {
+  bytes_ -= static_cast<std::size_t>(slot.texture.width) * slot.texture.height * 4;
+  if (release_) release_(slot.texture.handle);
+}
+
+void TextureCache::Release(const std::vector<std::string>& sources) {
+  std::erase_if(background_, [&](const Request& r) {
+    return std::find(sources.begin(), sources.end(), r.source) != sources.end();
+  });
+  for (const auto& source : sources) {
+    auto found = slots_.find(source);
+    if (found == slots_.end()) continue;
+    auto& sizes = found->second;
+    for (auto it = sizes.begin(); it != sizes.end();) {
+      Slot& slot = it->second;
+      if (slot.state == Slot::State::Pending) {
+        slot.dropOnArrival = true;
+      } else if (slot.state == Slot::State::Ready && !slot.letGo) {
+        slot.letGo = true;
+        ++lettingGo_;
+      }
+      ++it;
+    }
+  }
+  LetGoOfIdle();
+}
+
+void TextureCache::KeepFewSizes(std::map<SizeKey, Slot>& sizes) {
+  if (sizes.size() <= kSizesKept) return;
+  std::vector<Slot*> ready;
+  for (auto& [size, slot] : sizes) {
+    if (slot.state == Slot::State::Ready) ready.push_back(&slot);
+  }
+  if (ready.size() <= kSizesKept) return;
+  // Zooms and growing particles ask for a size per step; all but the latest go once idle.
+  std::sort(ready.begin(), ready.end(),
+            [](const Slot* a, const Slot* b) { return a->lastUsed > b->lastUsed; });
+  for (std::size_t i = kSizesKept; i < ready.size(); ++i) {
+    if (!std::exchange(ready[i]->letGo, true)) ++lettingGo_;
+  }
+}
+
+void TextureCache::LetGoOfIdle() {
+  for (auto& [source, sizes] : slots_) {
+    for (auto it = sizes.begin(); it != sizes.end();) {
+      Slot& slot = it->second;
+      if (slot.letGo && slot.lastUsed + kRecentFrames < frame_) {
+        --lettingGo_;
+        ReleaseSlot(slot);
+        it = sizes.erase(it);
+        continue;
+      }
+      ++it;
+    }
+  }
 }
 
 void TextureCache::Evict() {
@@ -161,7 +242,7 @@ void TextureCache::Evict() {
   std::vector<std::pair<std::uint64_t, std::pair<const std::string*, SizeKey>>> candidates;
   for (auto& [source, sizes] : slots_) {
     for (auto& [size, slot] : sizes) {
-      if (slot.state == Slot::State::Ready && slot.lastUsed + 60 < frame_)
+      if (slot.state == Slot::State::Ready && slot.lastUsed + kRecentFrames < frame_)
         candidates.push_back({slot.lastUsed, {&source, size}});
     }
   }
@@ -171,8 +252,8 @@ void TextureCache::Evict() {
     if (bytes_ <= budgetBytes * 3 / 4) break;
     auto& sizes = slots_[*where.first];
     auto it = sizes.find(where.second);
-    bytes_ -= static_cast<std::size_t>(it->second.texture.width) * it->second.texture.height * 4;
-    if (release_) release_(it->second.texture.handle);
+    if (it->second.letGo) --lettingGo_;
+    ReleaseSlot(it->second);
     sizes.erase(it);
   }
 }
@@ -181,9 +262,8 @@ std::vector<std::function<void()>> TextureCache::PreloadJobs(const std::vector<R
   std::vector<std::function<void()>> jobs;
   for (const auto& r : requests) {
     const SizeKey key{Bucket(r.width), Bucket(r.height)};
-    auto& sizes = slots_[r.source];
-    if (sizes.count(key)) continue;
-    sizes[key] = Slot{};
+    if (KeepIfKnown(r.source, key)) continue;
+    slots_[r.source][key] = Slot{};
     ++pending_;
     jobs.push_back(MakeJob(r.source, key));
   }

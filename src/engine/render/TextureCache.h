@@ -66,8 +66,23 @@ class TextureCache {
   /// skipped; one that drawing asks for first is made at once, as usual.
   void Prefetch(const std::vector<Request>& requests);
   static constexpr int kBackgroundJobs = 2;
+  /// Lets go of every size of these sources (art of a part of the game left behind): queued
+  /// requests are dropped, pictures still being made are dropped when they arrive, and textures
+  /// are released once they have gone kRecentFrames drawn frames undrawn (at once when they
+  /// already have). Drawing one again after that makes it again.
+  void Release(const std::vector<std::string>& sources);
+  /// Sizes of one source kept once they go unused: when another is made, the sizes beyond the
+  /// most recently drawn ones are let go as Release does.
+  static constexpr std::size_t kSizesKept = 2;
+  /// Drawn frames a texture counts as in use after it was drawn: neither Release nor the budget
+  /// takes it.
+  static constexpr std::uint64_t kRecentFrames = 60;
   /// Requests queued by Prefetch and not yet rasterized and uploaded.
   int backgroundCount() const;
+
+  /// Frames are not shown (an offscreen run that draws only its captures): every Pump ages the
+  /// textures, drawn or not, as nothing on a screen can go missing.
+  void SetUnseen(bool unseen) { unseen_ = unseen; }
 
   /// Blocks until the workers are idle (tests, benchmarks, screenshots).
   void WaitForWorkers();
@@ -90,6 +105,8 @@ class TextureCache {
     enum class State { Pending, Ready, Failed } state = State::Pending;
     Texture texture;
     std::uint64_t lastUsed = 0;
+    bool dropOnArrival = false;  // released while it was being made
+    bool letGo = false;          // released while in use: goes once idle
   };
   using SizeKey = std::pair<int, int>;
   Uploader upload_;
@@ -101,6 +118,9 @@ class TextureCache {
   std::size_t bytes_ = 0;
   int pending_ = 0;
   int missed_ = 0;
+  bool drew_ = false;
+  bool unseen_ = false;
+  int lettingGo_ = 0;
   std::deque<Request> background_;  // sizes already bucketed
   int backgroundRunning_ = 0;
 
@@ -109,6 +129,11 @@ class TextureCache {
   std::function<void()> MakeJob(const std::string& source, SizeKey size,
                                 bool background = false) const;
   void Evict();
+  void ReleaseSlot(Slot& slot);
+  void LetGoOfIdle();
+  void KeepFewSizes(std::map<SizeKey, Slot>& sizes);
+  /// Whether this size is known (made, or being made, which then is wanted again).
+  bool KeepIfKnown(const std::string& source, SizeKey size);
 };
 
 }  // namespace engine

@@ -189,18 +189,30 @@ TEST(OffscreenRenderer, APictureOfAnySizeKeepsNineBySixteenBetweenBlackBars) {
   };
   const Case cases[] = {
       {1920, 1080, 608, 1080}, {1200, 1920, 1080, 1920}, {1080, 2400, 1080, 1920}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    OffscreenScene s(c.width, c.height);
-    const engine::Image img = s.Frame();
-    const auto& m = s.renderer.mapping();
-    EXPECT_EQ(m.viewportWidth, c.viewportWidth);
-    EXPECT_EQ(m.viewportHeight, c.viewportHeight);
-    ASSERT_EQ(img.width, c.width) << "the picture is the whole window, bars and all";
-    ASSERT_EQ(img.height, c.height);
-    ExpectNear(At(img, c.width / 2, c.height / 2), {0, 0, 255}, 0, "viewport");
-    ExpectNear(At(img, 0, 0), {0, 0, 0}, 0, "bar");
-    ExpectNear(At(img, c.width - 1, c.height - 1), {0, 0, 0}, 0, "bar");
+  for (const char* driver : {"software", "opengl"}) {
+    const GlDriverLeaksIgnored ignored(std::string(driver) == "opengl");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(driver) + " " + std::to_string(c.width) + "x" +
+                   std::to_string(c.height));
+      OffscreenScene s(c.width, c.height, driver);
+      if (s.renderer.driverName() != driver) continue;  // no GL here: the software run stands
+      const engine::Image img = s.Frame();
+      const auto& m = s.renderer.mapping();
+      EXPECT_EQ(m.viewportWidth, c.viewportWidth);
+      EXPECT_EQ(m.viewportHeight, c.viewportHeight);
+      ASSERT_EQ(img.width, c.width) << "the picture is the whole window, bars and all";
+      ASSERT_EQ(img.height, c.height);
+      ExpectNear(At(img, c.width / 2, c.height / 2), {0, 0, 255}, 0, "viewport");
+      ExpectNear(At(img, 0, 0), {0, 0, 0}, 0, "bar");
+      ExpectNear(At(img, c.width - 1, c.height - 1), {0, 0, 0}, 0, "bar");
+      // The frame is read back in bands of rows: each edge of the viewport on its own row.
+      const int x = m.viewportX + m.viewportWidth / 2;
+      const int top = m.viewportY, bottom = m.viewportY + m.viewportHeight;
+      ExpectNear(At(img, x, top), {0, 0, 255}, 0, "first viewport row");
+      ExpectNear(At(img, x, bottom - 1), {0, 0, 255}, 0, "last viewport row");
+      if (top > 0) ExpectNear(At(img, x, top - 1), {0, 0, 0}, 0, "bar above");
+      if (bottom < c.height) ExpectNear(At(img, x, bottom), {0, 0, 0}, 0, "bar below");
+    }
   }
 }
 

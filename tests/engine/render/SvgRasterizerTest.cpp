@@ -53,4 +53,30 @@ TEST(Image, PngRoundTripAndBlending) {
   EXPECT_EQ(back.At(3, 3), a.At(3, 3));
 }
 
+TEST(Image, WrittenInPlaceItIsTheSameFileAndTheImageIsGivenBack) {
+  engine::Image a(3, 2);
+  const std::uint32_t colours[] = {0xff102030u, 0x80405060u, 0x00ffffffu,
+                                   0xffff0000u, 0xff00ff00u, 0x400000ffu};
+  for (int i = 0; i < 6; ++i) a.pixels[static_cast<std::size_t>(i)] = colours[i];
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto copied = (dir / (std::to_string(::getpid()) + "-squid-copied.png")).string();
+  const auto inPlace = (dir / (std::to_string(::getpid()) + "-squid-inplace.png")).string();
+  ASSERT_TRUE(engine::WritePng(a, copied));
+  const engine::Image before = a;
+  ASSERT_TRUE(engine::WritePngInPlace(a, inPlace));
+  EXPECT_EQ(a.pixels, before.pixels);
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(inPlace), bytes(copied));
+  EXPECT_EQ(engine::ReadPng(inPlace).pixels, before.pixels);
+  engine::Image empty;
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::WritePngInPlace(empty, inPlace));
+  EXPECT_EQ(log.Count("cannot write an empty image"), 1);
+  std::filesystem::remove(copied);
+  std::filesystem::remove(inPlace);
+}
+
 }  // namespace

@@ -200,4 +200,98 @@ TEST(TextureCache, PrefetchedArtWaitsBehindDrawnArtAndAllOfItArrives) {
   EXPECT_EQ(cache.textureCount(), static_cast<int>(later.size()) + 1);
 }
 
+// Art of a part of the game left behind goes whatever the budget: textures not drawn lately and
+// pictures still being made at once, requests still queued too; what is on screen once it has
+// gone a second undrawn (a screen left standing ages nothing). Anything asked for again is made
+// again.
+TEST(TextureCache, ReleasedArtGoesUnlessDrawnLatelyAndComesBackWhenAskedFor) {
+  FakeGpu gpu;
+  engine::TextureCache cache = gpu.Make();
+  cache.bucket = 1;
+  const std::string left = rendertest::SolidSvg("squid-release-left.svg", "#112233");
+  const std::string shown = rendertest::SolidSvg("squid-release-shown.svg", "#445566");
+  const std::string making = rendertest::SolidSvg("squid-release-making.svg", "#778899");
+  const std::string queued = rendertest::SolidSvg("squid-release-queued.svg", "#aabbcc");
+  for (const auto& art : {left, shown}) cache.Get(art, 64, 64);
+  cache.Get(left, 32, 32);
+  cache.WaitForWorkers();
+  cache.Pump();
+  for (std::uint64_t f = 0; f <= engine::TextureCache::kRecentFrames; ++f) {
+    ASSERT_NE(cache.Get(shown, 64, 64), nullptr);
+    cache.Pump();
+  }
+  cache.Prefetch({{making, 64, 64}, {queued, 64, 64}, {queued, 48, 48}});
+  ASSERT_EQ(cache.textureCount(), 3);
+  ASSERT_EQ(cache.backgroundCount(), 3);
+
+  cache.Release({left, shown, making, queued});
+  EXPECT_EQ(gpu.released, 2) << "both sizes of the art not drawn lately";
+  EXPECT_EQ(cache.textureCount(), 1);
+  EXPECT_NE(cache.Get(shown, 64, 64), nullptr) << "art drawn just now stays";
+  EXPECT_EQ(cache.backgroundCount(), 2) << "two pictures being made; the queued one is dropped";
+  cache.WaitForWorkers();
+  cache.Pump();
+  EXPECT_EQ(cache.pendingCount(), 0);
+  EXPECT_EQ(cache.backgroundCount(), 0);
+  EXPECT_EQ(cache.textureCount(), 1) << "what arrives after its release is not kept";
+  EXPECT_EQ(gpu.uploads.size(), 3u) << "nor uploaded";
+
+  EXPECT_EQ(cache.Get(left, 64, 64), nullptr);
+  EXPECT_EQ(cache.Get(making, 64, 64), nullptr);
+  cache.WaitForWorkers();
+  cache.Pump();
+  EXPECT_NE(cache.Get(left, 64, 64), nullptr) << "released art is made again when drawn";
+  EXPECT_NE(cache.Get(making, 64, 64), nullptr);
+
+  for (int frame = 0; frame < 200; ++frame) cache.Pump();
+  EXPECT_EQ(gpu.released, 2) << "frames that draw nothing do not age what is on screen";
+  int frames = 0;
+  while (gpu.released == 2 && frames < 100) {
+    ASSERT_NE(cache.Get(left, 64, 64), nullptr);
+    cache.Pump();
+    ++frames;
+  }
+  EXPECT_EQ(gpu.released, 3) << "the art shown when it was released goes once it is not drawn";
+  EXPECT_GE(frames, 57) << "not before it went about a second undrawn";
+  EXPECT_LE(frames, 61);
+  EXPECT_EQ(cache.Get(shown, 64, 64), nullptr);
+  EXPECT_EQ(cache.textureCount(), 2);
+}
+
+// A zoom asks for a size of the same art at every step: once idle, only the latest sizes stay.
+TEST(TextureCache, OfOneArtDrawnAtManySizesOnlyTheLatestStayOnceIdle) {
+  FakeGpu gpu;
+  engine::TextureCache cache = gpu.Make();
+  cache.bucket = 1;
+  const std::string art = rendertest::SolidSvg("squid-cache-zoom.svg", "#336699");
+  const int steps[] = {32, 40, 48, 56};
+  for (int size : steps) {
+    cache.Get(art, size, size);
+    cache.WaitForWorkers();
+    cache.Pump();
+    ASSERT_NE(cache.Get(art, size, size), nullptr);
+    EXPECT_EQ(gpu.released, 0) << "nothing goes while it was drawn a moment ago";
+  }
+  int frames = 0;
+  while (gpu.released < 2 && frames < 100) {
+    ASSERT_NE(cache.Get(art, 56, 56), nullptr);
+    cache.Pump();
+    ++frames;
+  }
+  EXPECT_EQ(gpu.released, 2);
+  EXPECT_GE(frames, 57);
+  for (int more = 0; more < 200; ++more) {
+    ASSERT_NE(cache.Get(art, 56, 56), nullptr);
+    cache.Pump();
+  }
+  EXPECT_EQ(gpu.released, 2) << "the two latest sizes stay";
+  EXPECT_EQ(cache.textureCount(), 2);
+  const engine::TextureCache::Texture* before = cache.Get(art, 48, 48);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->width, 48);
+  const engine::TextureCache::Texture* gone = cache.Get(art, 32, 32);
+  ASSERT_NE(gone, nullptr) << "a size let go is made again, another size standing in";
+  EXPECT_EQ(gone->width, 56);
+}
+
 }  // namespace
