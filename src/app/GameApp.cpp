@@ -192,8 +192,7 @@ bool WriteRunOutputs(const CommandLine& cl, engine::EngineContext& engine, engin
                      RunReport* report) {
   bool ok = true;
   if (!cl.screenshot.empty()) {
-    view.RenderComplete();
-    if (!view.SaveScreenshot(cl.screenshot)) ok = false;
+    if (!view.RenderCompleteTo(cl.screenshot)) ok = false;
   }
   if (report) {
     // A run still going when the program ends is reported as it stands.

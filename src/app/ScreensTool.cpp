@@ -280,8 +280,7 @@ class Screens {
     for (int i = 0; i < n; ++i) engine_.RunFrame();
   }
   bool Shot(const std::string& name) {
-    renderer_->RenderComplete();
-    const bool saved = renderer_->SaveScreenshot((out_ / name).string());
+    const bool saved = renderer_->RenderCompleteTo((out_ / name).string());
     std::cout << (saved ? "wrote " : "could not write ") << (out_ / name).string() << "\n";
     return saved;
   }

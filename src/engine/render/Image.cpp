@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
 
 #include "engine/core/Log.h"
 
@@ -81,6 +85,65 @@ bool WritePngInPlace(Image& image, const std::string& path) {
   const bool ok = SavePngSurface(image.pixels.data(), image.width, image.height, kPngOrder, path);
   SwapRedBlue(image);
   return ok;
+}
+
+namespace {
+struct PngWriter {
+  std::FILE* file = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~PngWriter() {
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (file) std::fclose(file);
+  }
+};
+
+void PngWarning(png_structp, png_const_charp message) {
+  Log::Warning("RENDER", std::string("PNG: ") + message);
+}
+
+// libpng reports its errors by longjmp: nothing here may need a destructor to run between the
+// setjmp and the calls that can jump, so the rows come in through a plain buffer.
+bool WriteRows(PngWriter& w, int width, int height, int bandRows, const PngBand& band,
+               std::uint8_t* buffer) {
+  if (setjmp(png_jmpbuf(w.png))) return false;
+  png_init_io(w.png, w.file);
+  png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(w.png, w.info);
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; y += bandRows) {
+    const int rows = std::min(bandRows, height - y);
+    if (!band(y, rows, buffer)) return false;
+    for (int r = 0; r < rows; ++r) png_write_row(w.png, buffer + r * stride);
+  }
+  png_write_end(w.png, nullptr);
+  return std::fflush(w.file) == 0 && !std::ferror(w.file);
+}
+}  // namespace
+
+bool WritePngBands(const std::string& path, int width, int height, int bandRows,
+                   const PngBand& band) {
+  if (width <= 0 || height <= 0 || bandRows <= 0) {
+    Log::Error("RENDER", "cannot write an empty image to " + path);
+    return false;
+  }
+  PngWriter w;
+  w.file = std::fopen(path.c_str(), "wb");
+  w.png = w.file ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, PngWarning)
+                 : nullptr;
+  w.info = w.png ? png_create_info_struct(w.png) : nullptr;
+  if (!w.info) {
+    Log::Error("RENDER", "cannot write " + path + (w.file ? "" : ": cannot open it"));
+    return false;
+  }
+  auto buffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(width) * 4 * bandRows);
+  if (!WriteRows(w, width, height, bandRows, band, buffer.get())) {
+    Log::Error("RENDER", "cannot write " + path);
+    return false;
+  }
+  return true;
 }
 
 Image ReadPng(const std::string& path) {

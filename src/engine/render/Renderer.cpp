@@ -79,6 +79,7 @@ struct Renderer::Impl {
   int nextOverlay = 1;
   DrawList list;
   bool captureNext = false;
+  std::string capturePath;                        // RenderCompleteTo's file for the captured frame
   std::unique_ptr<TexturesOnlyPainter> skipping;  // drawOnlyCaptures: the frames not drawn
   bool skippingFrame = false;
   // Window: the interface pass is recorded first, so an unchanged frame costs no drawing.
@@ -248,7 +249,7 @@ void Renderer::Render() {
     for (auto& o : impl_->overlays) o.draw(d);
     if (engine) engine->DispatchOnGUI();
   }
-  d.EndFrame(impl_->captureNext);
+  d.EndFrame(impl_->captureNext, impl_->capturePath);
   impl_->captureNext = false;
   stats_.pendingTextures = d.textures().missedCount();
   impl_->lastIncomplete = stats_.pendingTextures > 0;
@@ -302,6 +303,13 @@ void Renderer::CaptureNextFrame() {
   impl_->captureNext = true;
 }
 
+void Renderer::NothingToWrite(const std::string& path) const {
+  Log::Error("RENDER", "no frame to write to " + path +
+                           (impl_->device ? ""
+                                          : " (nothing is drawn without a window or "
+                                            "the offscreen backend)"));
+}
+
 bool Renderer::SaveScreenshot(const std::string& path) {
   // A frame read back as it ended is written from there, not read (and held) a second time.
   SdlDevice* d = impl_->device.get();
@@ -309,10 +317,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
   Image read = captured ? Image{} : ReadPixels();
   Image& img = captured ? d->lastCapture() : read;
   if (img.empty()) {
-    Log::Error("RENDER", "no frame to write to " + path +
-                             (impl_->device ? ""
-                                            : " (nothing is drawn without a window or "
-                                              "the offscreen backend)"));
+    NothingToWrite(path);
     return false;
   }
   return WritePngInPlace(img, path);
@@ -326,6 +331,17 @@ void Renderer::RenderComplete() {
     if (stats_.pendingTextures == 0) break;
     FinishPendingArt();
   }
+}
+
+bool Renderer::RenderCompleteTo(const std::string& path) {
+  if (!impl_->device) {
+    NothingToWrite(path);
+    return false;
+  }
+  impl_->capturePath = path;
+  RenderComplete();
+  impl_->capturePath.clear();
+  return impl_->device->capturePngWritten();
 }
 
 const ViewportMapping& Renderer::mapping() const {

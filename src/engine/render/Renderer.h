@@ -115,6 +115,9 @@ class Renderer : public System {
   /// Draws the current state again, waiting for its art, until nothing is missing (a few
   /// passes at most), keeping the pixels for ReadPixels. No game logic runs; OnGUI does.
   void RenderComplete();
+  /// RenderComplete, its frame written straight to a PNG as it is read back (a full frame is
+  /// never held); false (logged) when there is nothing drawn or the file cannot be written.
+  bool RenderCompleteTo(const std::string& path);
 
   /// The current window-to-viewport mapping (the offscreen image counts as the window).
   const ViewportMapping& mapping() const;
@@ -135,6 +138,7 @@ class Renderer : public System {
 
  private:
   struct Impl;
+  void NothingToWrite(const std::string& path) const;
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;
 };

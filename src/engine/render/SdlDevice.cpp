@@ -435,14 +435,17 @@ void SdlDevice::DrawGlow(Color glow) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+// In bands: a renderer reads into a buffer of its own the size of the rectangle before
+// converting, which for the whole frame would be a second frame in memory.
+constexpr int kFrameBandRows = 64;
+}  // namespace
+
 Image SdlDevice::ReadFrame() {
   const int w = mapping_.outputWidth, h = mapping_.outputHeight;
   Image img(w, h);
-  // In bands: a renderer reads into a buffer of its own the size of the rectangle before
-  // converting, which for the whole frame would be a second frame in memory.
-  constexpr int kBandRows = 64;
-  for (int y = 0; y < h; y += kBandRows) {
-    const SDL_Rect band{0, y, w, std::min(kBandRows, h - y)};
+  for (int y = 0; y < h; y += kFrameBandRows) {
+    const SDL_Rect band{0, y, w, std::min(kFrameBandRows, h - y)};
     if (SDL_RenderReadPixels(renderer_, &band, SDL_PIXELFORMAT_ARGB8888,
                              img.pixels.data() + static_cast<std::size_t>(y) * w, w * 4) != 0) {
       Log::Error("RENDER", std::string("cannot read the frame back: ") + SDL_GetError());
@@ -453,19 +456,37 @@ Image SdlDevice::ReadFrame() {
   return img;
 }
 
+bool SdlDevice::WriteFramePng(const std::string& path) {
+  const int w = mapping_.outputWidth, h = mapping_.outputHeight;
+  // Bytes R, G, B, A in memory: the order a PNG row holds.
+  constexpr Uint32 kRgbaBytes =
+      SDL_BYTEORDER == SDL_LIL_ENDIAN ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGBA8888;
+  return WritePngBands(path, w, h, kFrameBandRows, [&](int y, int rows, std::uint8_t* rgba) {
+    const SDL_Rect band{0, y, w, rows};
+    if (SDL_RenderReadPixels(renderer_, &band, kRgbaBytes, rgba, w * 4) != 0) {
+      Log::Error("RENDER", std::string("cannot read the frame back: ") + SDL_GetError());
+      return false;
+    }
+    for (std::size_t i = 3; i < static_cast<std::size_t>(w) * rows * 4; i += 4) rgba[i] = 0xFF;
+    return true;
+  });
+}
+
 void SdlDevice::WaitForGpu() {
   const SDL_Rect one{mapping_.viewportX, mapping_.viewportY, 1, 1};
   Uint32 pixel = 0;
   SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
-void SdlDevice::EndFrame(bool capture) {
+void SdlDevice::EndFrame(bool capture, const std::string& pngPath) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   // The old capture goes first: two full frames are never held at once. Offscreen, a frame
   // not captured lets it go too, as ReadFrame answers for the newer one.
   if (capture || !isWindow()) lastCapture_ = {};
-  if (capture) lastCapture_ = ReadFrame();
-  captureIsLatest_ = capture;
+  const bool toFile = capture && !pngPath.empty();
+  if (toFile) capturePngWritten_ = WriteFramePng(pngPath);
+  if (capture && !toFile) lastCapture_ = ReadFrame();
+  captureIsLatest_ = capture && !toFile;
   if (surface_) {
     SDL_RenderFlush(renderer_);
     return;

@@ -47,8 +47,11 @@ class SdlDevice : public ScreenPainter {
   void DrawWorld(const DrawList& list, Rect view, Color tint, RenderStats& stats);
   /// Adds glow (alpha = strength) around the viewport's centre.
   void DrawGlow(Color glow);
-  /// Shows the frame (window) after reading it back when a capture was asked for.
-  void EndFrame(bool capture);
+  /// Shows the frame (window) after reading it back when a capture was asked for. With a
+  /// `pngPath`, the captured frame goes straight into that PNG instead of being kept.
+  void EndFrame(bool capture, const std::string& pngPath = {});
+  /// Whether the last frame written by EndFrame's pngPath reached its file.
+  bool capturePngWritten() const { return capturePngWritten_; }
   /// A frame not drawn: waits out the rest of the display's frame time instead.
   void Idle();
   /// True once after the window system asked for the picture again (shown, exposed, resized).
@@ -57,6 +60,8 @@ class SdlDevice : public ScreenPainter {
   /// the window shows it; straight alpha, opaque.
   Image ReadFrame();
   Image& lastCapture() { return lastCapture_; }
+  /// Writes the frame now on the target as PNG, read back band by band; false when logged.
+  bool WriteFramePng(const std::string& path);
   /// The last frame drawn was the one captured (offscreen, a frame drawn since lets it go).
   bool captureIsLatest() const { return captureIsLatest_; }
   /// Reads one pixel back, which waits for everything drawn before it.
@@ -95,6 +100,7 @@ class SdlDevice : public ScreenPainter {
   std::vector<int> glowIndices_;
   Image lastCapture_;
   bool captureIsLatest_ = false;
+  bool capturePngWritten_ = false;
 
   bool CreateRenderer(const RendererSettings& settings);
   void MakeCache(const RendererSettings& settings);

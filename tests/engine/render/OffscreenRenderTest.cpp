@@ -131,6 +131,17 @@ TEST(OffscreenRenderer, AScreenshotIsTheNewestFrameWhetherOrNotItWasCaptured) {
   ExpectNear(At(s.renderer.ReadPixels(), 54, 96), {0, 255, 0}, 0, "a frame drawn after it");
   ASSERT_TRUE(s.renderer.SaveScreenshot(path));
   ExpectNear(At(engine::ReadPng(path), 54, 96), {0, 255, 0}, 0, "its screenshot");
+  // Written as it is read back: the same picture, with nothing kept for ReadPixels.
+  const engine::Image read = s.renderer.ReadPixels();
+  const std::string streamed = path + ".bands.png";
+  ASSERT_TRUE(s.renderer.RenderCompleteTo(streamed));
+  const engine::Image written = engine::ReadPng(streamed);
+  EXPECT_EQ(written.width, read.width);
+  EXPECT_EQ(written.height, read.height);
+  EXPECT_EQ(written.pixels, read.pixels);
+  EXPECT_FALSE(s.renderer.RenderCompleteTo("/nonexistent-folder/shot.png"));
+  std::filesystem::remove(path);
+  std::filesystem::remove(streamed);
 }
 
 TEST(OffscreenRenderer, ThemeLightsTintTheWorldButNotTheInterface) {
