@@ -80,7 +80,11 @@ std::optional<engine::Vector2> Autoplay::PressPoint(engine::EngineContext& engin
   // Only what a finger there would really press: shown, on top and interactable.
   const engine::Rect r = rect->screenRect();
   const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
-  if (events->ControlAt(centre) != button) return std::nullopt;
+  // A button still sliding in from beyond the screen is out of a finger's reach; a press
+  // there would also make a recording no reader takes.
+  const bool onScreen = centre.x >= 0 && centre.x <= engine::kReferenceWidth && centre.y >= 0 &&
+                        centre.y <= engine::kReferenceHeight;
+  if (!onScreen || events->ControlAt(centre) != button) return std::nullopt;
   return centre;
 }
 

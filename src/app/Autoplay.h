@@ -36,6 +36,10 @@ class Autoplay : public engine::System {
   static bool WayIsClear(engine::EngineContext& engine, float x, float y, float speed, float radius,
                          float waited, float health);
 
+  /// Where a finger would press the button of that name, if the screen offers it now.
+  static std::optional<engine::Vector2> OfferedButton(engine::EngineContext& engine,
+                                                      const char* name);
+
  private:
   Mode mode_;
   bool holding_ = false;
@@ -49,9 +53,6 @@ class Autoplay : public engine::System {
   bool ShopStep(engine::EngineContext& engine);
   /// A tap on `button` if a finger at its centre would press it.
   bool Press(engine::EngineContext& engine, const engine::ui::Button* button);
-  /// Where a finger would press the button of that name, if the screen offers it now.
-  static std::optional<engine::Vector2> OfferedButton(engine::EngineContext& engine,
-                                                      const char* name);
   /// Where a finger would press `button`, if it is shown, on top and interactable.
   static std::optional<engine::Vector2> PressPoint(engine::EngineContext& engine,
                                                    const engine::ui::Button* button);

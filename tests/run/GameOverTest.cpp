@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/Analytics.h"
 
@@ -274,6 +275,27 @@ TEST_F(NextRun, TheCarefulBotPressesContinueAsAPlayerWould) {
   for (int frame = 0; frame < 900 && gm->sequentialGame == 0; ++frame) f.Frames(1);
   f.full().RemoveSystem(bot);
   EXPECT_EQ(gm->sequentialGame, 1) << "the bot never continued";
+}
+
+TEST_F(NextRun, TheBotPressesNoButtonBeyondTheScreensEdge) {
+  Start();
+  MoveSquidTo(game->initialPlayerY + 30);
+  f.Frames(1);
+  game->ShowNextRunCanvas();
+  f.Frames(60);
+  engine::GameObject* button = nullptr;
+  for (const auto& o : f.full().objects())
+    if (o->name == "Continue Button" && o->activeInHierarchy()) button = o.get();
+  ASSERT_NE(button, nullptr);
+  auto* rect = button->GetComponent<engine::ui::RectTransform>();
+  const auto offered = [&] { return app::Autoplay::OfferedButton(f.full(), "Continue Button"); };
+  ASSERT_TRUE(offered().has_value()) << "on screen, it is pressed";
+  // Where a button sliding in from the top starts: a press there reaches no reader.
+  for (const float dy : {2500.0f, -2500.0f}) {
+    rect->anchoredPosition.y += dy;
+    EXPECT_FALSE(offered().has_value()) << dy;
+    rect->anchoredPosition.y -= dy;
+  }
 }
 
 TEST_F(NextRun, ContinuingTwiceKeepsTheFirstRunsDistance) {
