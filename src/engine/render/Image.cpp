@@ -105,18 +105,18 @@ void PngWarning(png_structp, png_const_charp message) {
 // libpng reports its errors by longjmp: nothing here may need a destructor to run between the
 // setjmp and the calls that can jump, so the rows come in through a plain buffer.
 bool WriteRows(PngWriter& w, int width, int height, int bandRows, const PngBand& band,
-               std::uint8_t* buffer) {
+               std::uint32_t* buffer) {
   if (setjmp(png_jmpbuf(w.png))) return false;
   png_init_io(w.png, w.file);
   png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(w.png, w.info);
-  const std::size_t stride = static_cast<std::size_t>(width) * 4;
   for (int y = 0; y < height; y += bandRows) {
     const int rows = std::min(bandRows, height - y);
     if (!band(y, rows, buffer)) return false;
-    for (int r = 0; r < rows; ++r) png_write_row(w.png, buffer + r * stride);
+    for (int r = 0; r < rows; ++r)
+      png_write_row(w.png, reinterpret_cast<png_const_bytep>(buffer + r * width));
   }
   png_write_end(w.png, nullptr);
   return std::fflush(w.file) == 0 && !std::ferror(w.file);
@@ -138,7 +138,7 @@ bool WritePngBands(const std::string& path, int width, int height, int bandRows,
     Log::Error("RENDER", "cannot write " + path + (w.file ? "" : ": cannot open it"));
     return false;
   }
-  auto buffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(width) * 4 * bandRows);
+  auto buffer = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(width) * bandRows);
   if (!WriteRows(w, width, height, bandRows, band, buffer.get())) {
     Log::Error("RENDER", "cannot write " + path);
     return false;

@@ -28,8 +28,9 @@ bool WritePng(const Image& image, const std::string& path);
 /// The same file, written without a converted copy of the pixels: the image's channels are
 /// reordered while it is written and put back before this returns. For full frames.
 bool WritePngInPlace(Image& image, const std::string& path);
-/// Fills `rows` rows from row `y` on, each `width` pixels of bytes R, G, B, A; false stops.
-using PngBand = std::function<bool(int y, int rows, std::uint8_t* rgba)>;
+/// Fills `rows` rows from row `y` on, each `width` pixels whose bytes in memory are R, G, B, A;
+/// false stops.
+using PngBand = std::function<bool(int y, int rows, std::uint32_t* rgba)>;
 /// Writes a PNG band by band from `band`, so a full frame is never held whole; false (and a log
 /// line) when a band fails or the file cannot be written.
 bool WritePngBands(const std::string& path, int width, int height, int bandRows,

@@ -445,15 +445,23 @@ Image SdlDevice::ReadFrame() {
   const int w = mapping_.outputWidth, h = mapping_.outputHeight;
   Image img(w, h);
   for (int y = 0; y < h; y += kFrameBandRows) {
-    const SDL_Rect band{0, y, w, std::min(kFrameBandRows, h - y)};
-    if (SDL_RenderReadPixels(renderer_, &band, SDL_PIXELFORMAT_ARGB8888,
-                             img.pixels.data() + static_cast<std::size_t>(y) * w, w * 4) != 0) {
-      Log::Error("RENDER", std::string("cannot read the frame back: ") + SDL_GetError());
+    if (!ReadBand(y, std::min(kFrameBandRows, h - y), SDL_PIXELFORMAT_ARGB8888,
+                  img.pixels.data() + static_cast<std::size_t>(y) * w))
       return {};
-    }
   }
-  for (auto& p : img.pixels) p |= 0xFF000000u;
   return img;
+}
+
+bool SdlDevice::ReadBand(int y, int rows, Uint32 format, std::uint32_t* out) {
+  const int w = mapping_.outputWidth;
+  const SDL_Rect band{0, y, w, rows};
+  if (SDL_RenderReadPixels(renderer_, &band, format, out, w * 4) != 0) {
+    Log::Error("RENDER", std::string("cannot read the frame back: ") + SDL_GetError());
+    return false;
+  }
+  // Both formats read keep alpha in the top byte; the frame on screen is opaque.
+  for (std::size_t i = 0; i < static_cast<std::size_t>(w) * rows; ++i) out[i] |= 0xFF000000u;
+  return true;
 }
 
 bool SdlDevice::WriteFramePng(const std::string& path) {
@@ -461,14 +469,8 @@ bool SdlDevice::WriteFramePng(const std::string& path) {
   // Bytes R, G, B, A in memory: the order a PNG row holds.
   constexpr Uint32 kRgbaBytes =
       SDL_BYTEORDER == SDL_LIL_ENDIAN ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGBA8888;
-  return WritePngBands(path, w, h, kFrameBandRows, [&](int y, int rows, std::uint8_t* rgba) {
-    const SDL_Rect band{0, y, w, rows};
-    if (SDL_RenderReadPixels(renderer_, &band, kRgbaBytes, rgba, w * 4) != 0) {
-      Log::Error("RENDER", std::string("cannot read the frame back: ") + SDL_GetError());
-      return false;
-    }
-    for (std::size_t i = 3; i < static_cast<std::size_t>(w) * rows * 4; i += 4) rgba[i] = 0xFF;
-    return true;
+  return WritePngBands(path, w, h, kFrameBandRows, [&](int y, int rows, std::uint32_t* rgba) {
+    return ReadBand(y, rows, kRgbaBytes, rgba);
   });
 }
 

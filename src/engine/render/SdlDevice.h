@@ -103,6 +103,9 @@ class SdlDevice : public ScreenPainter {
   bool capturePngWritten_ = false;
 
   bool CreateRenderer(const RendererSettings& settings);
+  /// Reads `rows` rows of the frame from row `y` into `out` in `format`, made opaque; false
+  /// when logged.
+  bool ReadBand(int y, int rows, Uint32 format, std::uint32_t* out);
   void MakeCache(const RendererSettings& settings);
   /// `opaque` (when given) says whether the texture may be copied without blending.
   SDL_Texture* TextureFor(const std::string& source, float width, float height,
