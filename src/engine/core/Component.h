@@ -76,6 +76,13 @@ class Behaviour : public Component {
   /// process that builds the same things (addresses are not).
   unsigned long long creationOrder() const { return sequence_; }
 
+ protected:
+  /// Holds back these per-frame hooks (HookBits; 0 lets them all run again) for a behaviour
+  /// with nothing to do until something tells it: cheaper than a hook that returns at once.
+  /// Every other hook, and whether it is enabled, stay as they were.
+  void PauseHooks(unsigned hooks) { paused_ = hooks; }
+  unsigned pausedHooks() const { return paused_; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -88,6 +95,7 @@ class Behaviour : public Component {
   bool queuedForStart_ = false;
   bool hasHeld_ = false;  // contacts wait for its Start
   unsigned hooks_ = 0;
+  unsigned paused_ = 0;
   unsigned long long sequence_ = 0;
 };
 

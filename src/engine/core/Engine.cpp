@@ -293,7 +293,7 @@ void Engine::Dispatch(unsigned hook, F&& call) {
     list.builtFor = version;
   }
   const auto runs = [hook](const Behaviour* b) {
-    return (b->hooks_ & hook) && b->started_ && !b->destroyed_ && b->wasActive_ &&
+    return (b->hooks_ & ~b->paused_ & hook) && b->started_ && !b->destroyed_ && b->wasActive_ &&
            !b->gameObject().isDestroyed();
   };
   for (std::size_t k = 0; k < list.items.size(); ++k) {

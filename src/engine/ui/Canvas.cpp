@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiPlatform.h"
 
 namespace engine::ui {
@@ -50,6 +51,8 @@ Canvas* Canvas::Of(const GameObject& object) {
 void Canvas::OnEnable() {
   gameObject().engine().registry<Canvas>().Add(this);
   Register();
+  // Its controls slept while it was hidden.
+  for (Selectable* s : gameObject().GetComponentsInChildren<Selectable>()) s->Wake();
 }
 
 void Canvas::OnDisable() {

@@ -22,8 +22,8 @@ class Graphic;
 /// enabled); inside it, parents before children and siblings in order. Its rectangle is the
 /// whole 1080 x 1920 screen; a canvas below another is drawn on its own, not as part of the
 /// outer tree. Disabling it hides its tree and takes it out of the event
-/// system's reach without deactivating anything. Registered in the engine's registry<Canvas>()
-/// while enabled. Main thread only.
+/// system's reach without deactivating anything; its controls sleep until it is enabled again.
+/// Registered in the engine's registry<Canvas>() while enabled. Main thread only.
 class Canvas : public Behaviour {
  public:
   /// Higher draws later, on top; may change any time (takes effect by the next frame).

@@ -40,10 +40,6 @@ SelectionState Selectable::StateOf(bool usable, bool selected) const {
   return SelectionState::Normal;
 }
 
-Color Selectable::TargetTint() const {
-  return TintOf(currentSelectionState());
-}
-
 Color Selectable::TintOf(SelectionState state) const {
   switch (state) {
     case SelectionState::Disabled:
@@ -64,9 +60,14 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
+  canvas_ = Canvas::Of(gameObject());
+  PauseHooks(0);
   // Appear in the right state at once rather than fading in from white.
-  fadeFrom_ = fadeTo_ = TargetTint();
-  fadeTime_ = colors.fadeDuration;
+  shownState_ = currentSelectionState();
+  shownColors_ = colors;
+  fadeFrom_ = fadeTo_ = TintOf(shownState_);
+  fadeStart_ = gameObject().engine().time().unscaledTime - colors.fadeDuration;
+  settled_ = false;
   if (Graphic* g = targetGraphic.Get()) g->SetTint(fadeTo_);
 }
 
@@ -74,8 +75,41 @@ void Selectable::OnDisable() {
   pressed_ = hovered_ = false;
 }
 
+bool Selectable::OnHiddenCanvas() const {
+  const Canvas* c = canvas_.Get();
+  return c && !c->enabled();
+}
+
+void Selectable::Sleep() {
+  PauseHooks(kHookUpdate | kHookLateUpdate);
+  const TimeState& time = gameObject().engine().time();
+  sleptAt_ = time.unscaledTime - time.unscaledDeltaTime;
+}
+
+void Selectable::Wake() {
+  if (!pausedHooks()) return;
+  PauseHooks(0);
+  if (isActiveAndEnabled()) CatchUp();
+}
+
+void Selectable::CatchUp() {
+  // A change made while it slept is as old as the sleep at most: after a longer hide than the
+  // fade, the control shows its new tint at once, as it would have had it kept running.
+  Refresh(sleptAt_);
+}
+
 void Selectable::Update() {
-  // Asked once: every control on every page runs this each frame.
+  if (OnHiddenCanvas()) {
+    Sleep();
+    return;
+  }
+  // A change seen now has been showing for this frame's time.
+  const TimeState& time = gameObject().engine().time();
+  Refresh(time.unscaledTime - time.unscaledDeltaTime);
+}
+
+void Selectable::Refresh(double changedAt) {
+  // Asked once: every control on a shown page runs this each frame.
   const bool usable = IsInteractable(), selected = IsSelected();
   if (selectionHighlight) {
     const bool show = selected && usable;
@@ -83,15 +117,25 @@ void Selectable::Update() {
   }
   Graphic* g = targetGraphic.Get();
   if (!g) return;
-  const Color target = TintOf(StateOf(usable, selected));
-  if (!(target == fadeTo_)) {
-    fadeFrom_ = g->tint();
-    fadeTo_ = target;
-    fadeTime_ = 0;
+  const SelectionState state = StateOf(usable, selected);
+  // The same state in the same colours has the same tint as last time.
+  if (state != shownState_ || !(colors == shownColors_)) {
+    shownState_ = state;
+    shownColors_ = colors;
+    settled_ = false;
+    const Color target = TintOf(state);
+    if (!(target == fadeTo_)) {
+      fadeFrom_ = g->tint();
+      fadeTo_ = target;
+      fadeStart_ = changedAt;
+    }
   }
-  fadeTime_ += Time::unscaledDeltaTime();
-  const float t = colors.fadeDuration > 0 ? math::Clamp01(fadeTime_ / colors.fadeDuration) : 1;
+  if (settled_ && g == tinted_) return;
+  const auto faded = static_cast<float>(gameObject().engine().time().unscaledTime - fadeStart_);
+  const float t = colors.fadeDuration > 0 ? math::Clamp01(faded / colors.fadeDuration) : 1;
   g->SetTint(Color::Lerp(fadeFrom_, fadeTo_, t));
+  tinted_ = g;
+  settled_ = t >= 1;
 }
 
 }  // namespace engine::ui

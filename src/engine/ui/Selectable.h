@@ -28,7 +28,11 @@ struct ColorBlock {
 /// not interactable (which wins over everything).
 enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
-/// A control the event system can press, drag and select. Main thread only.
+class Canvas;
+
+/// A control the event system can press, drag and select. While its canvas is hidden no finger
+/// or key reaches it and nothing of it is drawn, so it sleeps (no per-frame hooks) until the
+/// canvas is shown again, and then takes the look it would have had. Main thread only.
 class Selectable : public Behaviour {
  public:
   /// Whether fingers, keys and the gamepad reach it; a non-interactable control shows its
@@ -65,19 +69,41 @@ class Selectable : public Behaviour {
   /// A direction key while selected; true when the control used it (a slider's own axis).
   virtual bool OnMove(NavigationKey /*key*/) { return false; }
 
+  /// Its canvas was shown: a control that slept while it was hidden catches up at once.
+  void Wake();
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+
+ protected:
+  /// Whether it is on a canvas that is hidden now.
+  bool OnHiddenCanvas() const;
+  /// Stops its per-frame hooks until Wake or its next enable.
+  void Sleep();
+  /// After a sleep: brings the look up to date before it is drawn again.
+  virtual void CatchUp();
+  /// Shows the selection outline and the tint; a change of tint found now fades from changedAt
+  /// (unscaled seconds).
+  void Refresh(double changedAt);
 
  private:
   bool pressed_ = false;
   bool hovered_ = false;
   Color fadeFrom_ = Color::White();
   Color fadeTo_ = Color::White();
-  float fadeTime_ = 0;
+  double fadeStart_ = 0;  // unscaled seconds, so a fade runs on while its control sleeps
+  // What the tint last showed: while none of it changes and the fade is over, the tint stands.
+  SelectionState shownState_ = SelectionState::Normal;
+  ColorBlock shownColors_;
+  const Graphic* tinted_ = nullptr;  // compared only, never followed
+  bool settled_ = false;
+  // The canvas it is drawn on, found when enabled (controls do not move between canvases).
+  Weak<Canvas> canvas_;
+  // The start of the frame it went to sleep in: the earliest a change found on waking was made.
+  double sleptAt_ = 0;
 
-  Color TargetTint() const;
   SelectionState StateOf(bool usable, bool selected) const;
   Color TintOf(SelectionState state) const;
 };

@@ -48,13 +48,21 @@ void Slider::SetNormalizedValue(float n) {
 }
 
 void Slider::UpdateVisuals() {
+  RectTransform* fill = fillRect.Get();
+  RectTransform* handle = handleRect.Get();
+  shown_ = {value_, minValue, maxValue, wholeNumbers, direction, fill, handle};
+  hasShown_ = true;
   const float n = normalizedValue();
   const int axis = horizontal() ? 0 : 1;
   auto along = [axis](Vector2& v, float value) { (axis == 0 ? v.x : v.y) = value; };
-  if (RectTransform* fill = fillRect.Get()) {
+  if (fill) {
     fill->anchorMin = {0, 0};
     fill->anchorMax = {1, 1};
-    auto* image = fill->GetComponent<Image>();
+    if (fill != fillImageOf_) {
+      fillImage_ = {};
+      fillImageOf_ = fill;
+    }
+    Image* image = fillImage_.Get(fill->gameObject());
     if (image && image->type == ImageType::Filled) {
       // A rounded fill keeps its shape and is cut off at the value, down to nothing.
       image->fillAmount = n;
@@ -65,7 +73,7 @@ void Slider::UpdateVisuals() {
       along(fill->anchorMax, reversed() ? 1 : n);
     }
   }
-  if (RectTransform* handle = handleRect.Get()) {
+  if (handle) {
     handle->anchorMin = {0, 0};
     handle->anchorMax = {1, 1};
     const float at = reversed() ? 1 - n : n;
@@ -121,7 +129,14 @@ void Slider::OnEnable() {
 void Slider::LateUpdate() {
   // Parts and ranges may be set after the value.
   value_ = Clamp(value_);
-  UpdateVisuals();
+  const Shown now{value_,    minValue,       maxValue,        wholeNumbers,
+                  direction, fillRect.Get(), handleRect.Get()};
+  if (!hasShown_ || !(now == shown_)) UpdateVisuals();
+}
+
+void Slider::CatchUp() {
+  Selectable::CatchUp();
+  LateUpdate();
 }
 
 }  // namespace engine::ui

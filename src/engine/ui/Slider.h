@@ -1,12 +1,15 @@
 // A control that picks a value between a minimum and a maximum.
 #pragma once
 
+#include "engine/core/ComponentCache.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine::ui {
+
+class Image;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -43,8 +46,24 @@ class Slider : public Selectable {
   void OnEnable() override;
   void LateUpdate() override;
 
+ protected:
+  void CatchUp() override;
+
  private:
   float value_ = 0;
+  // What the parts were last set from: the same again sets them to what they are.
+  struct Shown {
+    float value, minValue, maxValue;
+    bool wholeNumbers;
+    SliderDirection direction;
+    const RectTransform* fill;
+    const RectTransform* handle;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shown_{};
+  bool hasShown_ = false;
+  ComponentCache<Image> fillImage_;
+  const RectTransform* fillImageOf_ = nullptr;
 
   float Clamp(float v) const;
   void Set(float v, bool notify);

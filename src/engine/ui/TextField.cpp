@@ -46,6 +46,10 @@ void TextField::Backspace() {
 }
 
 void TextField::Update() {
+  if (!editing_ && OnHiddenCanvas()) {
+    Sleep();
+    return;
+  }
   const bool selected = IsSelected();
   if (selected && !editing_) {
     editing_ = true;
@@ -67,6 +71,10 @@ void TextField::Update() {
     if (blink_ >= 1) blink_ -= 1;
   }
   Show(editing_ && blink_ < 0.5f);
+}
+
+void TextField::CatchUp() {
+  Show(false);
 }
 
 void TextField::OnDisable() {

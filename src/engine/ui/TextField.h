@@ -38,6 +38,9 @@ class TextField : public Selectable {
 
   static int CountCharacters(std::string_view utf8);
 
+ protected:
+  void CatchUp() override;
+
  private:
   std::string value_;
   bool editing_ = false;
