@@ -58,13 +58,15 @@ void FPSDisplay::FormatOverlay(char (&text)[96]) const {
 }
 
 void FPSDisplay::OnGUI() {
+  // Fully transparent text shows nothing: neither format nor draw it.
+  if (!visible()) return;
   const int h = engine::Application::screenHeight();
   const int w = engine::Application::screenWidth();
   const int s = h * 2 / 100;
   engine::ui::GUIStyle style;
   style.alignment = engine::ui::TextAnchor::UpperLeft;
   style.fontSize = s;
-  style.normal.textColor = {1, 1, 1, visible() ? 1.0f : 0.0f};
+  style.normal.textColor = {1, 1, 1, 1};
   char text[96];
   FormatOverlay(text);
   label_.assign(text);

@@ -1,5 +1,5 @@
-// The frame-time overlay in the top-left corner. It is drawn fully transparent unless the
-// player asked to see it (F3 on desktop, or the application's --fps).
+// The frame-time overlay in the top-left corner, drawn only while the player asked to see it
+// (F3 on desktop, or the application's --fps).
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 
 class TileManager;
 
-/// An engine service: while visible the overlay's text is opaque white. The application adds
+/// An engine service: while visible the overlay's text is drawn, opaque white. The application adds
 /// it for --fps; the first F3 adds it otherwise. Survives scene loads with the engine.
 struct FrameTimeOverlay {
   bool visible = false;

@@ -13,6 +13,13 @@ void Frontend::Update() {
 }
 
 void Frontend::ShowName() {
-  auto* text = debugText ? debugText->GetComponent<engine::ui::Text>() : nullptr;
-  if (text && GameManager::instance) text->text = GameManager::instance->GetUsername();
+  if (debugText != textOf_) {
+    text_ = {};
+    textOf_ = debugText;
+  }
+  engine::ui::Text* text = debugText ? text_.Get(*debugText) : nullptr;
+  if (!text || !GameManager::instance) return;
+  // Asked every frame, changed about once a session.
+  const std::string& name = GameManager::instance->GetUsername();
+  if (text->text != name) text->text = name;
 }

@@ -2,10 +2,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 
 namespace engine {
 class GameObject;
+namespace ui {
+class Text;
 }
+}  // namespace engine
 
 class Frontend : public engine::Behaviour {
  public:
@@ -16,5 +20,7 @@ class Frontend : public engine::Behaviour {
   void Update() override;
 
  private:
+  engine::ComponentCache<engine::ui::Text> text_;
+  const engine::GameObject* textOf_ = nullptr;  // the object text_ searched
   void ShowName();
 };

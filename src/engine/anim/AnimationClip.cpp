@@ -29,13 +29,30 @@ float Evaluate(Ease ease, float t) {
 }
 
 std::array<float, 4> AnimationTrack::Sample(float t) const {
+  std::size_t key = 0;
+  return Sample(t, key);
+}
+
+std::array<float, 4> AnimationTrack::Sample(float t, std::size_t& key) const {
   if (keys.empty()) return {};
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  const auto next = std::upper_bound(
-      keys.begin(), keys.end(), t, [](float time, const AnimationKey& k) { return time < k.time; });
-  const AnimationKey& b = *next;
-  const AnimationKey& a = *(next - 1);
+  // The first key after t: the one found last time, the one after it, or a search.
+  auto after = [&](std::size_t i) {
+    return i > 0 && i < keys.size() && keys[i - 1].time <= t && t < keys[i].time;
+  };
+  if (!after(key)) {
+    if (after(key + 1)) {
+      ++key;
+    } else {
+      key = static_cast<std::size_t>(
+          std::upper_bound(keys.begin(), keys.end(), t,
+                           [](float time, const AnimationKey& k) { return time < k.time; }) -
+          keys.begin());
+    }
+  }
+  const AnimationKey& b = keys[key];
+  const AnimationKey& a = keys[key - 1];
   const float span = b.time - a.time;
   const bool steps = property == AnimatedProperty::Active || a.ease == Ease::Step;
   if (steps || span <= 0) return a.value;

@@ -42,6 +42,9 @@ struct AnimationTrack {
   PooledVector<AnimationKey> keys;
   /// The value at time t (held before the first key and after the last).
   std::array<float, 4> Sample(float t) const;
+  /// The same, starting the search where `key` says the last sample was found and keeping
+  /// the new place there: playback mostly stays in a segment or moves to the next.
+  std::array<float, 4> Sample(float t, std::size_t& key) const;
 };
 
 /// A behaviour method an animator calls by name when playback passes `time`.

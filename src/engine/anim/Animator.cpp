@@ -23,22 +23,6 @@ GameObject* Resolve(GameObject& root, std::string_view path) {
   return t ? &t->gameObject() : nullptr;
 }
 
-template <class Target>
-void SetColor(GameObject& o, Target& target, const std::array<float, 4>& v, bool alphaOnly) {
-  auto mix = [&](Color c) {
-    if (alphaOnly) {
-      c.a = v[0];
-      return c;
-    }
-    return Color{v[0], v[1], v[2], v[3]};
-  };
-  if (auto* g = target.graphic.Get(o)) {
-    g->color = mix(g->color);
-  } else if (auto* s = target.sprite.Get(o)) {
-    s->color = mix(s->color);
-  }
-}
-
 }  // namespace
 
 bool Animator::Bind() {
@@ -51,16 +35,26 @@ bool Animator::Bind() {
   if (bound_ == controller) return true;
   bound_ = controller;
   values_.clear();
-  for (const auto& p : controller->parameters) values_[p.name] = p.defaultValue;
-  // A misspelt name in a transition would otherwise just never fire.
+  for (const auto& p : controller->parameters) values_.push_back(p.defaultValue);
+  conditions_.clear();
+  conditionsOf_.clear();
   for (const auto& t : controller->transitions) {
+    const std::size_t first = conditions_.size();
     for (const auto& c : t.conditions) {
-      if (!controller->FindParameter(c.parameter)) {
+      const int index = IndexOf(c.parameter);
+      if (index < 0) {
+        // A misspelt name in a transition would otherwise just never fire.
         Warn(c.parameter, "animator on '" + gameObject().name + "': a transition to '" + t.to +
                               "' uses the unknown parameter '" + c.parameter + "'");
       }
+      const bool trigger =
+          index >= 0 && controller->parameters[static_cast<std::size_t>(index)].type ==
+                            AnimatorParameterType::Trigger;
+      conditions_.push_back({index, trigger, c.value});
     }
+    conditionsOf_.emplace_back(first, conditions_.size());
   }
+  parametersChanged_ = true;
   state_ = nullptr;
   stateName_.clear();
   restart_ = true;
@@ -71,7 +65,13 @@ void Animator::Warn(std::string_view key, const std::string& message) const {
   if (warned_.insert(std::string(key)).second) Log::Warning("ANIM", message);
 }
 
-bool* Animator::Parameter(std::string_view name, AnimatorParameterType type) {
+int Animator::IndexOf(std::string_view name) const {
+  if (!bound_) return -1;
+  const AnimatorParameter* p = bound_->FindParameter(name);
+  return p ? static_cast<int>(p - bound_->parameters.data()) : -1;
+}
+
+char* Animator::Parameter(std::string_view name, AnimatorParameterType type) {
   if (!Bind()) {
     Warn(name, "animator on '" + gameObject().name + "' has no controller; '" + std::string(name) +
                    "' ignored");
@@ -84,24 +84,31 @@ bool* Animator::Parameter(std::string_view name, AnimatorParameterType type) {
                    std::string(name) + "'");
     return nullptr;
   }
-  return &values_.find(name)->second;
+  return &values_[static_cast<std::size_t>(p - controller->parameters.data())];
+}
+
+void Animator::Set(std::string_view name, AnimatorParameterType type, bool value) {
+  char* v = Parameter(name, type);
+  if (!v || (*v != 0) == value) return;
+  *v = value;
+  parametersChanged_ = true;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  if (bool* v = Parameter(name, AnimatorParameterType::Bool)) *v = value;
+  Set(name, AnimatorParameterType::Bool, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
-  auto it = values_.find(name);
-  return it != values_.end() && it->second;
+  const int index = IndexOf(name);
+  return index >= 0 && values_[static_cast<std::size_t>(index)];
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  if (bool* v = Parameter(name, AnimatorParameterType::Trigger)) *v = true;
+  Set(name, AnimatorParameterType::Trigger, true);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  if (bool* v = Parameter(name, AnimatorParameterType::Trigger)) *v = false;
+  Set(name, AnimatorParameterType::Trigger, false);
 }
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
@@ -133,13 +140,41 @@ void Animator::Enter(const AnimatorState& state, float time) {
   fresh_ = true;
   posed_ = false;
   ++entries_;
-  targets_.clear();
-  trackTargets_.clear();
-  if (!state.clip) return;
-  targets_.reserve(state.clip->tracks.size());
-  for (const auto& track : state.clip->tracks)
-    targets_.emplace_back(Resolve(gameObject(), track.path));
-  trackTargets_.resize(targets_.size());
+  // The transitions it may take, any-state ones first, as TryTransition tries them.
+  candidates_.clear();
+  candidateWaitsForTime_ = false;
+  const auto& transitions = bound_->transitions;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < transitions.size(); ++i) {
+      const AnimatorTransition& t = transitions[i];
+      const bool any = t.from.empty();
+      if (pass == 0 ? !any : t.from != stateName_) continue;
+      if (any && t.to == stateName_) continue;
+      candidates_.push_back(i);
+      candidateWaitsForTime_ = candidateWaitsForTime_ || t.exitTime >= 0;
+    }
+  }
+  parametersChanged_ = true;
+  if (!state.clip) {
+    trackTargets_.clear();
+    return;
+  }
+  // A clip entered again mostly finds the objects it found before, and their parts with them.
+  const auto& tracks = state.clip->tracks;
+  if (trackTargets_.size() != tracks.size()) {
+    trackTargets_.clear();
+    trackTargets_.resize(tracks.size());
+  }
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    TrackTarget& target = trackTargets_[i];
+    GameObject* o = Resolve(gameObject(), tracks[i].path);
+    if (target.object.Get() != o || target.property != tracks[i].property) {
+      target = TrackTarget();
+      target.object = o;
+      target.property = tracks[i].property;
+    }
+    target.key = 0;
+  }
 }
 
 void Animator::Update() {
@@ -220,14 +255,16 @@ void Animator::Apply(float time) {
   float t = time;
   if (clip->loop && clip->length > 0) t = std::fmod(time, clip->length);
   bool complete = true;
-  for (std::size_t i = 0; i < clip->tracks.size() && i < targets_.size(); ++i) {
+  for (std::size_t i = 0; i < clip->tracks.size() && i < trackTargets_.size(); ++i) {
     const AnimationTrack& track = clip->tracks[i];
     TrackTarget& target = trackTargets_[i];
-    if (!targets_[i]) {
-      targets_[i] = Resolve(gameObject(), track.path);
+    GameObject* o = target.object.Get();
+    if (!o) {
       target = TrackTarget();
+      target.object = Resolve(gameObject(), track.path);
+      target.property = track.property;
+      o = target.object.Get();
     }
-    GameObject* o = targets_[i].Get();
     if (!o) {
       Warn("path " + track.path, "animator on '" + gameObject().name + "': clip '" + clip->name +
                                      "' animates '" + track.path + "', which is not there");
@@ -235,27 +272,33 @@ void Animator::Apply(float time) {
       continue;
     }
     if (track.keys.empty()) continue;
-    const std::array<float, 4> v = track.Sample(t);
+    FindParts(*o, target);
+    const std::array<float, 4> v = track.Sample(t, target.key);
+    // A value the target holds already is not written again: a write would still count as a
+    // move for whatever follows the target's changes.
     Transform& tr = o->transform();
     switch (track.property) {
       case AnimatedProperty::Position:
-        if (auto* rt = target.rect.Get(*o)) {
-          rt->anchoredPosition = {v[0], v[1]};
+        if (target.rect) {
+          target.rect->anchoredPosition = {v[0], v[1]};
         } else {
-          tr.SetLocalPosition({v[0], v[1], tr.localPosition().z});
+          const Vector3 p = tr.localPosition();
+          if (p.x != v[0] || p.y != v[1]) tr.SetLocalPosition({v[0], v[1], p.z});
         }
         break;
-      case AnimatedProperty::Scale:
-        tr.SetLocalScale({v[0], v[1], tr.localScale().z});
+      case AnimatedProperty::Scale: {
+        const Vector3 s = tr.localScale();
+        if (s.x != v[0] || s.y != v[1]) tr.SetLocalScale({v[0], v[1], s.z});
         break;
+      }
       case AnimatedProperty::Rotation:
-        tr.SetLocalRotation(v[0]);
+        if (tr.localRotation() != v[0]) tr.SetLocalRotation(v[0]);
         break;
       case AnimatedProperty::Color:
-        SetColor(*o, target, v, false);
+        SetColor(target, v, false);
         break;
       case AnimatedProperty::Alpha:
-        SetColor(*o, target, v, true);
+        SetColor(target, v, true);
         break;
       case AnimatedProperty::Active:
         if (o->activeSelf() != (v[0] >= 0.5f)) o->SetActive(v[0] >= 0.5f);
@@ -265,42 +308,77 @@ void Animator::Apply(float time) {
   posed_ = complete && !clip->loop && time >= clip->length;
 }
 
-bool Animator::Holds(const AnimatorTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const AnimatorParameter* p = controller->FindParameter(c.parameter);
-    auto it = values_.find(c.parameter);
-    if (!p || it == values_.end()) return false;
-    if (p->type == AnimatorParameterType::Trigger ? !it->second : it->second != c.value)
-      return false;
+void Animator::SetColor(const TrackTarget& target, const std::array<float, 4>& v, bool alphaOnly) {
+  auto mix = [&](Color c) {
+    if (alphaOnly) {
+      c.a = v[0];
+      return c;
+    }
+    return Color{v[0], v[1], v[2], v[3]};
+  };
+  if (target.graphic) {
+    target.graphic->color = mix(target.graphic->color);
+  } else if (target.sprite) {
+    target.sprite->color = mix(target.sprite->color);
+  }
+}
+
+// Looks through the object's components again only once it has more of them.
+void Animator::FindParts(GameObject& o, TrackTarget& target) {
+  const std::size_t count = o.components().size();
+  if (count == target.searched) return;
+  target.searched = count;
+  switch (target.property) {
+    case AnimatedProperty::Position:
+      if (!target.rect) target.rect = o.GetComponent<ui::RectTransform>();
+      break;
+    case AnimatedProperty::Color:
+    case AnimatedProperty::Alpha:
+      if (!target.graphic) target.graphic = o.GetComponent<ui::Graphic>();
+      if (!target.graphic && !target.sprite) target.sprite = o.GetComponent<SpriteRenderer>();
+      break;
+    default:
+      break;
+  }
+}
+
+bool Animator::Holds(std::size_t transition) const {
+  const auto [first, last] = conditionsOf_[transition];
+  for (std::size_t i = first; i < last; ++i) {
+    const Condition& c = conditions_[i];
+    if (c.parameter < 0) return false;
+    const bool v = values_[static_cast<std::size_t>(c.parameter)] != 0;
+    if (c.trigger ? !v : v != c.value) return false;
   }
   return true;
 }
 
 bool Animator::TryTransition() {
+  // Nothing that decides a transition has changed since the last try failed.
+  if (!parametersChanged_ && !candidateWaitsForTime_) return false;
+  parametersChanged_ = false;
   const AnimationClip* clip = state_->clip.get();
   const float length = clip ? clip->length : 0;
   const float normalized = length > 0 ? time_ / length : 1;
   const AnimatorTransition* taken = nullptr;
-  for (int pass = 0; pass < 2 && !taken; ++pass) {
-    for (const AnimatorTransition& t : controller->transitions) {
-      const bool any = t.from.empty();
-      if (pass == 0 ? !any : t.from != stateName_) continue;
-      if (any && t.to == stateName_) continue;
-      if (t.exitTime >= 0 && normalized < t.exitTime) continue;
-      if (!Holds(t)) continue;
-      taken = &t;
-      break;
-    }
+  std::size_t takenIndex = 0;
+  for (const std::size_t i : candidates_) {
+    const AnimatorTransition& t = bound_->transitions[i];
+    if (t.exitTime >= 0 && normalized < t.exitTime) continue;
+    if (!Holds(i)) continue;
+    taken = &t;
+    takenIndex = i;
+    break;
   }
   if (!taken) return false;
-  const AnimatorState* next = controller->FindState(taken->to);
+  const AnimatorState* next = bound_->FindState(taken->to);
   if (!next) {
     Warn(taken->to, "animator on '" + gameObject().name + "' has no state '" + taken->to + "'");
     return false;
   }
-  for (const AnimatorCondition& c : taken->conditions) {
-    const AnimatorParameter* p = controller->FindParameter(c.parameter);
-    if (p && p->type == AnimatorParameterType::Trigger) values_[c.parameter] = false;
+  const auto [first, last] = conditionsOf_[takenIndex];
+  for (std::size_t i = first; i < last; ++i) {
+    if (conditions_[i].trigger) values_[static_cast<std::size_t>(conditions_[i].parameter)] = 0;
   }
   Enter(*next, 0);
   return true;

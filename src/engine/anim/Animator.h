@@ -2,16 +2,16 @@
 // states play tweened clips, and clip events call behaviour methods by name.
 #pragma once
 
+#include <array>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
-#include "engine/core/ComponentCache.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -75,7 +75,22 @@ class Animator : public Behaviour {
     std::function<void()> method;
   };
   AnimatorControllerPtr bound_;
-  std::map<std::string, bool, std::less<>> values_;
+  // By the bound controller's parameter order; a name's value is its first parameter's.
+  std::vector<char> values_;
+  // Each transition's conditions with their parameters found once, at Bind: transitions are
+  // tried every frame.
+  struct Condition {
+    int parameter;  // -1: no such parameter, never holds
+    bool trigger;
+    bool value;
+  };
+  std::vector<Condition> conditions_;
+  std::vector<std::pair<std::size_t, std::size_t>> conditionsOf_;  // per transition: [from, to)
+  // The transitions the current state may take, in the order they are tried.
+  std::vector<std::size_t> candidates_;
+  bool candidateWaitsForTime_ = false;
+  // Since transitions were last tried: a parameter changed or the state was entered.
+  bool parametersChanged_ = true;
   const AnimatorState* state_ = nullptr;
   std::string stateName_;
   float time_ = 0;
@@ -84,12 +99,16 @@ class Animator : public Behaviour {
   // A clip that does not loop holds its last pose once played through: no need to write it again.
   bool posed_ = false;
   unsigned entries_ = 0;
-  PooledVector<Weak<GameObject>> targets_;
-  // What each track writes to on its target, found once: tracks are applied every frame.
+  // What each track writes to, found once: tracks are applied every frame. An object's
+  // components go only with it, so those found live as long as the object does.
   struct TrackTarget {
-    ComponentCache<ui::RectTransform> rect;
-    ComponentCache<ui::Graphic> graphic;
-    ComponentCache<SpriteRenderer> sprite;
+    Weak<GameObject> object;
+    ui::RectTransform* rect = nullptr;
+    ui::Graphic* graphic = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    AnimatedProperty property = AnimatedProperty::Position;  // what it finds parts for
+    std::size_t searched = static_cast<std::size_t>(-1);     // components when last looked through
+    std::size_t key = 0;  // where the last sample was found among the track's keys
   };
   PooledVector<TrackTarget> trackTargets_;
   std::vector<Receiver> receivers_;
@@ -101,9 +120,14 @@ class Animator : public Behaviour {
   bool FireEvents(float from, float to, bool inclusive);
   void CallEvent(const std::string& functionName);
   void Apply(float time);
+  static void FindParts(GameObject& o, TrackTarget& target);
+  static void SetColor(const TrackTarget& target, const std::array<float, 4>& v, bool alphaOnly);
   bool TryTransition();
-  bool Holds(const AnimatorTransition& t) const;
-  bool* Parameter(std::string_view name, AnimatorParameterType type);
+  bool Holds(std::size_t transition) const;
+  /// The parameter's index in the bound controller, or -1.
+  int IndexOf(std::string_view name) const;
+  char* Parameter(std::string_view name, AnimatorParameterType type);
+  void Set(std::string_view name, AnimatorParameterType type, bool value);
   void Warn(std::string_view key, const std::string& message) const;
 };
 

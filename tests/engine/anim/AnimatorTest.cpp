@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../core/EngineTestSupport.h"
@@ -272,6 +274,86 @@ TEST(Animator, AClipPlayedThroughHoldsItsLastPoseUntilEnteredAgain) {
   body.SetActive(true);
   fe.Frames(1);
   EXPECT_FLOAT_EQ(body.transform().localScale().x, 1.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimationTrack, SamplingFromWhereTheLastSampleWasGivesWhatAFreshSearchGives) {
+  engine::AnimationTrack track;
+  // Two keys at one time (a jump), a held stretch and a step.
+  for (auto [time, value, ease] : {std::tuple{0.0f, 0.0f, engine::Ease::Linear},
+                                   {0.25f, 1.0f, engine::Ease::OutQuad},
+                                   {0.25f, 5.0f, engine::Ease::Linear},
+                                   {0.5f, 5.0f, engine::Ease::Step},
+                                   {0.75f, -2.0f, engine::Ease::InOutQuad},
+                                   {1.0f, 3.0f, engine::Ease::Linear}}) {
+    track.keys.push_back({time, {value, 0, 0, 0}, ease});
+  }
+  std::vector<float> times;
+  for (int i = -4; i <= 44; ++i) times.push_back(static_cast<float>(i) / 40);     // forward
+  for (int i = 44; i >= -4; i -= 3) times.push_back(static_cast<float>(i) / 40);  // back
+  for (float t : {0.9f, 0.1f, 0.25f, 0.6f, 0.25f, 1.0f, 0.0f, 0.74f, 0.76f})
+    times.push_back(t);  // jumps, as a looping clip wraps or Play moves
+  std::size_t key = 0;
+  for (float t : times) {
+    EXPECT_EQ(track.Sample(t, key), track.Sample(t)) << "t = " << t;
+  }
+}
+
+TEST(Animator, AHeldValueIsNotWrittenAgainButStillWinsOverOtherWriters) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::AnimationClip&)> add;
+    std::function<void(engine::Transform&)> disturb;
+    std::function<bool(const engine::Transform&)> atHeldValue;
+  } cases[] = {
+      {"position",
+       [](engine::AnimationClip& c) {
+         c.AddPosition("", {{0, {3, 4}}, {0.5f, {3, 4}}, {1, {9, 4}}});
+       },
+       [](engine::Transform& t) {
+         t.SetLocalPosition({7, 7, 0});
+       },
+       [](const engine::Transform& t) {
+         return t.localPosition().x == 3 && t.localPosition().y == 4;
+       }},
+      {"scale",
+       [](engine::AnimationClip& c) {
+         c.AddScale("", {{0, {2, 2}}, {0.5f, {2, 2}}, {1, {1, 1}}});
+       },
+       [](engine::Transform& t) {
+         t.SetLocalScale({5, 5, 1});
+       },
+       [](const engine::Transform& t) { return t.localScale().x == 2; }},
+      {"rotation",
+       [](engine::AnimationClip& c) {
+         c.AddRotation("", {{0, 30}, {0.5f, 30}, {1, 90}});
+       },
+       [](engine::Transform& t) { t.SetLocalRotation(45); },
+       [](const engine::Transform& t) { return t.localRotation() == 30; }},
+  };
+  for (const Case& c : cases) {
+    enginetest::FakeEngine fe;
+    fe.step = 0.0625;
+    auto clip = std::make_shared<engine::AnimationClip>("Hold");
+    c.add(*clip);
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Hold", clip);
+    auto& body = fe.engine.CreateObject("Body");
+    body.AddComponent<Animator>().controller = controller;
+    fe.Frames(2);
+    ASSERT_TRUE(c.atHeldValue(body.transform())) << c.what;
+    const unsigned long long version = body.transform().version();
+    fe.Frames(2);
+    EXPECT_EQ(body.transform().version(), version) << c.what << ": held, so not moved";
+    c.disturb(body.transform());
+    fe.Frames(1);
+    EXPECT_TRUE(c.atHeldValue(body.transform())) << c.what << ": the track still rules";
+    fe.Frames(6);
+    EXPECT_FALSE(c.atHeldValue(body.transform())) << c.what << ": and moves on after the hold";
+  }
 }
 
 }  // namespace
