@@ -13,7 +13,7 @@ void Frontend::Update() {
 }
 
 void Frontend::ShowName() {
-  if (debugText != textOf_) {
+  if (textOf_.Get() != debugText) {
     text_ = {};
     textOf_ = debugText;
   }

@@ -21,6 +21,6 @@ class Frontend : public engine::Behaviour {
 
  private:
   engine::ComponentCache<engine::ui::Text> text_;
-  const engine::GameObject* textOf_ = nullptr;  // the object text_ searched
+  engine::Weak<engine::GameObject> textOf_;  // the object text_ searched
   void ShowName();
 };

@@ -35,8 +35,15 @@ void Tilemap::ClearAllTiles() {
 }
 
 Vector2 Tilemap::cellSize() const {
-  const Grid* g = gameObject().GetComponent<Grid>();
-  if (!g && transform().parent()) g = transform().parent()->gameObject().GetComponent<Grid>();
+  const Grid* g = ownGrid_.Get(gameObject());
+  if (!g && transform().parent()) {
+    GameObject& parent = transform().parent()->gameObject();
+    if (gridParent_.Get() != &parent) {
+      parentGrid_ = {};
+      gridParent_ = &parent;
+    }
+    g = parentGrid_.Get(parent);
+  }
   return g ? g->cellSize : Vector2{1, 1};
 }
 

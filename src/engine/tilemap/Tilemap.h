@@ -7,11 +7,15 @@
 
 #include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/Math.h"
 #include "engine/core/NodePool.h"
 #include "engine/tilemap/Tile.h"
 
 namespace engine {
+
+class GameObject;
+class Grid;
 
 /// Tilemap on the Grid of its parent (or its own object). Main thread only. Setting a cell to
 /// the tile it already holds changes nothing and tells no listener.
@@ -58,6 +62,10 @@ class Tilemap : public Component {
   std::vector<std::pair<int, Listener>> listeners_;
   int nextListener_ = 1;
   unsigned long long version_ = 0;
+  // The grid (its own or its parent's), found again only when the parent or a component count
+  // changed: every cell conversion asks for it.
+  mutable ComponentCache<Grid> ownGrid_, parentGrid_;
+  mutable Weak<GameObject> gridParent_;
   void Notify(Vector3Int cell);
 };
 

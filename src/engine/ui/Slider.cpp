@@ -58,7 +58,7 @@ void Slider::UpdateVisuals() {
   if (fill) {
     fill->anchorMin = {0, 0};
     fill->anchorMax = {1, 1};
-    if (fill != fillImageOf_) {
+    if (fillImageOf_.Get() != fill) {
       fillImage_ = {};
       fillImageOf_ = fill;
     }

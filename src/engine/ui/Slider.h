@@ -63,7 +63,7 @@ class Slider : public Selectable {
   Shown shown_{};
   bool hasShown_ = false;
   ComponentCache<Image> fillImage_;
-  const RectTransform* fillImageOf_ = nullptr;
+  Weak<RectTransform> fillImageOf_;  // the fill fillImage_ searched
 
   float Clamp(float v) const;
   void Set(float v, bool notify);
