@@ -96,6 +96,7 @@ class Behaviour : public Component {
   bool hasHeld_ = false;  // contacts wait for its Start
   unsigned hooks_ = 0;
   unsigned paused_ = 0;
+  int order_ = 0;  // ExecutionOrder(), kept when registered: passes sort by it
   unsigned long long sequence_ = 0;
 };
 

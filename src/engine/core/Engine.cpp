@@ -27,8 +27,8 @@ Engine*& RunningEngine() {
   static Engine* running = nullptr;
   return running;
 }
-bool Before(const Behaviour* a, const Behaviour* b, unsigned long long sa, unsigned long long sb) {
-  const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+// Order among behaviours: execution order (kept at registration), then creation.
+bool Before(int oa, unsigned long long sa, int ob, unsigned long long sb) {
   return oa != ob ? oa < ob : sa < sb;
 }
 // Objects made by OnDestroy while the engine closes are destroyed too, a few rounds at most.
@@ -45,15 +45,14 @@ struct EngineContext::Impl {
   std::vector<System*> systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // sorted by (ExecutionOrder, sequence)
-  // Bumped whenever behaviours_ changes; each hook's list below is made again from it then.
+  // Bumped whenever behaviours_ changes, so a pass notices changes made under it.
   unsigned long long behavioursVersion_ = 0;
-  // Per hook, in behaviours_'s order, the behaviours overriding it and their place there: most
-  // behaviours override one or two hooks, and a pass walks only its own.
-  struct HookList {
-    std::vector<std::pair<Behaviour*, std::size_t>> items;
-    unsigned long long builtFor = ~0ull;
-  };
-  std::array<HookList, 4> hookLists_;
+  // Per hook, in behaviours_'s order, the behaviours overriding it: most behaviours override one
+  // or two hooks, and a pass walks only its own. Kept in step as behaviours come and go (merged
+  // and swept like behaviours_), not made again from the whole list; each has a spare buffer
+  // of its own to merge into.
+  std::array<std::vector<Behaviour*>, 4> hookLists_;
+  std::array<std::vector<Behaviour*>, 4> hookSpares_;
   std::vector<Behaviour*> addedBehaviours_;
   std::vector<Behaviour*> pendingAwake_;
   std::vector<Behaviour*> pendingStart_;
@@ -211,6 +210,7 @@ GameObject* EngineContext::Find(std::string_view name) const {
 
 void EngineContext::RegisterBehaviour(Behaviour& b) {
   b.sequence_ = nextSequence_++;
+  b.order_ = b.ExecutionOrder();
   impl_->addedBehaviours_.push_back(&b);
   if (buildDepth_ > 0) {
     impl_->pendingAwake_.push_back(&b);
@@ -256,11 +256,28 @@ void Engine::MergeAddedBehaviours() {
   if (impl_->addedBehaviours_.empty()) return;
   std::erase_if(impl_->addedBehaviours_, [](const Behaviour* b) { return b->destroyed_; });
   auto before = [](const Behaviour* x, const Behaviour* y) {
-    return Before(x, y, x->sequence_, y->sequence_);
+    return Before(x->order_, x->sequence_, y->order_, y->sequence_);
   };
   // One sort of the newcomers and one merge, so a frame that makes thousands stays cheap. The
   // order is total (sequences are unique), so neither needs the stable versions' buffers.
   std::sort(impl_->addedBehaviours_.begin(), impl_->addedBehaviours_.end(), before);
+  for (std::size_t slot = 0; slot < impl_->hookLists_.size(); ++slot) {
+    const unsigned hook = 1u << slot;
+    std::vector<Behaviour*>& list = impl_->hookLists_[slot];
+    std::vector<Behaviour*>& spare = impl_->hookSpares_[slot];
+    spare.clear();
+    const std::size_t need = list.size() + impl_->addedBehaviours_.size();
+    if (spare.capacity() < need) spare.reserve(need + need / 2);
+    std::size_t kept = 0;
+    for (Behaviour* b : impl_->addedBehaviours_) {
+      if (!(b->hooks_ & hook)) continue;
+      while (kept < list.size() && before(list[kept], b)) spare.push_back(list[kept++]);
+      spare.push_back(b);
+    }
+    if (spare.size() == kept) continue;  // none of the newcomers has this hook
+    spare.insert(spare.end(), list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+    list.swap(spare);
+  }
   std::vector<Behaviour*>& merged = impl_->merged_;
   merged.clear();
   // With room to spare: the two lists trade places each merge, and each would otherwise grow
@@ -277,36 +294,31 @@ void Engine::MergeAddedBehaviours() {
 template <class F>
 void Engine::Dispatch(unsigned hook, F&& call) {
   MergeAddedBehaviours();
-  // Behaviours added during the pass wait in impl_->addedBehaviours_, so the list stays stable.
-  const std::vector<Behaviour*>& all = impl_->behaviours_;
-  const unsigned long long version = impl_->behavioursVersion_;
+  // Behaviours added during the pass wait in impl_->addedBehaviours_, so the list stays stable
+  // unless a hook destroys objects itself.
   const auto slot = static_cast<std::size_t>(std::countr_zero(hook));
   if (!ENGINE_ASSERT(slot < impl_->hookLists_.size(), "ENGINE", "a hook without a list")) return;
-  Impl::HookList& list = impl_->hookLists_[slot];
-  if (list.builtFor != version) {
-    list.items.clear();
-    // Room for every behaviour at once, so steady play's rebuilds do not allocate.
-    if (list.items.capacity() < all.size()) list.items.reserve(all.size() + all.size() / 2);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      if (all[i]->hooks_ & hook) list.items.emplace_back(all[i], i);
-    }
-    list.builtFor = version;
-  }
+  const std::vector<Behaviour*>& list = impl_->hookLists_[slot];
+  unsigned long long version = impl_->behavioursVersion_;
   const auto runs = [hook](const Behaviour* b) {
     return (b->hooks_ & ~b->paused_ & hook) && b->started_ && !b->destroyed_ && b->wasActive_ &&
            !b->gameObject().isDestroyed();
   };
-  for (std::size_t k = 0; k < list.items.size(); ++k) {
-    const auto [b, at] = list.items[k];
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    Behaviour* b = list[k];
     if (!runs(b)) continue;
+    const int order = b->order_;
+    const unsigned long long sequence = b->sequence_;
     call(*b);
     if (impl_->behavioursVersion_ != version) {
-      // The behaviours changed under the pass (a hook ran one itself): on by place, as a walk
-      // of the whole list goes on.
-      for (std::size_t i = at + 1; i < all.size(); ++i) {
-        if (runs(all[i])) call(*all[i]);
-      }
-      return;
+      // The behaviours changed under the pass (a hook ran a destruction itself): on by place,
+      // with the first behaviour after the one that ran.
+      version = impl_->behavioursVersion_;
+      const auto next = std::upper_bound(list.begin(), list.end(), b,
+                                         [order, sequence](const Behaviour*, const Behaviour* x) {
+                                           return Before(order, sequence, x->order_, x->sequence_);
+                                         });
+      k = static_cast<std::size_t>(next - list.begin()) - 1;  // the loop's ++k comes next
     }
   }
 }
@@ -317,7 +329,7 @@ void Engine::RunStarts() {
   // Starts follow the execution order like every other hook. Those queued by a Start run in
   // this pass too, in a round of their own after the ones already waiting.
   auto before = [](const Behaviour* x, const Behaviour* y) {
-    return Before(x, y, x->sequence_, y->sequence_);
+    return Before(x->order_, x->sequence_, y->order_, y->sequence_);
   };
   for (std::size_t round = 0, i = 0; round < impl_->pendingStart_.size(); round = i) {
     std::sort(impl_->pendingStart_.begin() + static_cast<std::ptrdiff_t>(round),
@@ -514,6 +526,7 @@ void Engine::Delete(std::vector<GameObject*>& dying) {
   // Every behaviour of a dying object goes, even one added to it after its teardown.
   auto gone = [](const Behaviour* b) { return b->gameObject().gone_; };
   std::erase_if(impl_->behaviours_, gone);
+  for (std::vector<Behaviour*>& list : impl_->hookLists_) std::erase_if(list, gone);
   ++impl_->behavioursVersion_;
   std::erase_if(impl_->addedBehaviours_, gone);
   std::erase_if(impl_->pendingStart_, gone);

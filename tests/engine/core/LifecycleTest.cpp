@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -401,6 +402,50 @@ TEST(Lifecycle, APassWhoseBehavioursChangeMidwayStillReachesEachOnce) {
   for (const Probe* p : {&first, &second, &third}) EXPECT_EQ(p->Count("Update"), 2);
   EXPECT_EQ(interrupter.made->Count("Update"), 1);
   EXPECT_EQ(interrupter.made->early, 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>* gUpdates = nullptr;
+
+class Named : public Behaviour {
+ public:
+  void Update() override { gUpdates->push_back(gameObject().name); }
+};
+
+// Loads the next scene from inside its Update, once: the old scene's objects go mid-pass.
+class SceneSwitcher : public Behaviour {
+ public:
+  bool done = false;
+  void Update() override {
+    if (!std::exchange(done, true)) gameObject().engine().scenes().LoadImmediately("B");
+  }
+};
+
+TEST(Lifecycle, APassWhoseSceneIsUnloadedMidwayGoesOnWithWhatIsLeft) {
+  std::vector<std::string> updates;
+  gUpdates = &updates;
+  enginetest::FakeEngine f;
+  f.engine.scenes().Register("A", [](engine::Scene&) {});
+  f.engine.scenes().Register(
+      "B", [](engine::Scene& s) { s.CreateObject("fresh").AddComponent<Named>(); });
+  f.engine.scenes().LoadImmediately("A");
+  f.engine.CreateObject("first").AddComponent<Named>();
+  auto& switcher = f.engine.CreateObject("switcher");
+  switcher.AddComponent<SceneSwitcher>();
+  engine::DontDestroyOnLoad(switcher);
+  for (const char* name : {"gone", "also gone"}) f.engine.CreateObject(name).AddComponent<Named>();
+  auto& kept = f.engine.CreateObject("kept");
+  kept.AddComponent<Named>();
+  engine::DontDestroyOnLoad(kept);
+  f.Frames(1);
+  EXPECT_EQ(updates, (std::vector<std::string>{"first", "kept"}));
+  updates.clear();
+  f.Frames(1);
+  EXPECT_EQ(updates, (std::vector<std::string>{"kept", "fresh"}));
+  gUpdates = nullptr;
 }
 
 }  // namespace
