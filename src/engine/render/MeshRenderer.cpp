@@ -40,7 +40,17 @@ bool MeshRenderer::isVisible() const {
   const MeshFilter* filter = filter_.Get(gameObject());
   const Camera* camera = Camera::main(gameObject().engine());
   if (!filter || !filter->sharedMesh || !camera) return false;
-  return Overlaps(WorldBounds(), camera->ViewRect());
+  const Rect view = camera->ViewRect();
+  // The middle of the mesh's box is carried to the middle of its turned corners, inside their
+  // world box: well inside the view (by far more than any rounding of those corners), that box
+  // overlaps it, and the four corners need not be worked out.
+  constexpr float kMargin = 0.05f;
+  const Vector2 middle = filter->sharedMesh->bounds.center;
+  const Vector3 c = transform().TransformPoint({middle.x, middle.y, 0});
+  if (c.x >= view.x + kMargin && c.x <= view.x + view.width - kMargin && c.y >= view.y + kMargin &&
+      c.y <= view.y + view.height - kMargin)
+    return true;
+  return Overlaps(WorldBounds(), view);
 }
 
 void MeshRenderer::Collect(DrawContext& context) {

@@ -77,6 +77,50 @@ TEST(MeshRenderer, DrawsTheMeshThroughItsTransformInThePropertyBlockColour) {
   EXPECT_EQ(log.Count("RENDER: mesh"), 1);
 }
 
+TEST(MeshRenderer, IsVisibleExactlyWhenItsWorldBoundsOverlapTheView) {
+  World w;
+  w.camera->transform().SetPosition({0, 1000, -10});  // far up the world, as a long climb is
+  auto& parent = w.fe.engine.CreateObject("Squid");
+  auto& limb = w.fe.engine.CreateObject("Limb", &parent.transform());
+  limb.transform().SetLocalPosition({0.5f, -0.25f, 0});
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->triangles = {0, 1, 2};
+  limb.AddComponent<engine::MeshFilter>().sharedMesh = mesh;
+  auto& r = limb.AddComponent<engine::MeshRenderer>();
+  const engine::Rect view = w.camera->ViewRect();
+  int seen = 0, unseen = 0;
+  // A limb-sized mesh and a speck well off its object's origin, across each edge of the view,
+  // turned and stretched, in small steps.
+  for (const auto& vertices :
+       {std::vector<engine::Vector3>{{-0.2f, 0, 0}, {1.4f, 0.1f, 0}, {0.3f, 2.2f, 0}},
+        std::vector<engine::Vector3>{{3, 0, 0}, {3.02f, 0, 0}, {3, 0.02f, 0}}}) {
+    mesh->vertices = vertices;
+    mesh->RecalculateBounds();
+    for (float turn : {0.0f, 37.0f, 90.0f, 211.0f}) {
+      for (Vector2 scale : {Vector2{1, 1}, Vector2{2.5f, 0.4f}, Vector2{-1, 1}}) {
+        parent.transform().SetRotation(turn);
+        parent.transform().SetLocalScale({scale.x, scale.y, 1});
+        for (float d = -4; d <= 4; d += 0.01f) {
+          for (Vector2 at : {Vector2{view.x + d, view.y + view.height / 2},
+                             Vector2{view.x + view.width + d, view.y + view.height / 2},
+                             Vector2{view.x + view.width / 2, view.y + d},
+                             Vector2{view.x + view.width / 2, view.y + view.height + d}}) {
+            parent.transform().SetPosition({at.x, at.y});
+            const engine::Bounds b = r.WorldBounds();
+            const bool overlaps = b.max().x >= view.x && b.min().x <= view.x + view.width &&
+                                  b.max().y >= view.y && b.min().y <= view.y + view.height;
+            ASSERT_EQ(r.isVisible(), overlaps)
+                << "turned " << turn << ", at " << at.x << ", " << at.y;
+            (overlaps ? seen : unseen) += 1;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(seen, 1000);
+  EXPECT_GT(unseen, 1000);
+}
+
 TEST(ParticleSystem, BurstsFlyFallFadeAndEnd) {
   World w;
   auto& o = w.fe.engine.CreateObject("Crash");
