@@ -1,5 +1,8 @@
 #include "traffic/Vehicle.h"
 
+#include <array>
+#include <string>
+
 #include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -15,9 +18,36 @@ constexpr float kBumpScale = 1.1f;
 constexpr float kBumpSeconds = 0.1f;
 }  // namespace
 
+namespace {
+// The walls are looked up by name for every vehicle and pedestrian that starts, a search of
+// every object each time. The object found is kept, per name and engine, while it is still
+// alive, active and so named: one object carries each wall's name, so Find would give it again.
+engine::GameObject* FindKept(engine::EngineContext& engine, const char* name) {
+  struct Kept {
+    std::string name;
+    engine::EngineContext* engine = nullptr;
+    engine::Weak<engine::GameObject> object;
+  };
+  static std::array<Kept, 8> kept;
+  Kept* slot = nullptr;
+  for (Kept& k : kept) {
+    if (k.name == name && k.engine == &engine) {
+      engine::GameObject* o = k.object.Get();
+      if (o && !o->isDestroyed() && o->name == name && o->activeInHierarchy()) return o;
+      slot = &k;
+      break;
+    }
+    if (!slot && !k.object) slot = &k;
+  }
+  engine::GameObject* found = engine.Find(name);
+  if (slot && found) *slot = {name, &engine, found};
+  return found;
+}
+}  // namespace
+
 void IgnoreBoxCollider(engine::GameObject& object, const char* name) {
   auto* own = object.GetComponent<engine::BoxCollider2D>();
-  engine::GameObject* other = engine::GameObject::Find(name);
+  engine::GameObject* other = FindKept(object.engine(), name);
   auto* wall = other ? other->GetComponent<engine::BoxCollider2D>() : nullptr;
   if (own && wall) engine::Physics2D::IgnoreCollision(*own, *wall);
 }

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "TrafficTestSupport.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace {
@@ -124,6 +128,36 @@ TEST_F(VehicleTest, DrivesThroughTheScreenEdgeWalls) {
   EXPECT_NEAR(car.transform().position().x, 3 + 50 * 0.24f, 1e-3);
   EXPECT_FALSE(V(car).hitSomething);
   EXPECT_EQ(car.transform().localScale(), engine::Vector3(1, 1, 1));
+}
+
+TEST_F(VehicleTest, EachStartIgnoresTheWallOfThatNameThatIsThereThen) {
+  auto box = [this](const char* name) -> engine::BoxCollider2D& {
+    return f.engine.CreateObject(name).AddComponent<engine::BoxCollider2D>();
+  };
+  // Which of the fences a newly started box ignores.
+  auto ignored = [&](std::initializer_list<engine::BoxCollider2D*> fences) {
+    engine::BoxCollider2D& starter = box("starter");
+    IgnoreBoxCollider(starter.gameObject(), "Fence");
+    std::vector<bool> out;
+    for (engine::BoxCollider2D* fence : fences)
+      out.push_back(engine::Physics2D::GetIgnoreCollision(starter, *fence));
+    return out;
+  };
+  engine::BoxCollider2D& first = box("Fence");
+  EXPECT_EQ(ignored({&first}), (std::vector<bool>{true}));
+  EXPECT_EQ(ignored({&first}), (std::vector<bool>{true})) << "asked again";
+
+  first.gameObject().name = "Old fence";
+  engine::BoxCollider2D& second = box("Fence");
+  EXPECT_EQ(ignored({&first, &second}), (std::vector<bool>{false, true})) << "renamed away";
+
+  second.gameObject().SetActive(false);
+  EXPECT_EQ(ignored({&first, &second}), (std::vector<bool>{false, false})) << "none active";
+
+  engine::Destroy(second.gameObject());
+  f.Frames(1);
+  engine::BoxCollider2D& third = box("Fence");
+  EXPECT_EQ(ignored({&first, &third}), (std::vector<bool>{false, true})) << "made again";
 }
 
 TEST_F(VehicleTest, ALaserTakesTheVehicleItTouchesAndItsRoadButNotTheOthers) {
