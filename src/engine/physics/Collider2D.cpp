@@ -78,6 +78,10 @@ bool Collider2D::isAttached() const {
   return impl_->world != nullptr;
 }
 
+unsigned long long Collider2D::Impl::HierarchyStamp() {
+  return Transform::parentings() + Rigidbody2D::Impl::madeOrGone;
+}
+
 Rigidbody2D* Collider2D::Impl::FindRigidbody() const {
   for (const Transform* t = &self.transform(); t; t = t->parent()) {
     if (auto* rb = t->gameObject().GetComponent<Rigidbody2D>()) return rb;
@@ -110,6 +114,7 @@ void Collider2D::Impl::Attach() {
     Log::Error("PHYSICS", "a collider cannot be attached inside the physics step");
     return;
   }
+  searchedAt = HierarchyStamp();
   Rigidbody2D* rb = FindRigidbody();
   b2Body* hostBody = rb ? rb->impl().EnsureBody() : nullptr;
   if (rb && !hostBody) return;
@@ -185,24 +190,35 @@ void Collider2D::Impl::SyncBeforeStep() {
   const unsigned long long v = t.version();
   if (v != syncedVersion) {
     syncedVersion = v;
-    // A body on the collider's own object is always the nearest; only others need a search.
+    // A body on the collider's own object is always the nearest; only others need a search,
+    // and only once the hierarchy changed.
     const bool ownObjectBody = host && &host->gameObject() == &self.gameObject();
-    if (!ownObjectBody && FindRigidbody() != host) {
-      Reattach();
-      return;
-    }
-    if (ownBody) {
-      const Vector3 p = t.position();
-      const float angle = t.rotation() * kDeg2Rad;
-      const b2Vec2 at = ownBody->GetPosition();
-      if (at.x != p.x || at.y != p.y || ownBody->GetAngle() != angle) {
-        ownBody->SetTransform(b2Vec2(p.x, p.y), angle);
-        if (custom) custom->Moved(ownBody->GetTransform());
+    if (!ownObjectBody && searchedAt != HierarchyStamp()) {
+      searchedAt = HierarchyStamp();
+      if (FindRigidbody() != host) {
+        Reattach();
+        return;
       }
     }
-    if (!CurrentBodyFrame().NearlyEquals(bodyFrame)) Rebuild();
+    // Every collider was in step before the last write-back, so a latest change from inside
+    // it moved bodies only: no scale, nothing between the collider and its body, no own body.
+    const PhysicsWorld::Impl& w = world->impl();
+    if (v <= w.writtenAfter || v > w.writtenUpTo) FollowTransform(t);
   }
   if (custom) custom->Sync();
+}
+
+void Collider2D::Impl::FollowTransform(const Transform& t) {
+  if (ownBody) {
+    const Vector3 p = t.position();
+    const float angle = t.rotation() * kDeg2Rad;
+    const b2Vec2 at = ownBody->GetPosition();
+    if (at.x != p.x || at.y != p.y || ownBody->GetAngle() != angle) {
+      ownBody->SetTransform(b2Vec2(p.x, p.y), angle);
+      if (custom) custom->Moved(ownBody->GetTransform());
+    }
+  }
+  if (!CurrentBodyFrame().NearlyEquals(bodyFrame)) Rebuild();
 }
 
 Collider2D::Frame Collider2D::LocalToWorld() const {

@@ -183,7 +183,9 @@ void PhysicsWorld::Impl::WriteBack() {
     }
     writeOrderDirty = false;
   }
+  writtenAfter = Transform::latestVersion();
   for (Rigidbody2D* b : writeOrder) b->impl().SyncFromBody();
+  writtenUpTo = Transform::latestVersion();
 }
 
 void PhysicsWorld::Impl::Deliver(Engine& engine) {

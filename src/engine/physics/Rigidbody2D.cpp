@@ -28,9 +28,12 @@ b2BodyType ToNative(RigidbodyType2D t) {
 constexpr float kMinMass = 1e-4f;
 }  // namespace
 
-Rigidbody2D::Rigidbody2D() : impl_(std::make_unique<Impl>(*this)) {}
+Rigidbody2D::Rigidbody2D() : impl_(std::make_unique<Impl>(*this)) {
+  ++Impl::madeOrGone;
+}
 
 Rigidbody2D::~Rigidbody2D() {
+  ++Impl::madeOrGone;
   Impl& m = *impl_;
   // Colliders leave first so Box2D never destroys fixtures behind their backs.
   for (Collider2D* c : PooledVector<Collider2D*>(m.colliders)) c->impl().Detach();
@@ -331,14 +334,13 @@ void Rigidbody2D::Impl::SyncFromBody() {
   const b2Vec2 p = body->GetPosition();
   const float angle = body->GetAngle();
   // A parent written back just before moves this Transform too, so compare versions as well.
-  if (t.version() != syncedVersion || p.x != writtenPos.x || p.y != writtenPos.y ||
-      angle != writtenAngle) {
-    t.SetPosition({p.x, p.y, t.position().z});
-    t.SetRotation(angle * kRad2Deg);
-    writtenPos = {p.x, p.y};
-    writtenAngle = angle;
-  }
-  syncedVersion = t.version();
+  const unsigned long long v = t.version();
+  if (v == syncedVersion && p.x == writtenPos.x && p.y == writtenPos.y && angle == writtenAngle)
+    return;
+  t.SetPositionAndRotation({p.x, p.y, t.position().z}, angle * kRad2Deg);
+  writtenPos = {p.x, p.y};
+  writtenAngle = angle;
+  syncedVersion = Transform::latestVersion();  // the change just made is the newest
 }
 
 void Rigidbody2D::Impl::ForgetWorld() {

@@ -57,6 +57,11 @@ struct Collider2D::Impl : Pooled {
   int group = 0;                ///< its fixtures' negative Box2D group index, negated; 0 for none
   bool removingBodies = false;  ///< while destroying Box2D bodies of its own
   unsigned long long syncedVersion = ~0ull;
+  unsigned long long searchedAt = ~0ull;  ///< HierarchyStamp() when host was looked up
+
+  /// Changes whenever the nearest Rigidbody2D up any chain may have: a re-parenting, a body
+  /// made or destroyed.
+  static unsigned long long HierarchyStamp();
 
   /// Joins the nearest Rigidbody2D's body, or a static body of its own.
   void Attach();
@@ -67,6 +72,8 @@ struct Collider2D::Impl : Pooled {
   /// Before each step: follows re-parenting, moves its own static body, rebuilds changed
   /// shapes. Returns quickly when nothing changed.
   void SyncBeforeStep();
+  /// Its own body to the Transform's pose, its shapes to the Transform's scale and placement.
+  void FollowTransform(const Transform& t);
   void Rebuild();
   void CreateFixtures();
   void DestroyFixtures();
