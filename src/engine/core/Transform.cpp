@@ -78,10 +78,6 @@ Vector2 Transform::TransformDirection(Vector2 local) const {
   return {c * local.x - s * local.y, s * local.x + c * local.y};
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::SetPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   Touch();
@@ -96,10 +92,6 @@ void Transform::SetPositionAndRotation(Vector3 p, float degrees) {
     Turn(degrees);
   }
   Touch();
-}
-
-float Transform::rotation() const {
-  return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(float degrees) {
@@ -174,8 +166,10 @@ void Transform::Touch() {
   version_ = ++clock_;
 }
 
-unsigned long long Transform::version() const {
-  return parent_ ? std::max(version_, parent_->version()) : version_;
+unsigned long long Transform::ChainVersion() const {
+  unsigned long long v = version_;
+  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
+  return v;
 }
 
 }  // namespace engine

@@ -30,9 +30,11 @@ class Transform {
   void SetLocalScale(Vector3 s);
 
   /// World values.
-  Vector3 position() const;
+  Vector3 position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  }
   void SetPosition(Vector3 p);
-  float rotation() const;
+  float rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
   void SetRotation(float degrees);
   /// SetPosition then SetRotation, as one change.
   void SetPositionAndRotation(Vector3 p, float degrees);
@@ -75,7 +77,7 @@ class Transform {
 
   /// Changes whenever this transform or an ancestor changes (the latest change stamp along the
   /// chain); lets systems notice moves cheaply. Compare for equality only.
-  unsigned long long version() const;
+  unsigned long long version() const { return parent_ ? ChainVersion() : version_; }
   /// The newest change stamp any transform holds: a version above it is a change made later.
   static unsigned long long latestVersion() { return clock_; }
   /// Counts the re-parentings of all transforms: while it holds, every ancestor chain does.
@@ -98,6 +100,7 @@ class Transform {
   static inline unsigned long long parentings_ = 0;
 
   void Touch();
+  unsigned long long ChainVersion() const;
   void Turn(float degrees);
 };
 

@@ -119,6 +119,7 @@ void Collider2D::Impl::Attach() {
   b2Body* hostBody = rb ? rb->impl().EnsureBody() : nullptr;
   if (rb && !hostBody) return;
   world = w;
+  transform = &self.transform();
   retired = false;
   if (rb) {
     host = rb;
@@ -186,7 +187,7 @@ void Collider2D::Impl::SyncBeforeStep() {
     }
     return;
   }
-  const Transform& t = self.transform();
+  const Transform& t = *transform;
   const unsigned long long v = t.version();
   if (v != syncedVersion) {
     syncedVersion = v;

@@ -73,6 +73,7 @@ b2Body* Rigidbody2D::Impl::EnsureBody() {
   def.enabled = simulated && active && !retired;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&self);
   body = world->impl().world->CreateBody(&def);
+  transform = &self.transform();
   world->impl().bodies.Add(&self);
   world->impl().writeOrderDirty = true;
   syncedVersion = t.version();
@@ -309,7 +310,7 @@ void Rigidbody2D::Impl::TeleportToTransform() {
 
 void Rigidbody2D::Impl::SyncToBody(float dt) {
   if (!body || retired) return;
-  if (self.transform().version() != syncedVersion) TeleportToTransform();
+  if (transform->version() != syncedVersion) TeleportToTransform();
   if (!hasMoveTarget) return;
   hasMoveTarget = false;
   if (type == RigidbodyType2D::Kinematic && dt > 0) {
@@ -330,7 +331,7 @@ void Rigidbody2D::Impl::SyncFromBody() {
     restoreVelocity = false;
   }
   if (type == RigidbodyType2D::Static) return;
-  Transform& t = self.transform();
+  Transform& t = *transform;
   const b2Vec2 p = body->GetPosition();
   const float angle = body->GetAngle();
   // A parent written back just before moves this Transform too, so compare versions as well.

@@ -22,6 +22,7 @@ struct Rigidbody2D::Impl : Pooled {
   Rigidbody2D& self;
   PhysicsWorld* world = nullptr;
   b2Body* body = nullptr;
+  Transform* transform = nullptr;  ///< the object's, kept with the body for the per-step syncs
   PooledVector<Collider2D*> colliders;
   // Settings, kept while there is no body and applied when it is made.
   RigidbodyType2D type = RigidbodyType2D::Dynamic;

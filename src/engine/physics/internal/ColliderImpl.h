@@ -41,11 +41,12 @@ struct Collider2D::Impl : Pooled {
   Collider2D& self;
   PhysicsWorld* world = nullptr;
   Rigidbody2D* host = nullptr;
-  b2Body* body = nullptr;              ///< the host's body, or ownBody
-  b2Body* ownBody = nullptr;           ///< a static body of its own when there is no host
-  PooledVector<b2Fixture*> pieces;     ///< one per BuildShapes shape; nullptr where degenerate
-  std::unique_ptr<FixtureSet> custom;  ///< replaces pieces when set (at construction)
-  Frame bodyFrame;                     ///< local space to the body's space, as of the last rebuild
+  b2Body* body = nullptr;                ///< the host's body, or ownBody
+  b2Body* ownBody = nullptr;             ///< a static body of its own when there is no host
+  const Transform* transform = nullptr;  ///< the object's, kept while attached for the syncs
+  PooledVector<b2Fixture*> pieces;       ///< one per BuildShapes shape; nullptr where degenerate
+  std::unique_ptr<FixtureSet> custom;    ///< replaces pieces when set (at construction)
+  Frame bodyFrame;  ///< local space to the body's space, as of the last rebuild
   Vector2 offset;
   float friction = 0.4f;
   float bounciness = 0;
