@@ -116,6 +116,44 @@ TEST_F(ContactTest, IgnoredPairsPassThroughUntilConsideredAgain) {
   EXPECT_EQ(carLog.log, std::vector<std::string>{"hit:LeftCollider"});
 }
 
+// The screen's walls are ignored by every vehicle, each pair on its own: one vehicle going, or
+// one pair ending, leaves the other vehicles passing through.
+TEST_F(ContactTest, AWallIgnoredByManyKeepsEachPairUntilThatPairEnds) {
+  auto& wallBox = *Wall("LeftCollider", {3, 0}, {1, 40}).GetComponent<Collider2D>();
+  struct Car {
+    GameObject* object;
+    Listener* log;
+  };
+  std::vector<Car> cars;
+  for (int i = 0; i < 3; ++i) {
+    auto& car = Mover(Key("car", i), {0, 4.0f * i}, {5, 0});
+    cars.push_back({&car, &car.AddComponent<Listener>()});
+  }
+  auto box = [](const Car& c) -> Collider2D& { return *c.object->GetComponent<Collider2D>(); };
+  Physics2D::IgnoreCollision(box(cars[0]), wallBox);
+  Physics2D::IgnoreCollision(box(cars[1]), wallBox);
+  const auto drive = [&](const std::vector<int>& which) {
+    for (int i : which) {
+      cars[i].object->transform().SetPosition({0, 4.0f * i});
+      cars[i].object->GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+      cars[i].log->log.clear();
+    }
+    Steps(50);
+  };
+  const std::vector<std::string> hit{"hit:LeftCollider"}, none;
+  drive({0, 1, 2});
+  EXPECT_EQ(cars[0].log->log, none);
+  EXPECT_EQ(cars[1].log->log, none);
+  EXPECT_EQ(cars[2].log->log, hit) << "a car that never ignored the wall";
+  Destroy(*cars[0].object);
+  Steps(1);
+  drive({1});
+  EXPECT_EQ(cars[1].log->log, none) << "another car going ends only its own pair";
+  Physics2D::IgnoreCollision(box(cars[1]), wallBox, false);
+  drive({1});
+  EXPECT_EQ(cars[1].log->log, hit);
+}
+
 TEST_F(ContactTest, AGroupIgnoresEveryPairAmongItsMembersAndNothingElse) {
   auto& car = Mover("car", {0, 0}, {5, 0});
   auto& carLog = car.AddComponent<Listener>();

@@ -55,6 +55,7 @@ struct Collider2D::Impl : Pooled {
   bool retired = false;
   bool warnedDegenerate = false;
   bool inIgnoreSet = false;     ///< set by Physics2D::IgnoreCollision and IgnoreCollisionsAmong
+  bool ignoresPairs = false;    ///< has pairs in the tracker's ignore set (groups aside)
   int group = 0;                ///< its fixtures' negative Box2D group index, negated; 0 for none
   bool removingBodies = false;  ///< while destroying Box2D bodies of its own
   unsigned long long syncedVersion = ~0ull;

@@ -165,6 +165,7 @@ void ContactTracker::SetIgnored(const Collider2D& a, const Collider2D& b, bool i
     for (auto [x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
       IgnoredSet& set = spareIgnored_.EmplaceKeepingValue(ignored_, x).first->second;
       spareIgnoredMembers_.Emplace(set, y);
+      x->impl().ignoresPairs = true;
     }
     return;
   }
@@ -177,7 +178,10 @@ void ContactTracker::EraseIgnored(const Collider2D* of, const Collider2D* other)
   if (it == ignored_.end()) return;
   if (auto m = it->second.find(other); m != it->second.end())
     spareIgnoredMembers_.Erase(it->second, m);
-  if (it->second.empty()) spareIgnored_.Erase(ignored_, it);
+  if (it->second.empty()) {
+    of->impl().ignoresPairs = false;
+    spareIgnored_.Erase(ignored_, it);
+  }
 }
 
 bool ContactTracker::IsIgnored(const Collider2D& a, const Collider2D& b) const {
@@ -222,6 +226,7 @@ void ContactTracker::ForgetIgnored(const Collider2D& c) {
   if (it == ignored_.end()) return;
   for (const Collider2D* other : it->second) EraseIgnored(other, &c);
   spareIgnoredMembers_.Clear(it->second);
+  c.impl().ignoresPairs = false;
   spareIgnored_.Erase(ignored_, it);
 }
 
@@ -235,10 +240,12 @@ bool ContactTracker::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   } else if ((fa.maskBits & fb.categoryBits) == 0 || (fa.categoryBits & fb.maskBits) == 0) {
     return false;
   }
-  if (ignored_.empty()) return true;
+  // Groups were settled by the filter data above; most pairs have a side that ignores no one.
   const Collider2D* ca = ColliderOf(a);
   const Collider2D* cb = ColliderOf(b);
-  return !(ca && cb && IsIgnored(*ca, *cb));
+  if (!ca || !cb || !ca->impl().ignoresPairs || !cb->impl().ignoresPairs) return true;
+  auto it = ignored_.find(ca);
+  return it == ignored_.end() || it->second.count(cb) == 0;
 }
 
 void ContactTracker::SayGoodbye(b2Joint* joint) {
