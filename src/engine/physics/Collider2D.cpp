@@ -150,6 +150,7 @@ void Collider2D::Impl::Detach() {
   if (ownBody) world->impl().world->DestroyBody(ownBody);
   host = nullptr;
   body = ownBody = nullptr;
+  receivers.ownComponents = ~std::size_t{0};
   world->impl().colliders.Remove(&self);
   world = nullptr;
 }

@@ -22,18 +22,33 @@ namespace {
 
 // The behaviours that hear about a collider: those on its object and, if the body belongs to
 // another object (a parent), those on that object too. Taken as weak handles so a callback
-// that destroys or deactivates anything leaves the rest of the delivery safe.
+// that destroys or deactivates anything leaves the rest of the delivery safe. The search is
+// kept until either object gains a component.
 void Receivers(Collider2D& c, std::vector<Weak<Behaviour>>& out) {
   out.clear();
-  auto add = [&out](GameObject& o) {
-    if (o.isDestroyed()) return;
-    for (const auto& comp : o.components()) {
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
-    }
+  GameObject& own = c.gameObject();
+  Rigidbody2D* rb = c.attachedRigidbody();
+  GameObject* other = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+  Collider2D::Impl::Receivers& kept = c.impl().receivers;
+  const std::size_t otherCount = other ? other->components().size() : 0;
+  if (kept.ownComponents != own.components().size() || kept.hostComponents != otherCount) {
+    kept.ownComponents = own.components().size();
+    kept.hostComponents = otherCount;
+    kept.list.clear();
+    auto add = [&kept](GameObject& o) {
+      for (const auto& comp : o.components()) {
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get())) kept.list.push_back(b);
+      }
+    };
+    add(own);
+    kept.ownCount = kept.list.size();
+    if (other) add(*other);
+  }
+  auto hand = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) out.emplace_back(kept.list[i]);
   };
-  add(c.gameObject());
-  if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject())
-    add(rb->gameObject());
+  if (!own.isDestroyed()) hand(0, kept.ownCount);
+  if (other && !other->isDestroyed()) hand(kept.ownCount, kept.list.size());
 }
 
 // Hands the callback to each receiver through the engine, which holds it for a receiver that

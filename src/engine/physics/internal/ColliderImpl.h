@@ -60,6 +60,13 @@ struct Collider2D::Impl : Pooled {
   bool removingBodies = false;  ///< while destroying Box2D bodies of its own
   unsigned long long syncedVersion = ~0ull;
   unsigned long long searchedAt = ~0ull;  ///< HierarchyStamp() when host was looked up
+  /// The behaviours that hear of this collider's contacts, its own object's first, as of the
+  /// component counts noted (components are only ever added); dropped on Detach, so a new body
+  /// never inherits them.
+  struct Receivers {
+    std::size_t ownComponents = ~std::size_t{0}, hostComponents = 0, ownCount = 0;
+    PooledVector<Behaviour*> list;
+  } receivers;
 
   /// Changes whenever the nearest Rigidbody2D up any chain may have: a re-parenting, a body
   /// made or destroyed.
