@@ -120,6 +120,7 @@ void Collider2D::Impl::Attach() {
   if (rb && !hostBody) return;
   world = w;
   transform = &self.transform();
+  receivers.ownComponents = ~std::size_t{0};  // the body, and who owns it, may be another now
   retired = false;
   if (rb) {
     host = rb;
@@ -150,7 +151,6 @@ void Collider2D::Impl::Detach() {
   if (ownBody) world->impl().world->DestroyBody(ownBody);
   host = nullptr;
   body = ownBody = nullptr;
-  receivers.ownComponents = ~std::size_t{0};
   world->impl().colliders.Remove(&self);
   world = nullptr;
 }

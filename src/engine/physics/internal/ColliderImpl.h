@@ -61,7 +61,7 @@ struct Collider2D::Impl : Pooled {
   unsigned long long syncedVersion = ~0ull;
   unsigned long long searchedAt = ~0ull;  ///< HierarchyStamp() when host was looked up
   /// The behaviours that hear of this collider's contacts, its own object's first, as of the
-  /// component counts noted (components are only ever added); dropped on Detach, so a new body
+  /// component counts noted (components are only ever added); dropped on Attach, so a new body
   /// never inherits them.
   struct Receivers {
     std::size_t ownComponents = ~std::size_t{0}, hostComponents = 0, ownCount = 0;
