@@ -22,5 +22,8 @@ inline constexpr int kFitPolygonMaxInput = 2 * b2_maxPolygonVertices;
 /// accepts it gives the same vertices in the same order, the same normals and centroid.
 /// `out`'s radius is left as it is. Pure function, any thread.
 bool FitPolygon(const Vector2* points, int count, b2PolygonShape& out);
+/// FitPolygon without its shortcut for corners that already run round a convex polygon in
+/// order: the hull made by sorting the points. The same results for every input.
+bool FitPolygonByHull(const Vector2* points, int count, b2PolygonShape& out);
 
 }  // namespace engine
