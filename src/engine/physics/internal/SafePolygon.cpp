@@ -42,14 +42,28 @@ b2Vec2 Centroid(const b2Vec2* vs, int count) {
   return (1.0f / area) * c + s;
 }
 
-// Nothing can fail here: `out` is written in place, counter-clockwise from corners[first]. N is
-// the count when known when compiled (so the loops unroll), 0 for `m`.
+// The hull's corners, counter-clockwise from the least in sorted order, into `out` unless they
+// enclose too little area. N is their count when known when compiled (so the loops unroll), 0
+// for `m`.
 template <int N>
-void Write(const Point* corners, int m, int first, b2PolygonShape& out) {
+bool Finish(const Point* hull, int m, b2PolygonShape& out) {
   if constexpr (N > 0) m = N;
+  float area2 = 0;
+  for (int i = 0; i < m; ++i) {
+    const Point a = hull[i], b = hull[(i + 1) % m];
+    area2 += a.x * b.y - b.x * a.y;
+  }
+  if (!(area2 >= kPolygonMinArea2)) return false;
+  // Set starts at the right-most point (the lowest of equals) and goes counter-clockwise.
+  int first = 0;
+  for (int i = 1; i < m; ++i) {
+    const Point p = hull[i], best = hull[first];
+    if (p.x > best.x || (p.x == best.x && p.y < best.y)) first = i;
+  }
+  // Nothing can fail from here: `out` is written in place.
   b2Vec2* vs = out.m_vertices;
   for (int i = 0; i < m; ++i) {
-    const Point p = corners[first + i < m ? first + i : first + i - m];
+    const Point p = hull[first + i < m ? first + i : first + i - m];
     vs[i].Set(p.x, p.y);
   }
   for (int i = 0; i < m; ++i) {
@@ -59,6 +73,7 @@ void Write(const Point* corners, int m, int first, b2PolygonShape& out) {
   }
   out.m_count = m;
   out.m_centroid = Centroid<N>(vs, m);
+  return true;
 }
 
 // The limbs' pieces come as the corners of a convex polygon in order, either way round: then
@@ -110,19 +125,7 @@ bool FitConvexRun(const Vector2* points, b2PolygonShape& out) {
     k = k >= N ? k - N : (k < 0 ? k + N : k);
     ccw[i] = p[k];
   }
-  float area2 = 0;
-  for (int i = 0; i < N; ++i) {
-    const Point a = ccw[i], b = ccw[(i + 1) % N];
-    area2 += a.x * b.y - b.x * a.y;
-  }
-  if (!(area2 >= kPolygonMinArea2)) return false;
-  int first = 0;
-  for (int i = 1; i < N; ++i) {
-    const Point q = ccw[i], best = ccw[first];
-    if (q.x > best.x || (q.x == best.x && q.y < best.y)) first = i;
-  }
-  Write<N>(ccw, N, first, out);
-  return true;
+  return Finish<N>(ccw, N, out);
 }
 
 bool FitConvexRun(const Vector2* points, int count, b2PolygonShape& out) {
@@ -182,20 +185,7 @@ bool FitPolygonByHull(const Vector2* points, int count, b2PolygonShape& out) {
   }
   const int m = k - 1;
   if (m < 3 || m > b2_maxPolygonVertices) return false;
-  float area2 = 0;
-  for (int i = 0; i < m; ++i) {
-    const Point a = hull[i], b = hull[(i + 1) % m];
-    area2 += a.x * b.y - b.x * a.y;
-  }
-  if (!(area2 >= kPolygonMinArea2)) return false;
-  // Set starts at the right-most point (the lowest of equals) and goes counter-clockwise.
-  int first = 0;
-  for (int i = 1; i < m; ++i) {
-    const Point p = hull[i], best = hull[first];
-    if (p.x > best.x || (p.x == best.x && p.y < best.y)) first = i;
-  }
-  Write<0>(hull, m, first, out);
-  return true;
+  return Finish<0>(hull, m, out);
 }
 
 bool FitPolygon(const Vector2* points, int count, b2PolygonShape& out) {
