@@ -175,7 +175,8 @@ TEST(SafePolygonTest, GivesWhatBox2DsSetGivesForWellFormedPolygons) {
 
 TEST(SafePolygonTest, CornersInConvexOrderGiveTheSortedHullsShapeBitForBit) {
   // Corners round an ellipse, in order or not, squeezed towards a line, towards a weld, far out,
-  // or broken: whichever way FitPolygon takes, it must give what the plain hull gives.
+  // or broken: whichever way FitPolygon takes, it must give what the plain hull gives, and a
+  // polygon Box2D accepts.
   std::mt19937 random(5);
   std::uniform_real_distribution<float> unit(-1, 1);
   enum Kind { inOrder, backwards, star, shuffled, nearlyStraight, nearlyWelded, farOut, broken };
@@ -204,7 +205,9 @@ TEST(SafePolygonTest, CornersInConvexOrderGiveTheSortedHullsShapeBitForBit) {
     if (kind == nearlyWelded)
       pts[k] = next + Vector2{unit(random), unit(random)}.Normalized() *
                           (kPolygonWeld * (1 + unit(random) * 1e-3f));
-    if (kind == broken) pts[k].y = random() % 2 ? NAN : INFINITY;
+    // Not a number, or so far out that the hull's products overflow.
+    const float wild[] = {NAN, INFINITY, -1.7e38f, 3e9f};
+    if (kind == broken) pts[k].y = wild[random() % 4];
     return pts;
   };
   const auto bits = [](const b2PolygonShape& p) {
@@ -213,6 +216,10 @@ TEST(SafePolygonTest, CornersInConvexOrderGiveTheSortedHullsShapeBitForBit) {
       v.insert(v.end(), {p.m_vertices[i].x, p.m_vertices[i].y, p.m_normals[i].x, p.m_normals[i].y});
     return v;
   };
+  // A sliver reaching far out: measured from its far corner, its area rounds away.
+  const Vector2 sliver[] = {{13312511, 13323019}, {-5.2e-9f, -5.2e-9f}, {0.0867647f, 0}};
+  b2PolygonShape thin;
+  EXPECT_TRUE(!FitPolygon(sliver, 3, thin) || physicstest::SoundPolygon(thin));
   int fitted = 0;
   for (int round = 0; round < 8000; ++round) {
     const auto kind = static_cast<Kind>(round % 8);
@@ -229,6 +236,7 @@ TEST(SafePolygonTest, CornersInConvexOrderGiveTheSortedHullsShapeBitForBit) {
     // memcmp-like: NaN-free here, and equal floats of either zero sign would hide a difference.
     const std::vector<float> a = bits(direct), b = bits(hull);
     ASSERT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float))) << "round " << round;
+    EXPECT_TRUE(!fits || physicstest::SoundPolygon(direct)) << "round " << round;
     fitted += fits;
   }
   EXPECT_GT(fitted, 4000);

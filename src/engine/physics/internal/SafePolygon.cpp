@@ -16,16 +16,22 @@ float Cross(Point o, Point a, Point b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
+// False for NaN and infinity too.
+bool Usable(Point p) {
+  return std::fabs(p.x) <= kPolygonMaxReach && std::fabs(p.y) <= kPolygonMaxReach;
+}
+
 bool Before(Point a, Point b) {
   return a.x < b.x || (a.x == b.x && a.y < b.y);
 }
 
-// Box2D's centroid, term for term, so shapes made here match the ones Set makes.
+// Box2D's centroid, term for term, so shapes made here match the ones Set makes. `area` is the
+// one Box2D's mass works out too: the same sums from the same first corner.
 template <int N>
-b2Vec2 Centroid(const b2Vec2* vs, int count) {
+b2Vec2 Centroid(const b2Vec2* vs, int count, float& area) {
   if constexpr (N > 0) count = N;
   b2Vec2 c(0.0f, 0.0f);
-  float area = 0.0f;
+  area = 0.0f;
   const b2Vec2 s = vs[0];
   const float inv3 = 1.0f / 3.0f;
   for (int i = 0; i < count; ++i) {
@@ -60,19 +66,25 @@ bool Finish(const Point* hull, int m, b2PolygonShape& out) {
     const Point p = hull[i], best = hull[first];
     if (p.x > best.x || (p.x == best.x && p.y < best.y)) first = i;
   }
-  // Nothing can fail from here: `out` is written in place.
-  b2Vec2* vs = out.m_vertices;
+  b2Vec2 vs[b2_maxPolygonVertices];
   for (int i = 0; i < m; ++i) {
     const Point p = hull[first + i < m ? first + i : first + i - m];
     vs[i].Set(p.x, p.y);
   }
+  // Measured from its first corner, a sliver far out can lose all its area to rounding: its
+  // centroid and Box2D's mass would come out not a number.
+  float area = 0;
+  const b2Vec2 centroid = Centroid<N>(vs, m, area);
+  if (!(area >= 0.25f * kPolygonMinArea2)) return false;
+  // Nothing can fail from here: `out` is written in place.
   for (int i = 0; i < m; ++i) {
+    out.m_vertices[i] = vs[i];
     const b2Vec2 edge = vs[i + 1 < m ? i + 1 : 0] - vs[i];
     out.m_normals[i] = b2Cross(edge, 1.0f);
     out.m_normals[i].Normalize();
   }
   out.m_count = m;
-  out.m_centroid = Centroid<N>(vs, m);
+  out.m_centroid = centroid;
   return true;
 }
 
@@ -87,8 +99,7 @@ bool FitConvexRun(const Vector2* points, b2PolygonShape& out) {
   float reach = 0;
   for (int i = 0; i < N; ++i) {
     p[i] = {points[i].x, points[i].y};
-    // Also false for NaN and infinity.
-    if (!(std::fabs(p[i].x) <= 1e18f && std::fabs(p[i].y) <= 1e18f)) return false;
+    if (!Usable(p[i])) return false;
     reach = std::max(reach, std::max(std::fabs(p[i].x), std::fabs(p[i].y)));
   }
   // No two corners the hull would weld.
@@ -155,7 +166,7 @@ bool FitPolygonByHull(const Vector2* points, int count, b2PolygonShape& out) {
   Point sorted[kFitPolygonMaxInput];
   int n = 0;
   for (int i = 0; i < count; ++i) {
-    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) continue;
+    if (!Usable({points[i].x, points[i].y})) continue;
     const Point p{points[i].x, points[i].y};
     int j = n++;
     for (; j > 0 && Before(p, sorted[j - 1]); --j) sorted[j] = sorted[j - 1];
