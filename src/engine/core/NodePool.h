@@ -58,6 +58,9 @@ class NodePool {
     return next;
   }
 
+  /// Room to keep `nodes` spare nodes without growing.
+  void Reserve(std::size_t nodes) { spare_.reserve(nodes); }
+
   /// Erases every entry, keeping their nodes.
   void Clear(Container& c) {
     while (!c.empty()) spare_.push_back(c.extract(c.begin()));

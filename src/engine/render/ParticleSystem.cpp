@@ -12,6 +12,8 @@ namespace engine {
 void ParticleSystem::Awake() {
   // Each system its own stream, the same in every run of this engine.
   rng_.seed(gameObject().engine().random().NextParticleSeed());
+  // A burst's room while the object is made, not when it first plays.
+  particles_.reserve(static_cast<std::size_t>(std::max(burstCount, 0)));
 }
 
 float ParticleSystem::Pick(Vector2 range) {
