@@ -22,7 +22,9 @@ float ParticleSystem::Pick(Vector2 range) {
 }
 
 void ParticleSystem::Start() {
-  if (playOnAwake) Play();
+  // One played before its first frame (a kept burst renewed the moment it was shown) has
+  // emitted already.
+  if (playOnAwake && !playing_) Play();
 }
 
 void ParticleSystem::Play() {

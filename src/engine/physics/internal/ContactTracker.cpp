@@ -170,8 +170,8 @@ void ContactTracker::Reserve(std::size_t pairs) {
     spareCounts_.push_back(pairsOf_.extract(pairsOf_.try_emplace(unused(i), 0).first));
   // Each ignored pair is listed under both its colliders.
   ignored_.reserve(pairs);
-  spareIgnored_.Reserve(2 * pairs);
-  spareIgnoredMembers_.Reserve(4 * pairs);
+  spareIgnored_.Fill(2 * pairs, unused);
+  spareIgnoredMembers_.Fill(4 * pairs, unused);
 }
 
 int ContactTracker::touchingPairs() const {
