@@ -390,6 +390,7 @@ EngineContext::Census EngineContext::TakeCensus() const {
 }
 
 void EngineContext::ReserveRoom(const Census& before, const Census& after, double count) {
+  if (!(count > 0)) return;
   const auto more = [count](auto was, auto is) {
     return is > was ? static_cast<std::size_t>(std::ceil(static_cast<double>(is - was) * count))
                     : std::size_t{0};
