@@ -33,8 +33,7 @@ class Registry : public RegistryBase {
   void Add(T* item) {
     if (!item || index_.count(item)) return;
     // Nobody may ask for items() for hours (headless, nothing draws): the holes are closed up
-    // here too, so the list never grows past twice the live items.
-    // A full list is closed up rather than grown while it has holes.
+    // here too, so the list never grows past twice the live items, nor while it has holes.
     if (holes_ > 0 && (holes_ * 2 >= items_.size() || items_.size() == items_.capacity()))
       Compact();
     spare_.Emplace(index_, item, items_.size());
