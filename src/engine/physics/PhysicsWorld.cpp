@@ -150,6 +150,10 @@ void PhysicsWorld::Impl::Renew() {
   used = false;
 }
 
+void PhysicsWorld::ListRegistries(std::vector<RegistryBase*>& out) {
+  out.insert(out.end(), {&impl_->bodies, &impl_->colliders, &impl_->joints});
+}
+
 void PhysicsWorld::FixedStep(float dt) {
   impl_->SyncBeforeStep(dt);
   impl_->stepping = true;
@@ -170,10 +174,34 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
       b->impl().SyncToBody(dt);
     }
   }
+  KeepRoom();
   scratchColliders = colliders.items();
   for (Collider2D* c : scratchColliders) c->impl().SyncBeforeStep();
   scratchJoints = joints.items();
   for (Joint2D* j : scratchJoints) j->impl().SyncBeforeStep();
+}
+
+void PhysicsWorld::Impl::KeepRoom() {
+  // The step's own lists follow the registries' room (made ahead of play for the busiest
+  // moment), as does the contact table, with a touching pair for every collider.
+  const std::size_t room = colliders.capacity();
+  if (room + bodies.capacity() <= roomFor) return;
+  roomFor = room + bodies.capacity();
+  scratchColliders.reserve(room);
+  scratchJoints.reserve(joints.capacity());
+  scratchEvents.reserve(room);
+  scratchReceivers.reserve(room);
+  tracker.Reserve(room / 2);
+  // Box2D keeps a destroyed body's block for the next body: bodies made and destroyed now, out
+  // of the simulation (disabled and without shapes, so nothing else sees them), leave blocks
+  // for the bodies the registry has room for.
+  const int more = static_cast<int>(bodies.capacity() / 2) - world->GetBodyCount();
+  if (more <= 0) return;
+  b2BodyDef def;
+  def.enabled = false;
+  std::vector<b2Body*> made(static_cast<std::size_t>(more));
+  for (b2Body*& b : made) b = world->CreateBody(&def);
+  for (b2Body* b : made) world->DestroyBody(b);
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -182,7 +210,8 @@ void PhysicsWorld::Impl::WriteBack() {
     // then correct.
     std::vector<std::pair<int, Rigidbody2D*>>& order = scratchOrder;
     order.clear();
-    order.reserve(bodies.size());
+    order.reserve(bodies.capacity());
+    writeOrder.reserve(bodies.capacity());
     int deepest = 0;
     for (Rigidbody2D* b : bodies.items()) {
       order.emplace_back(b->impl().depth(), b);

@@ -155,6 +155,25 @@ void ContactTracker::DropPairs(const Collider2D& c) {
   }
 }
 
+void ContactTracker::Reserve(std::size_t pairs) {
+  pairs_.reserve(pairs);
+  pairsOf_.reserve(2 * pairs);
+  dirty_.reserve(2 * pairs);
+  sparePairs_.reserve(pairs);
+  spareCounts_.reserve(2 * pairs);
+  // Nodes made under keys no live pair has (no collider sits at the first addresses) and
+  // taken out at once.
+  const auto unused = [](std::size_t i) { return reinterpret_cast<const Collider2D*>(i + 1); };
+  for (std::size_t i = pairs_.size() + sparePairs_.size(); i < pairs; ++i)
+    sparePairs_.push_back(pairs_.extract(pairs_.try_emplace(Key{nullptr, unused(i)}).first));
+  for (std::size_t i = pairsOf_.size() + spareCounts_.size(); i < 2 * pairs; ++i)
+    spareCounts_.push_back(pairsOf_.extract(pairsOf_.try_emplace(unused(i), 0).first));
+  // Each ignored pair is listed under both its colliders.
+  ignored_.reserve(pairs);
+  spareIgnored_.Fill(2 * pairs, unused);
+  spareIgnoredMembers_.Fill(4 * pairs, unused);
+}
+
 int ContactTracker::touchingPairs() const {
   return static_cast<int>(
       std::count_if(pairs_.begin(), pairs_.end(), [](const auto& kv) { return kv.second.count; }));

@@ -49,6 +49,8 @@ struct PhysicsWorld::Impl {
   std::vector<ContactTracker::Event> scratchEvents;
   std::vector<Weak<Behaviour>> scratchReceivers;
 
+  std::size_t roomFor = 0;  ///< the colliders' room the lists below were last sized for
+  void KeepRoom();
   void SyncBeforeStep(float dt);
   void WriteBack();
   void Deliver(Engine& engine);
