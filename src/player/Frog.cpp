@@ -90,6 +90,7 @@ void Frog::Start() {
 
   shakedown_ = false;
   if (shakedownMultiplier_ > 0) activateShakedown();
+  PrefillCrashBursts();
 }
 
 void Frog::OnEnable() {
@@ -250,6 +251,11 @@ void Frog::SpawnCrashParticle(engine::Vector2 at) {
   for (auto* renderer : burst->GetComponentsInChildren<engine::RendererComponent>(true)) {
     renderer->SetSortingLayerByName("Foreground");
   }
+}
+
+void Frog::PrefillCrashBursts() {
+  // The template draws its bursts in front already; the loop above is for any other template.
+  if (carCrashParticle) crashBursts_.Prefill(carCrashParticle, kCrashBurstsKept, {});
 }
 
 void Frog::Vibrate() {

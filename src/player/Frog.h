@@ -122,6 +122,10 @@ class Frog : public engine::Behaviour {
   engine::Rigidbody2D* rb2D_ = nullptr;
   CameraFollow* cameraFollow_ = nullptr;
   engine::ObjectPool crashBursts_;
+  // Built when the run starts, so crashes in play only renew them: long climbs (20 000
+  // frames, several seeds) play up to 21 at once.
+  static constexpr int kCrashBurstsKept = 24;
+  void PrefillCrashBursts();
   float frogWidth_ = 0;
   bool go_ = false;
   Game* game_ = nullptr;

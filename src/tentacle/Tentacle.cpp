@@ -189,10 +189,45 @@ const std::vector<float>& Tentacle::Profile(int s) {
   return profile_;
 }
 
+namespace {
+// Utilities::GetPoint with its weights worked out beforehand: the same sums, so the same point.
+Vector2 Blend(Vector2 p0, Vector2 p1, Vector2 p2, Vector2 p3, const std::array<float, 4>& w) {
+  return p0 * w[0] + p1 * w[1] + p2 * w[2] + p3 * w[3];
+}
+
+// Utilities::RotatePointAroundPivot in the plane, with the turn's cosine and sine at hand.
+Vector2 TurnAbout(Vector2 point, Vector2 pivot, float c, float s) {
+  const float x = point.x - pivot.x, y = point.y - pivot.y;
+  return {c * x - s * y + pivot.x, s * x + c * y + pivot.y};
+}
+}  // namespace
+
+void Tentacle::Weigh(int s, int tc, int pc) {
+  const auto turns = [](std::vector<Turn>& out, int count) {
+    if (static_cast<int>(out.size()) == count) return;
+    out.resize(static_cast<std::size_t>(count));
+    const int step = 180 / (count + 1);
+    for (int k = 1; k <= count; ++k) {
+      const float r = static_cast<float>(180 + k * step) * engine::kDeg2Rad;
+      out[static_cast<std::size_t>(k - 1)] = {std::cos(r), std::sin(r)};
+    }
+  };
+  turns(tipTurns_, tc);
+  turns(pivotTurns_, pc);
+  if (weightSteps_ == s) return;
+  weightSteps_ = s;
+  weights_.resize(static_cast<std::size_t>(s));
+  for (int i = 0; i < s; ++i) {
+    const float t = i == 0 ? 0.0f : static_cast<float>(i) / static_cast<float>(s - 1);
+    const float u = 1 - t;
+    weights_[static_cast<std::size_t>(i)] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+  }
+}
+
 void Tentacle::DefineVertices() {
   const Sizes z = CheckedSizes();
   const auto n = static_cast<std::size_t>(z.n);
-  vertices.assign(n, Vector2{});
+  vertices.resize(n);  // every vertex is written below
   if (uvs.size() != n) {
     // The counts changed since creation: the coordinates are made afresh for the new outline.
     uvs.assign(n, Vector2{});
@@ -204,20 +239,24 @@ void Tentacle::DefineVertices() {
   const float w = width;
   const int s = z.s, pc = z.pc, tc = z.tc, h = z.h, nn = z.n;
   const auto at = [](int i) { return static_cast<std::size_t>(i); };
+  Weigh(s, tc, pc);
 
   const Vector2 p0 = pivot_->position(), p1 = segments_[0]->position(),
                 p2 = segments_[1]->position(), p3 = tip_->position();
   const std::vector<float>& profile = Profile(s);
   centre_.resize(at(s));
-  centre_[0] = Utilities::GetPoint(p0, p1, p2, p3, 0);
+  centre_[0] = Blend(p0, p1, p2, p3, weights_[0]);
   for (int i = 1; i < s; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(s - 1);
-    centre_[at(i)] = Utilities::GetPoint(p0, p1, p2, p3, t);
+    centre_[at(i)] = Blend(p0, p1, p2, p3, weights_[at(i)]);
     const float g = profile[at(i)];
     const Vector2 c = centre_[at(i)], prev = centre_[at(i - 1)];
     const int left = h + i, right = h + nn - 1 - pc - i;
-    vertices[at(left)] = c + Utilities::GetPerpendicular(prev, c, 1).Normalized() * (g * w);
-    vertices[at(right)] = c + Utilities::GetPerpendicular(prev, c, -1).Normalized() * (g * w);
+    // The right side's perpendicular is the left one's negated, and so is its unit vector, to
+    // the bit; a zero one stays +0 as Normalized gives it.
+    const Vector2 side = Utilities::GetPerpendicular(prev, c, 1).Normalized();
+    const Vector2 out = side * (g * w);
+    vertices[at(left)] = c + out;
+    vertices[at(right)] = c + (side == Vector2{} ? out : -out);
     if (uvWrites) {
       const float y = sigma * static_cast<float>(i) / w * 0.5f;
       uvs[at(left)] = {0, y};
@@ -238,32 +277,25 @@ void Tentacle::DefineVertices() {
 
   // The tip cap: the last left vertex turned about the tip, round to the right side.
   if (tc > 0) {
-    const int step = 180 / (tc + 1);
-    const Vector3 source = vertices[at(h + s - 1)];
-    const Vector3 centre = p3;
-    const Vector3 uvCentre{0.5f, sigma * static_cast<float>(s - 1) / w * 0.5f};
+    const Vector2 source = vertices[at(h + s - 1)];
+    const Vector2 uvCentre{0.5f, sigma * static_cast<float>(s - 1) / w * 0.5f};
     for (int k = 1; k <= tc; ++k) {
       const int index = h + s + tc - k;
-      const float angle = static_cast<float>(180 + k * step);
-      vertices[at(index)] = Utilities::RotatePointAroundPivot(source, centre, angle);
-      if (uvWrites) {
-        uvs[at(index)] = Utilities::RotatePointAroundPivot(uvs[at(h + s - 1)], uvCentre, angle);
-      }
+      const Turn r = tipTurns_[at(k - 1)];
+      vertices[at(index)] = TurnAbout(source, p3, r.cos, r.sin);
+      if (uvWrites) uvs[at(index)] = TurnAbout(uvs[at(h + s - 1)], uvCentre, r.cos, r.sin);
     }
   }
 
   // The pivot cap: the right side's first vertex turned about the pivot, round to the left.
   if (pc > 0) {
-    const int step = 180 / (pc + 1);
-    const Vector3 source = vertices[at(r0)];
-    const Vector3 centre = p0;
-    const Vector3 uvCentre{0.5f, 0};
+    const Vector2 source = vertices[at(r0)];
+    const Vector2 uvCentre{0.5f, 0};
     for (int k = 1; k <= pc; ++k) {
       const int index = k <= h ? h - k : nn - (k - h);
-      const float angle = static_cast<float>(180 + k * step);
-      vertices[at(index)] = Utilities::RotatePointAroundPivot(source, centre, angle);
-      if (uvWrites)
-        uvs[at(index)] = Utilities::RotatePointAroundPivot(uvs[at(r0)], uvCentre, angle);
+      const Turn r = pivotTurns_[at(k - 1)];
+      vertices[at(index)] = TurnAbout(source, p0, r.cos, r.sin);
+      if (uvWrites) uvs[at(index)] = TurnAbout(uvs[at(r0)], uvCentre, r.cos, r.sin);
     }
   }
 }
@@ -273,21 +305,38 @@ void Tentacle::RenderMesh() {
   const engine::Transform::PointMap space = pivot_->transform().WorldToLocal();
   const float z = transform().position().z;
   mesh->vertices.resize(vertices.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    mesh->vertices[i] = space.Apply({vertices[i].x, vertices[i].y, z});
+  // The bounds are taken as the vertices are placed, as RecalculateBounds would take them, so
+  // the renderer culls by the shape just built.
+  const Vector2* from = vertices.data();
+  Vector3* to = mesh->vertices.data();
+  if (n > 0) {
+    to[0] = space.Apply({from[0].x, from[0].y, z});
+    Vector2 lo{to[0].x, to[0].y}, hi = lo;
+    for (int i = 1; i < n; ++i) {
+      const Vector3 v = space.Apply({from[i].x, from[i].y, z});
+      to[i] = v;
+      lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+      hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+    }
+    mesh->bounds = engine::Bounds::FromMinMax(lo, hi);
+  } else {
+    mesh->bounds = {};
   }
   // Zips the outline from both ends of the array towards its middle, pairing vertex k with
-  // vertex n - 1 - k; with n odd the last triangle is degenerate.
+  // vertex n - 1 - k; with n odd the last triangle is degenerate. Only the count shapes them.
   const int m = n % 2 == 0 ? 3 * (n - 2) : 3 * (n - 1);
-  mesh->triangles.resize(static_cast<std::size_t>(std::max(m, 0)));
-  for (int k = 0; 6 * k < m; ++k) {
-    int* t = &mesh->triangles[static_cast<std::size_t>(6 * k)];
-    t[0] = k;
-    t[1] = n - 2 - k;
-    t[2] = n - 1 - k;
-    t[3] = k;
-    t[4] = k + 1;
-    t[5] = n - 2 - k;
+  if (meshTriangles_ != n || mesh->triangles.size() != static_cast<std::size_t>(std::max(m, 0))) {
+    meshTriangles_ = n;
+    mesh->triangles.resize(static_cast<std::size_t>(std::max(m, 0)));
+    for (int k = 0; 6 * k < m; ++k) {
+      int* t = &mesh->triangles[static_cast<std::size_t>(6 * k)];
+      t[0] = k;
+      t[1] = n - 2 - k;
+      t[2] = n - 1 - k;
+      t[3] = k;
+      t[4] = k + 1;
+      t[5] = n - 2 - k;
+    }
   }
   if (renewUVs) {
     mesh->uv = uvs;
@@ -295,8 +344,6 @@ void Tentacle::RenderMesh() {
       renewUVs = false;
     }
   }
-  // New triangles make new bounds, so the renderer culls by the shape just built.
-  mesh->RecalculateBounds();
 }
 
 void Tentacle::UpdateBounds() {

@@ -170,6 +170,16 @@ class Tentacle : public engine::Behaviour {
   std::vector<engine::Keyframe> profileKeys_;
   int profileSteps_ = -1;
   const std::vector<float>& Profile(int s);
+  // What the outline's build takes from its counts alone, made again only when they change: the
+  // Bezier weights of the centre-line points and the turns of the caps' vertices.
+  struct Turn {
+    float cos, sin;
+  };
+  std::vector<std::array<float, 4>> weights_;
+  std::vector<Turn> tipTurns_, pivotTurns_;
+  int weightSteps_ = -1;
+  void Weigh(int s, int tc, int pc);
+  int meshTriangles_ = -1;  // the vertex count the mesh's triangles were zipped for
 
   /// The counts in use: the scene's values brought into range (logged once when they were not).
   struct Sizes {

@@ -14,6 +14,10 @@
 
 namespace {
 constexpr float kSlowSpeed = 4;
+// Written so that a position gone bad (NaN) counts as far behind too.
+bool FarBehind(float squidY, float y) {
+  return !(squidY - y <= Vehicle::kRemoveDistance);
+}
 constexpr float kBumpScale = 1.1f;
 constexpr float kBumpSeconds = 0.1f;
 }  // namespace
@@ -89,18 +93,21 @@ void Vehicle::Start() {
 }
 
 void Vehicle::FixedUpdate() {
-  RemoveIfFarBehind();
+  // Every vehicle runs this every step: the squid and the positions are read once.
+  const engine::GameObject* squid = Squid();
+  engine::Transform& t = transform();
+  const engine::Vector3 p = t.position();
+  const engine::Vector3 squidAt = squid ? squid->transform().position() : engine::Vector3{};
+  if (squid && FarBehind(squidAt.y, p.y)) engine::Destroy(gameObject());
   if (rb2D) rb2D->SetVelocity({thrust, 0});
-  if (const engine::GameObject* squid = Squid()) {
+  if (squid) {
     const float h = GameManager::halfRoadWidth;
-    const float squidX = squid->transform().position().x;
-    const engine::Vector3 p = transform().position();
     // Only the vehicle that has driven out of the loop ahead jumps back; one behind the squid's
     // window in its own direction of travel simply drives into it.
-    if (p.x > squidX + h && direction == RoadDirection::goingRight) {
-      transform().SetPosition({p.x - kLoopJump, p.y, p.z});
-    } else if (p.x < squidX - h && direction == RoadDirection::goingLeft) {
-      transform().SetPosition({p.x + kLoopJump, p.y, p.z});
+    if (p.x > squidAt.x + h && direction == RoadDirection::goingRight) {
+      t.SetPosition({p.x - kLoopJump, p.y, p.z});
+    } else if (p.x < squidAt.x - h && direction == RoadDirection::goingLeft) {
+      t.SetPosition({p.x + kLoopJump, p.y, p.z});
     }
   }
   if (hitSomething) {
@@ -120,7 +127,7 @@ void Vehicle::OnTriggerEnter2D(engine::Collider2D& other) {
 bool Vehicle::RemoveIfFarBehind() {
   const engine::GameObject* squid = Squid();
   if (!squid) return false;
-  if (squid->transform().position().y - transform().position().y <= kRemoveDistance) return false;
+  if (!FarBehind(squid->transform().position().y, transform().position().y)) return false;
   engine::Destroy(gameObject());
   return true;
 }

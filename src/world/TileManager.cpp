@@ -103,6 +103,10 @@ void TileManager::Start() {
   platform::SetOffset(initialOffset);
   currentTheme = stripManager->theme;
   KeepThemeArtFor(currentTheme);
+  // Road rows are kept from the window's top down to the rows kept below it.
+  const auto roadRows = static_cast<std::size_t>(2 * xWidth + kRowsKeptBelowWindow + 2);
+  lastRoadYArray.reserve(roadRows);
+  lastRoadArray.reserve(roadRows);
   // The light starts as the first sector's.
   currentColor = HexToRGBA(kThemeLightColors[*ThemeIndex(Theme::city)]);
   sea = false;
@@ -309,6 +313,12 @@ void TileManager::MakeRoad(int x, int y, const Strip& strip) {
   }
 
   const engine::Vector3 at = tilemap ? tilemap->CellToWorld({x, y, 0}) : engine::Vector3{};
+  // The run's first road is measured, and room made at once for the busiest traffic the window
+  // can hold (every row a road with the most vehicles one takes), so play never waits on the
+  // heap for more.
+  const bool measure = !trafficRoomMade_;
+  engine::EngineContext::Census before;
+  if (measure) before = gameObject().engine().TakeCensus();
   engine::GameObject* made = engine::Instantiate(road, at, 0);
   Road* roadScript = made ? made->GetComponent<Road>() : nullptr;
   if (!roadScript) {
@@ -318,6 +328,13 @@ void TileManager::MakeRoad(int x, int y, const Strip& strip) {
   }
   roadScript->MakeVehicles(strip.direction, strip.vehiclesOnRoad, strip.vehicleSpeed,
                            strip.vehicle);
+  if (measure && !roadScript->vehicles.empty()) {
+    trafficRoomMade_ = true;
+    const double vehicles = static_cast<double>(roadScript->vehicles.size());
+    const double most = 2.0 * xWidth * Road::kMaxVehicles;
+    gameObject().engine().ReserveRoom(before, gameObject().engine().TakeCensus(),
+                                      most / vehicles - 1);
+  }
   const bool isPause =
       WorldRandom(WorldSeed(), WorldStream::roadPause, y - initialOffset).Range(0, kPauseDraws) ==
       kPauseDraw;

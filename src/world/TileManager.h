@@ -225,4 +225,5 @@ class TileManager : public engine::Behaviour {
   std::set<std::string> reported_;  // scene problems already logged, so a frame does not spam
   RandomStream tileRandom_;         // the stream of the cell whose tile is being chosen
   bool nextRunReported_ = false;
+  bool trafficRoomMade_ = false;  // the run's first road was measured and room made for more
 };

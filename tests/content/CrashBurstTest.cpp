@@ -84,4 +84,27 @@ TEST(CrashBurst, ARenewedBurstDrawsWhatANewOneWouldAndFinishesAgain) {
   EXPECT_EQ(bursts(pooled.engine), 1);
 }
 
+// Bursts built ahead and put away before their first frame (the squid's, at the run's start)
+// play the first time they are shown as a new one does: one stream of dust, not two.
+TEST(CrashBurst, ABurstPutAwayBeforeItsFirstFramePlaysAsANewOne) {
+  enginetest::FakeEngine pooled;
+  engine::ObjectPool pool;
+  const engine::Template burst = content::CrashParticleTemplate();
+  pool.Prefill(burst, 1, {});
+  pooled.Frames(1);
+  const std::minstd_rand effects = pooled.engine.random().effects;
+  const engine::ObjectPool::Spawned shown = pool.Spawn(burst, {2, 1, 0});
+  ASSERT_TRUE(shown.object);
+  EXPECT_FALSE(shown.built);
+
+  enginetest::FakeEngine fresh;
+  fresh.engine.random().effects = effects;
+  engine::GameObject* made = engine::Instantiate(burst, {2, 1, 0});
+  EXPECT_EQ(PoseOf(BurstClip(*shown.object)), PoseOf(BurstClip(*made)));
+  pooled.Frames(1);
+  fresh.Frames(1);
+  EXPECT_EQ(shown.object->GetComponent<engine::ParticleSystem>()->particleCount(),
+            made->GetComponent<engine::ParticleSystem>()->particleCount());
+}
+
 }  // namespace

@@ -183,6 +183,10 @@ TEST(Frog, DamageContactsWithinThreeFramesShakeAndBurstButSoundAndHurtOnce) {
     FrogScene w;
     w.Build();
     const float health = w.game->timeRemaining();
+    // The bursts are built with the squid, put away, and renewed by crashes.
+    const int kept = w.Count("carCrashParticle", true);
+    EXPECT_GE(kept, 2);
+    EXPECT_EQ(w.Count("carCrashParticle"), 0);
     w.Touch("Car A", {-0.9f, 0});
     w.f.Frames(c.framesBetween);
     w.Touch("Car B", {0.9f, 0});
@@ -190,6 +194,7 @@ TEST(Frog, DamageContactsWithinThreeFramesShakeAndBurstButSoundAndHurtOnce) {
     const int frames = c.framesBetween + 1;
 
     EXPECT_EQ(w.Count("carCrashParticle"), 2);
+    EXPECT_EQ(w.Count("carCrashParticle", true), kept);
     EXPECT_EQ(w.vibrations, 2);
     EXPECT_EQ(w.audio->activeVoices(), c.hurting) << "crash sounds";
     EXPECT_EQ(w.DamageContacts(), c.hurting);

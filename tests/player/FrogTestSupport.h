@@ -156,9 +156,11 @@ struct FrogScene {
   void Hold(engine::Vector2 screen = {540, 640}) { engine::Input::InjectFingerDown(screen); }
   void Lift() { engine::Input::InjectFingerUp(); }
 
-  int Count(const std::string& name) const {
+  /// Objects of that name showing now; with `putAway`, those kept inactive for reuse too.
+  int Count(const std::string& name, bool putAway = false) const {
     int n = 0;
-    for (const auto& o : f.engine.objects()) n += !o->isDestroyed() && o->name == name;
+    for (const auto& o : f.engine.objects())
+      n += !o->isDestroyed() && (putAway || o->activeSelf()) && o->name == name;
     return n;
   }
   int DamageContacts() const { return report->current() ? report->current()->damageContacts : -1; }

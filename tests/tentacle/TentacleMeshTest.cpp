@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -122,6 +123,43 @@ TEST(TentacleMesh, CountsCapsAndTrianglesForEachLayoutAndSegmentCount) {
         EXPECT_NEAR(mesh.uv[h + c.s - 1].y, 3 / (2 * 1.2f), 1e-5f);  // length / (2 w)
       }
     }
+  }
+}
+
+TEST(TentacleMesh, CountsChangedAfterSetUpGiveTheMeshALimbBuiltWithThemHas) {
+  // What the build keeps between frames (weights, cap turns, triangles) must follow new counts;
+  // the bounds are always the box of the vertices just placed.
+  struct Counts {
+    int s, pc, tc;
+  };
+  const Counts from{12, 2, 4}, to[] = {{7, 3, 5}, {12, 0, 1}, {20, 2, 4}};
+  const std::array<Vector2, 4> bent = {Vector2{0, 0}, {0.5f, 1}, {-0.3f, 2}, {1, 3}};
+  const auto meshOf = [&bent](Counts built, const Counts* changed) {
+    content::TentacleSetup setup = StillSetup();
+    setup.smoothness = built.s;
+    setup.pivotCapSmoothness = built.pc;
+    setup.tipCapSmoothness = built.tc;
+    Straight w(setup);
+    TentacleFixture::Place(*w.t, bent);
+    w.Steps(1);
+    if (changed) {
+      w.t->smoothness = changed->s;
+      w.t->pivotCapSmoothness = changed->pc;
+      w.t->tipCapSmoothness = changed->tc;
+      w.Steps(1);
+    }
+    return TentacleFixture::MeshOf(*w.t);
+  };
+  for (const Counts& c : to) {
+    SCOPED_TRACE("s " + std::to_string(c.s) + ", pc " + std::to_string(c.pc) + ", tc " +
+                 std::to_string(c.tc));
+    const engine::Mesh changed = meshOf(from, &c), fresh = meshOf(c, nullptr);
+    EXPECT_EQ(changed.vertices, fresh.vertices);
+    EXPECT_EQ(changed.triangles, fresh.triangles);
+    engine::Mesh box = changed;
+    box.RecalculateBounds();
+    EXPECT_EQ(changed.bounds.center, box.bounds.center);
+    EXPECT_EQ(changed.bounds.size, box.bounds.size);
   }
 }
 

@@ -131,6 +131,13 @@ void Animator::AddEventReceiver(std::string functionName, Behaviour& receiver,
 
 void Animator::OnEnable() {
   restart_ = true;
+  // Room for the first state's tracks while the object is made, not in its first frame of play.
+  if (!controller) return;
+  if (const AnimatorState* first = controller->FindState(controller->defaultState);
+      first && first->clip) {
+    targets_.reserve(first->clip->tracks.size());
+    trackTargets_.reserve(first->clip->tracks.size());
+  }
 }
 
 void Animator::Enter(const AnimatorState& state, float time) {

@@ -24,7 +24,8 @@ constexpr bool kPooling = true;
 #endif
 
 constexpr std::size_t kClassBytes = 16;
-constexpr std::size_t kClasses = kBlockPoolLargest / kClassBytes;
+constexpr std::size_t kClasses = BlockPoolTally::kClasses;
+static_assert(kClasses * kClassBytes == kBlockPoolLargest);
 
 struct FreeBlock {
   FreeBlock* next;
@@ -54,10 +55,16 @@ thread_local bool tListsGone = false;
 // Per thread, so workers never contend.
 struct FreeLists {
   std::array<FreeBlock*, kClasses> heads{};
+  // Blocks on each list, and taken from this thread's lists and not returned to them.
+  std::array<long, kClasses> free{};
+  BlockPoolTally taken;
   FreeLists() {
     const std::lock_guard lock(gOrphansLock);
     heads = gOrphans;
     gOrphans.fill(nullptr);
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      for (FreeBlock* b = heads[c]; b; b = b->next) ++free[c];
+    }
   }
   ~FreeLists() {
     tListsGone = true;
@@ -83,17 +90,22 @@ std::size_t ClassOf(std::size_t bytes) {
   return bytes == 0 ? 0 : (bytes - 1) / kClassBytes;
 }
 
-FreeBlock* CarveSlab(std::size_t c) {
+// Puts a new slab of `count` blocks of class c in front of the list.
+void CarveSlab(FreeLists& lists, std::size_t c, std::size_t count) {
   const std::size_t block = (c + 1) * kClassBytes;
-  const std::size_t count = std::max(kSlabLeastBlocks, kSlabBytes / block);
   auto* slab = static_cast<unsigned char*>(::operator new(block* count));
-  FreeBlock* head = nullptr;
+  FreeBlock* head = lists.heads[c];
   for (std::size_t i = count; i-- > 0;) {
     auto* b = reinterpret_cast<FreeBlock*>(slab + i * block);
     b->next = head;
     head = b;
   }
-  return head;
+  lists.heads[c] = head;
+  lists.free[c] += static_cast<long>(count);
+}
+
+std::size_t SlabBlocks(std::size_t c) {
+  return std::max(kSlabLeastBlocks, kSlabBytes / ((c + 1) * kClassBytes));
 }
 
 }  // namespace
@@ -104,10 +116,11 @@ void* BlockPoolAllocate(std::size_t bytes) {
   const std::size_t c = ClassOf(bytes);
   FreeLists* lists = Lists();
   if (!lists) return ::operator new((c + 1) * kClassBytes);  // freed later as an orphan
-  FreeBlock*& head = lists->heads[c];
-  if (!head) head = CarveSlab(c);
-  FreeBlock* b = head;
-  head = b->next;
+  if (!lists->heads[c]) CarveSlab(*lists, c, SlabBlocks(c));
+  FreeBlock* b = lists->heads[c];
+  lists->heads[c] = b->next;
+  --lists->free[c];
+  ++lists->taken.blocks[c];
   return b;
 }
 
@@ -126,6 +139,22 @@ void BlockPoolFree(void* block, std::size_t bytes) noexcept {
   }
   b->next = lists->heads[c];
   lists->heads[c] = b;
+  ++lists->free[c];
+  --lists->taken.blocks[c];
+}
+
+BlockPoolTally BlockPoolTaken() {
+  const FreeLists* lists = Lists();
+  return lists ? lists->taken : BlockPoolTally{};
+}
+
+void BlockPoolReserve(const BlockPoolTally& free) {
+  FreeLists* lists = Lists();
+  if (!lists) return;
+  for (std::size_t c = 0; c < kClasses; ++c) {
+    const long shortBy = free.blocks[c] - lists->free[c];
+    if (shortBy > 0) CarveSlab(*lists, c, static_cast<std::size_t>(shortBy));
+  }
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // up they stop reaching the heap.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -17,6 +18,19 @@ namespace engine {
 inline constexpr std::size_t kBlockPoolLargest = 2048;
 void* BlockPoolAllocate(std::size_t bytes);
 void BlockPoolFree(void* block, std::size_t bytes) noexcept;
+
+/// Blocks of each size class this thread has taken and not yet returned. The difference of
+/// two, read around building something, is what one of it takes (a block taken on one thread
+/// and freed on another makes the counts drift, so read them around work on one thread).
+struct BlockPoolTally {
+  static constexpr std::size_t kClasses = kBlockPoolLargest / 16;
+  std::array<long, kClasses> blocks{};
+};
+BlockPoolTally BlockPoolTaken();
+/// Makes sure this thread's free lists hold at least the given number of blocks of each
+/// class, with one slab for each class that is short: room made ahead of play, so the play
+/// itself takes its blocks without reaching the heap. Does nothing when the pool is off.
+void BlockPoolReserve(const BlockPoolTally& free);
 
 /// A std allocator over the block pool, for small containers that churn.
 template <class T>

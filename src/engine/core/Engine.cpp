@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
@@ -384,6 +385,57 @@ void Engine::ReplayHeld(Behaviour& b) {
     if (b.destroyed_ || b.gameObject().isDestroyed() || !b.isActiveAndEnabled()) break;
     call(b);
   }
+}
+
+EngineContext::Census EngineContext::TakeCensus() const {
+  Census c;
+  c.objects = impl_->objects_.size();
+  c.behaviours = impl_->behaviours_.size() + impl_->addedBehaviours_.size();
+  for (const auto& r : impl_->registries_) {
+    if (r) c.registries.emplace_back(r.get(), r->size());
+  }
+  std::vector<RegistryBase*> kept;
+  for (System* s : impl_->systems_) s->ListRegistries(kept);
+  for (RegistryBase* r : kept) c.registries.emplace_back(r, r->size());
+  c.blocks = BlockPoolTaken();
+  return c;
+}
+
+void EngineContext::ReserveRoom(const Census& before, const Census& after, double count) {
+  if (!(count > 0)) return;
+  const auto more = [count](auto was, auto is) {
+    return is > was ? static_cast<std::size_t>(std::ceil(static_cast<double>(is - was) * count))
+                    : std::size_t{0};
+  };
+  const std::size_t objects = more(before.objects, after.objects);
+  const std::size_t behaviours = more(before.behaviours, after.behaviours);
+  Impl& m = *impl_;
+  m.objects_.reserve(m.objects_.size() + objects);
+  const std::size_t allBehaviours = m.behaviours_.size() + m.addedBehaviours_.size() + behaviours;
+  m.behaviours_.reserve(allBehaviours);
+  m.merged_.reserve(allBehaviours);
+  for (auto& list : m.hookLists_) list.items.reserve(allBehaviours);
+  // What a frame makes or ends at once is at most the whole room.
+  for (auto* list : {&m.addedBehaviours_, &m.pendingAwake_, &m.pendingStart_})
+    list->reserve(std::max(list->capacity(), behaviours));
+  for (auto* list : {&m.destroyQueue_, &m.marking_, &m.dying_, &m.batch_})
+    list->reserve(std::max(list->capacity(), objects));
+  m.parents_.reserve(std::max(m.parents_.capacity(), objects));
+  m.doomed_.reserve(std::max(m.doomed_.capacity(), objects));
+  // Routines come and go with the objects running them (a vehicle's turn, a status line).
+  m.tasks_.reserve(m.tasks_.size() + objects);
+  for (const auto& [registry, is] : after.registries) {
+    std::size_t was = 0;
+    for (const auto& [r, n] : before.registries) {
+      if (r == registry) was = n;
+    }
+    // On top of the most it has held: things built ahead and put away (kept bursts) return.
+    if (const std::size_t room = more(was, is)) registry->Reserve(registry->peak() + room);
+  }
+  BlockPoolTally blocks;
+  for (std::size_t c = 0; c < blocks.blocks.size(); ++c)
+    blocks.blocks[c] = static_cast<long>(more(before.blocks.blocks[c], after.blocks.blocks[c]));
+  BlockPoolReserve(blocks);
 }
 
 void EngineContext::StartRoutine(Behaviour& owner, Routine routine) {

@@ -78,6 +78,20 @@ class EngineContext {
   /// Runs the routine up to its first wait; it then belongs to the owner's object.
   void StartRoutine(Behaviour& owner, Routine routine);
 
+  /// What the engine holds now: objects, behaviours, the items of its own and its systems'
+  /// registries, and this thread's pool blocks. Two, read around building something, tell
+  /// what one of it takes.
+  struct Census {
+    std::size_t objects = 0, behaviours = 0;
+    std::vector<std::pair<RegistryBase*, std::size_t>> registries;
+    BlockPoolTally blocks;
+  };
+  Census TakeCensus() const;
+  /// Room for `count` more of what was built between two censuses, made now: the lists behind
+  /// the objects and the frame loop, the registries and the block pool then take that many more
+  /// without reaching the heap.
+  void ReserveRoom(const Census& before, const Census& after, double count);
+
  private:
   friend class Engine;
   friend class GameObject;

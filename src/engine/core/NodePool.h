@@ -21,6 +21,8 @@ class NodePool {
   std::pair<typename Container::iterator, bool> Emplace(Container& c, const Key& key,
                                                         Value&&... value) {
     if (spare_.empty()) {
+      // Room to keep every node the container grows to, so erasing never grows the list.
+      if (spare_.capacity() <= c.size()) spare_.reserve(2 * (c.size() + 1));
       if constexpr (requires { typename Container::mapped_type; }) {
         return c.try_emplace(key, std::forward<Value>(value)...);
       } else {
@@ -56,6 +58,23 @@ class NodePool {
     auto next = std::next(it);
     spare_.push_back(c.extract(it));
     return next;
+  }
+
+  /// Room to keep `nodes` spare nodes without growing.
+  void Reserve(std::size_t nodes) { spare_.reserve(nodes); }
+  /// Makes spare nodes until `nodes` are kept, under keys unusedKey(i) gives (never a live
+  /// key of the containers served; every node's key is set again when it is used).
+  template <class UnusedKey>
+  void Fill(std::size_t nodes, UnusedKey unusedKey) {
+    Reserve(nodes);
+    Container scratch;
+    for (std::size_t i = spare_.size(); i < nodes; ++i) {
+      if constexpr (requires { typename Container::mapped_type; }) {
+        spare_.push_back(scratch.extract(scratch.try_emplace(unusedKey(i)).first));
+      } else {
+        spare_.push_back(scratch.extract(scratch.emplace(unusedKey(i)).first));
+      }
+    }
   }
 
   /// Erases every entry, keeping their nodes.

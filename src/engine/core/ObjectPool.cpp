@@ -19,8 +19,12 @@ ObjectPool::Spawned ObjectPool::Spawn(const Template& tmpl, Vector3 position, fl
       return {o, false};
     }
   }
+  return {reusable ? Build(tmpl, position, rotation) : Instantiate(tmpl, position, rotation), true};
+}
+
+GameObject* ObjectPool::Build(const Template& tmpl, Vector3 position, float rotation) {
   GameObject* o = Instantiate(tmpl, position, rotation);
-  if (!o || !reusable) return {o, true};
+  if (!o) return nullptr;
   tmpl.keep(*o);
   // The slot of an instance gone with its scene is taken first.
   auto gone = std::find_if(instances_.begin(), instances_.end(),
@@ -30,7 +34,20 @@ ObjectPool::Spawned ObjectPool::Spawn(const Template& tmpl, Vector3 position, fl
   } else {
     instances_.emplace_back(o);
   }
-  return {o, true};
+  return o;
+}
+
+void ObjectPool::Prefill(const Template& tmpl, int count, Vector3 position) {
+  if (!tmpl.keep || !tmpl.renew) return;
+  instances_.reserve(static_cast<std::size_t>(count));
+  // All alive at once first, as at the busiest moment, so the registries they join grow now.
+  std::vector<GameObject*> made;
+  for (int kept = size(); kept < count; ++kept) {
+    GameObject* o = Build(tmpl, position, 0);
+    if (!o) break;
+    made.push_back(o);
+  }
+  for (GameObject* o : made) o->SetActive(false);
 }
 
 int ObjectPool::size() const {

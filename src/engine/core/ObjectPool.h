@@ -25,11 +25,16 @@ class ObjectPool {
     bool built = false;
   };
   Spawned Spawn(const Template& tmpl, Vector3 position, float rotation = 0);
+  /// Builds instances of a reusable template, finished at once, until `count` are kept: what
+  /// the busiest moment plays at once is then made before play, not during it.
+  void Prefill(const Template& tmpl, int count, Vector3 position);
   /// Instances kept now, finished or playing (for tests and tools).
   int size() const;
 
  private:
   std::vector<Weak<GameObject>> instances_;
+  /// Instantiates a reusable template and keeps the instance.
+  GameObject* Build(const Template& tmpl, Vector3 position, float rotation);
 };
 
 }  // namespace engine

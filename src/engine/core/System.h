@@ -2,9 +2,12 @@
 // include the engine.
 #pragma once
 
+#include <vector>
+
 namespace engine {
 
 class Engine;
+class RegistryBase;
 
 /// Where a system runs among the others, first to last, in each of the frame's system calls
 /// (FixedStep, ProcessInput, Render, EndOfFrame); systems of one phase keep the order of adding.
@@ -36,6 +39,8 @@ class System {
   virtual void Render() {}
   /// Once a frame after destruction: flush what the frame changed.
   virtual void EndOfFrame() {}
+  /// The registries this system keeps of the engine's components, for the engine's census.
+  virtual void ListRegistries(std::vector<RegistryBase*>& /*out*/) {}
   /// The engine this system runs in, or nullptr before it is added and after it is removed.
   Engine* engine() const { return engine_; }
 

@@ -45,8 +45,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
   p -= localPosition_;
-  const float r = -localRotation_ * kDeg2Rad;
-  const float c = std::cos(r), s = std::sin(r);
+  // cos and sin of the reverse turn, as the library gives them for -angle to the last bit.
+  const float c = cos_, s = -sin_;
   Vector3 q{c * p.x - s * p.y, s * p.x + c * p.y, p.z};
   auto safeDiv = [](float v, float d) { return std::fabs(d) > 1e-9f ? v / d : 0.0f; };
   return {safeDiv(q.x, localScale_.x), safeDiv(q.y, localScale_.y), safeDiv(q.z, localScale_.z)};
@@ -58,8 +58,7 @@ Transform::PointMap Transform::WorldToLocal() const {
   m.from = position();
   // The linear part, leaf first: each level un-rotates, then un-scales.
   for (const Transform* t = this; t; t = t->parent_) {
-    const float r = -t->localRotation_ * kDeg2Rad;
-    const float c = std::cos(r), s = std::sin(r);
+    const float c = t->cos_, s = -t->sin_;  // of the reverse turn, as in InverseTransformPoint
     const float ix = safeInverse(t->localScale_.x), iy = safeInverse(t->localScale_.y);
     const float ax = c * ix, bx = -s * ix, ay = s * iy, by = c * iy;
     const float xx = m.xx * ax + m.xy * ay, xy = m.xx * bx + m.xy * by;
@@ -79,17 +78,20 @@ Vector2 Transform::TransformDirection(Vector2 local) const {
   return {c * local.x - s * local.y, s * local.x + c * local.y};
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::SetPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   Touch();
 }
 
-float Transform::rotation() const {
-  return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+void Transform::SetPositionAndRotation(Vector3 p, float degrees) {
+  if (parent_) {
+    localPosition_ = parent_->InverseTransformPoint(p);
+    Turn(degrees - parent_->rotation());
+  } else {
+    localPosition_ = p;
+    Turn(degrees);
+  }
+  Touch();
 }
 
 void Transform::SetRotation(float degrees) {
@@ -122,6 +124,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = newParent;
+  ++parentings_;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -160,13 +163,13 @@ Transform& Transform::root() {
 }
 
 void Transform::Touch() {
-  // One clock for all transforms, so a re-parented child always reads as changed.
-  static unsigned long long clock = 0;
-  version_ = ++clock;
+  version_ = ++clock_;
 }
 
-unsigned long long Transform::version() const {
-  return parent_ ? std::max(version_, parent_->version()) : version_;
+unsigned long long Transform::ChainVersion() const {
+  unsigned long long v = version_;
+  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
+  return v;
 }
 
 }  // namespace engine

@@ -30,10 +30,14 @@ class Transform {
   void SetLocalScale(Vector3 s);
 
   /// World values.
-  Vector3 position() const;
+  Vector3 position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  }
   void SetPosition(Vector3 p);
-  float rotation() const;
+  float rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
   void SetRotation(float degrees);
+  /// SetPosition then SetRotation, as one change.
+  void SetPositionAndRotation(Vector3 p, float degrees);
   /// The world scale as the product of the scales up the chain (ignores shear).
   Vector3 lossyScale() const;
 
@@ -73,7 +77,11 @@ class Transform {
 
   /// Changes whenever this transform or an ancestor changes (the latest change stamp along the
   /// chain); lets systems notice moves cheaply. Compare for equality only.
-  unsigned long long version() const;
+  unsigned long long version() const { return parent_ ? ChainVersion() : version_; }
+  /// The newest change stamp any transform holds: a version above it is a change made later.
+  static unsigned long long latestVersion() { return clock_; }
+  /// Counts the re-parentings of all transforms: while it holds, every ancestor chain does.
+  static unsigned long long parentings() { return parentings_; }
 
  private:
   friend class Engine;  // unlinks whole batches of destroyed objects in one pass
@@ -87,8 +95,12 @@ class Transform {
   Transform* parent_ = nullptr;
   PooledVector<Transform*> children_;
   unsigned long long version_ = 0;
+  // One clock for all transforms, so a re-parented child always reads as changed.
+  static inline unsigned long long clock_ = 0;
+  static inline unsigned long long parentings_ = 0;
 
   void Touch();
+  unsigned long long ChainVersion() const;
   void Turn(float degrees);
 };
 

@@ -78,6 +78,10 @@ bool Collider2D::isAttached() const {
   return impl_->world != nullptr;
 }
 
+unsigned long long Collider2D::Impl::HierarchyStamp() {
+  return Transform::parentings() + Rigidbody2D::Impl::madeOrGone;
+}
+
 Rigidbody2D* Collider2D::Impl::FindRigidbody() const {
   for (const Transform* t = &self.transform(); t; t = t->parent()) {
     if (auto* rb = t->gameObject().GetComponent<Rigidbody2D>()) return rb;
@@ -110,10 +114,13 @@ void Collider2D::Impl::Attach() {
     Log::Error("PHYSICS", "a collider cannot be attached inside the physics step");
     return;
   }
+  searchedAt = HierarchyStamp();
   Rigidbody2D* rb = FindRigidbody();
   b2Body* hostBody = rb ? rb->impl().EnsureBody() : nullptr;
   if (rb && !hostBody) return;
   world = w;
+  transform = &self.transform();
+  receivers.ownComponents = ~std::size_t{0};  // the body, and who owns it, may be another now
   retired = false;
   if (rb) {
     host = rb;
@@ -181,28 +188,39 @@ void Collider2D::Impl::SyncBeforeStep() {
     }
     return;
   }
-  const Transform& t = self.transform();
+  const Transform& t = *transform;
   const unsigned long long v = t.version();
   if (v != syncedVersion) {
     syncedVersion = v;
-    // A body on the collider's own object is always the nearest; only others need a search.
+    // A body on the collider's own object is always the nearest; only others need a search,
+    // and only once the hierarchy changed.
     const bool ownObjectBody = host && &host->gameObject() == &self.gameObject();
-    if (!ownObjectBody && FindRigidbody() != host) {
-      Reattach();
-      return;
-    }
-    if (ownBody) {
-      const Vector3 p = t.position();
-      const float angle = t.rotation() * kDeg2Rad;
-      const b2Vec2 at = ownBody->GetPosition();
-      if (at.x != p.x || at.y != p.y || ownBody->GetAngle() != angle) {
-        ownBody->SetTransform(b2Vec2(p.x, p.y), angle);
-        if (custom) custom->Moved(ownBody->GetTransform());
+    if (!ownObjectBody && searchedAt != HierarchyStamp()) {
+      searchedAt = HierarchyStamp();
+      if (FindRigidbody() != host) {
+        Reattach();
+        return;
       }
     }
-    if (!CurrentBodyFrame().NearlyEquals(bodyFrame)) Rebuild();
+    // Every collider was in step before the last write-back, so a latest change from inside
+    // it moved bodies only: no scale, nothing between the collider and its body, no own body.
+    const PhysicsWorld::Impl& w = world->impl();
+    if (v <= w.writtenAfter || v > w.writtenUpTo) FollowTransform(t);
   }
   if (custom) custom->Sync();
+}
+
+void Collider2D::Impl::FollowTransform(const Transform& t) {
+  if (ownBody) {
+    const Vector3 p = t.position();
+    const float angle = t.rotation() * kDeg2Rad;
+    const b2Vec2 at = ownBody->GetPosition();
+    if (at.x != p.x || at.y != p.y || ownBody->GetAngle() != angle) {
+      ownBody->SetTransform(b2Vec2(p.x, p.y), angle);
+      if (custom) custom->Moved(ownBody->GetTransform());
+    }
+  }
+  if (!CurrentBodyFrame().NearlyEquals(bodyFrame)) Rebuild();
 }
 
 Collider2D::Frame Collider2D::LocalToWorld() const {

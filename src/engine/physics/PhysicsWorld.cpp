@@ -22,18 +22,33 @@ namespace {
 
 // The behaviours that hear about a collider: those on its object and, if the body belongs to
 // another object (a parent), those on that object too. Taken as weak handles so a callback
-// that destroys or deactivates anything leaves the rest of the delivery safe.
+// that destroys or deactivates anything leaves the rest of the delivery safe. The search is
+// kept until either object gains a component.
 void Receivers(Collider2D& c, std::vector<Weak<Behaviour>>& out) {
   out.clear();
-  auto add = [&out](GameObject& o) {
-    if (o.isDestroyed()) return;
-    for (const auto& comp : o.components()) {
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
-    }
+  GameObject& own = c.gameObject();
+  Rigidbody2D* rb = c.attachedRigidbody();
+  GameObject* other = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+  Collider2D::Impl::Receivers& kept = c.impl().receivers;
+  const std::size_t otherCount = other ? other->components().size() : 0;
+  if (kept.ownComponents != own.components().size() || kept.hostComponents != otherCount) {
+    kept.ownComponents = own.components().size();
+    kept.hostComponents = otherCount;
+    kept.list.clear();
+    auto add = [&kept](GameObject& o) {
+      for (const auto& comp : o.components()) {
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get())) kept.list.push_back(b);
+      }
+    };
+    add(own);
+    kept.ownCount = kept.list.size();
+    if (other) add(*other);
+  }
+  auto hand = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) out.emplace_back(kept.list[i]);
   };
-  add(c.gameObject());
-  if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject())
-    add(rb->gameObject());
+  if (!own.isDestroyed()) hand(0, kept.ownCount);
+  if (other && !other->isDestroyed()) hand(kept.ownCount, kept.list.size());
 }
 
 // Hands the callback to each receiver through the engine, which holds it for a receiver that
@@ -135,6 +150,10 @@ void PhysicsWorld::Impl::Renew() {
   used = false;
 }
 
+void PhysicsWorld::ListRegistries(std::vector<RegistryBase*>& out) {
+  out.insert(out.end(), {&impl_->bodies, &impl_->colliders, &impl_->joints});
+}
+
 void PhysicsWorld::FixedStep(float dt) {
   impl_->SyncBeforeStep(dt);
   impl_->stepping = true;
@@ -155,10 +174,34 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
       b->impl().SyncToBody(dt);
     }
   }
+  KeepRoom();
   scratchColliders = colliders.items();
   for (Collider2D* c : scratchColliders) c->impl().SyncBeforeStep();
   scratchJoints = joints.items();
   for (Joint2D* j : scratchJoints) j->impl().SyncBeforeStep();
+}
+
+void PhysicsWorld::Impl::KeepRoom() {
+  // The step's own lists follow the registries' room (made ahead of play for the busiest
+  // moment), as does the contact table, with a touching pair for every collider.
+  const std::size_t room = colliders.capacity();
+  if (room + bodies.capacity() <= roomFor) return;
+  roomFor = room + bodies.capacity();
+  scratchColliders.reserve(room);
+  scratchJoints.reserve(joints.capacity());
+  scratchEvents.reserve(room);
+  scratchReceivers.reserve(room);
+  tracker.Reserve(room / 2);
+  // Box2D keeps a destroyed body's block for the next body: bodies made and destroyed now, out
+  // of the simulation (disabled and without shapes, so nothing else sees them), leave blocks
+  // for the bodies the registry has room for.
+  const int more = static_cast<int>(bodies.capacity() / 2) - world->GetBodyCount();
+  if (more <= 0) return;
+  b2BodyDef def;
+  def.enabled = false;
+  std::vector<b2Body*> made(static_cast<std::size_t>(more));
+  for (b2Body*& b : made) b = world->CreateBody(&def);
+  for (b2Body* b : made) world->DestroyBody(b);
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -167,7 +210,8 @@ void PhysicsWorld::Impl::WriteBack() {
     // then correct.
     std::vector<std::pair<int, Rigidbody2D*>>& order = scratchOrder;
     order.clear();
-    order.reserve(bodies.size());
+    order.reserve(bodies.capacity());
+    writeOrder.reserve(bodies.capacity());
     int deepest = 0;
     for (Rigidbody2D* b : bodies.items()) {
       order.emplace_back(b->impl().depth(), b);
@@ -183,7 +227,9 @@ void PhysicsWorld::Impl::WriteBack() {
     }
     writeOrderDirty = false;
   }
+  writtenAfter = Transform::latestVersion();
   for (Rigidbody2D* b : writeOrder) b->impl().SyncFromBody();
+  writtenUpTo = Transform::latestVersion();
 }
 
 void PhysicsWorld::Impl::Deliver(Engine& engine) {

@@ -40,6 +40,7 @@ class PhysicsWorld : public System {
   /// one with some), makes Box2D's world afresh: a scene's physics then plays the same
   /// whatever scenes came before, as recordings of a game need.
   void EndOfFrame() override;
+  void ListRegistries(std::vector<RegistryBase*>& out) override;
 
   /// World gravity in world units/s^2.
   Vector2 gravity() const;

@@ -97,11 +97,14 @@ bool PolygonCollider2D::MoveInPlace() {
   if (!moved) return true;
   shaped_ = points_;
   const Vector2 o = offset();
+  // Neighbouring pieces share corners: each point goes into the body's space once.
+  inBody_.resize(points_.size());
+  for (std::size_t i = 0; i < points_.size(); ++i) inBody_[i] = m.bodyFrame.Apply(points_[i] + o);
   bool changed = false;
   for (std::size_t p = 0; p < layout_.size(); ++p) {
     const Piece& piece = layout_[p];
     Vector2 pts[b2_maxPolygonVertices];
-    for (int k = 0; k < piece.count; ++k) pts[k] = m.bodyFrame.Apply(points_[piece.index[k]] + o);
+    for (int k = 0; k < piece.count; ++k) pts[k] = inBody_[piece.index[k]];
     if (b2Fixture* f = m.pieces[p]) {
       // A piece that cannot be a polygon now keeps its last shape.
       changed =

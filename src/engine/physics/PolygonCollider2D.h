@@ -57,6 +57,7 @@ class PolygonCollider2D : public Collider2D {
   int layoutReach_ = 0;  // the highest index in layout_ + 1
   // The outline the shapes were last made from, while they follow layout_.
   std::vector<Vector2> shaped_;
+  std::vector<Vector2> inBody_;  // the outline in the body's space, kept for its room
 
   bool UsesLayout() const;
   void Split();

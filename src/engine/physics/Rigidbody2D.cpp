@@ -28,9 +28,12 @@ b2BodyType ToNative(RigidbodyType2D t) {
 constexpr float kMinMass = 1e-4f;
 }  // namespace
 
-Rigidbody2D::Rigidbody2D() : impl_(std::make_unique<Impl>(*this)) {}
+Rigidbody2D::Rigidbody2D() : impl_(std::make_unique<Impl>(*this)) {
+  ++Impl::madeOrGone;
+}
 
 Rigidbody2D::~Rigidbody2D() {
+  ++Impl::madeOrGone;
   Impl& m = *impl_;
   // Colliders leave first so Box2D never destroys fixtures behind their backs.
   for (Collider2D* c : PooledVector<Collider2D*>(m.colliders)) c->impl().Detach();
@@ -70,6 +73,7 @@ b2Body* Rigidbody2D::Impl::EnsureBody() {
   def.enabled = simulated && active && !retired;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&self);
   body = world->impl().world->CreateBody(&def);
+  transform = &self.transform();
   world->impl().bodies.Add(&self);
   world->impl().writeOrderDirty = true;
   syncedVersion = t.version();
@@ -306,7 +310,7 @@ void Rigidbody2D::Impl::TeleportToTransform() {
 
 void Rigidbody2D::Impl::SyncToBody(float dt) {
   if (!body || retired) return;
-  if (self.transform().version() != syncedVersion) TeleportToTransform();
+  if (transform->version() != syncedVersion) TeleportToTransform();
   if (!hasMoveTarget) return;
   hasMoveTarget = false;
   if (type == RigidbodyType2D::Kinematic && dt > 0) {
@@ -327,18 +331,17 @@ void Rigidbody2D::Impl::SyncFromBody() {
     restoreVelocity = false;
   }
   if (type == RigidbodyType2D::Static) return;
-  Transform& t = self.transform();
+  Transform& t = *transform;
   const b2Vec2 p = body->GetPosition();
   const float angle = body->GetAngle();
   // A parent written back just before moves this Transform too, so compare versions as well.
-  if (t.version() != syncedVersion || p.x != writtenPos.x || p.y != writtenPos.y ||
-      angle != writtenAngle) {
-    t.SetPosition({p.x, p.y, t.position().z});
-    t.SetRotation(angle * kRad2Deg);
-    writtenPos = {p.x, p.y};
-    writtenAngle = angle;
-  }
-  syncedVersion = t.version();
+  const unsigned long long v = t.version();
+  if (v == syncedVersion && p.x == writtenPos.x && p.y == writtenPos.y && angle == writtenAngle)
+    return;
+  t.SetPositionAndRotation({p.x, p.y, t.position().z}, angle * kRad2Deg);
+  writtenPos = {p.x, p.y};
+  writtenAngle = angle;
+  syncedVersion = Transform::latestVersion();  // the change just made is the newest
 }
 
 void Rigidbody2D::Impl::ForgetWorld() {

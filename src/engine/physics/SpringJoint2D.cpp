@@ -26,10 +26,17 @@ struct SpringJoint2D::Kind final : JointKind {
     def.localAnchorA.Set(self.anchor().x, self.anchor().y);
     def.localAnchorB.Set(self.connectedAnchor().x, self.connectedAnchor().y);
     def.length = self.distance_;
+    self.springSettled_ = false;
     return a.GetWorld()->CreateJoint(&def);
   }
 
-  void BeforeStep() override { self.ApplySpring(); }
+  void BeforeStep() override {
+    b2Joint* j = self.impl().joint;
+    if (self.springSettled_ && j->GetBodyA()->GetMass() == self.springMassA_ &&
+        j->GetBodyB()->GetMass() == self.springMassB_)
+      return;  // the spring would come out the same, and Box2D already holds it
+    self.ApplySpring();
+  }
 };
 
 SpringJoint2D::SpringJoint2D() : Joint2D(false) {
@@ -77,6 +84,12 @@ void SpringJoint2D::ApplySpring() {
   }
   if (j->GetStiffness() != stiffness) j->SetStiffness(stiffness);
   if (j->GetDamping() != damping) j->SetDamping(damping);
+  // Box2D clamps some values; one it changed would be set again next time, so is not settled.
+  springSettled_ = j->GetLength() == distance_ && j->GetMinLength() == lo &&
+                   j->GetMaxLength() == hi && j->GetStiffness() == stiffness &&
+                   j->GetDamping() == damping;
+  springMassA_ = j->GetBodyA()->GetMass();
+  springMassB_ = j->GetBodyB()->GetMass();
 }
 
 }  // namespace engine

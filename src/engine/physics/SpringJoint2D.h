@@ -29,6 +29,10 @@ class SpringJoint2D : public Joint2D {
   bool autoDistance_ = true;
   float frequency_ = 1;
   float dampingRatio_ = 0;
+  // The body masses the live joint's spring was last worked out for, while it holds exactly
+  // what was asked; each step then only compares the masses.
+  bool springSettled_ = false;
+  float springMassA_ = 0, springMassB_ = 0;
 
   void ApplySpring();
 };

@@ -26,9 +26,14 @@ struct TilemapCollider2D::Cells final : FixtureSet {
   };
   TilemapCollider2D& self;
   Collider2D::Impl& collider;
-  using Fixtures = std::unordered_map<Vector3Int, b2Fixture*, Vector3IntHash>;
-  using Rows = std::unordered_map<int, Row>;
-  using Dirty = std::unordered_set<Vector3Int, Vector3IntHash>;
+  // From the block pool: a busier stretch than any before takes its nodes from a slab.
+  using Fixtures =
+      std::unordered_map<Vector3Int, b2Fixture*, Vector3IntHash, std::equal_to<Vector3Int>,
+                         BlockPoolAllocator<std::pair<const Vector3Int, b2Fixture*>>>;
+  using Rows = std::unordered_map<int, Row, std::hash<int>, std::equal_to<int>,
+                                  BlockPoolAllocator<std::pair<const int, Row>>>;
+  using Dirty = std::unordered_set<Vector3Int, Vector3IntHash, std::equal_to<Vector3Int>,
+                                   BlockPoolAllocator<Vector3Int>>;
   Fixtures fixtures;
   Rows rows;
   Dirty dirty;

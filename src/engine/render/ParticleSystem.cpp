@@ -12,6 +12,8 @@ namespace engine {
 void ParticleSystem::Awake() {
   // Each system its own stream, the same in every run of this engine.
   rng_.seed(gameObject().engine().random().NextParticleSeed());
+  // A burst's room while the object is made, not when it first plays.
+  particles_.reserve(static_cast<std::size_t>(std::max(burstCount, 0)));
 }
 
 float ParticleSystem::Pick(Vector2 range) {
@@ -20,7 +22,9 @@ float ParticleSystem::Pick(Vector2 range) {
 }
 
 void ParticleSystem::Start() {
-  if (playOnAwake) Play();
+  // One played before its first frame (a kept burst renewed the moment it was shown) has
+  // emitted already.
+  if (playOnAwake && !playing_) Play();
 }
 
 void ParticleSystem::Play() {

@@ -69,8 +69,9 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
   selected_ = object;
 }
 
-std::vector<Canvas*> EventSystem::CanvasesTopFirst() const {
-  std::vector<Canvas*> out;
+const std::vector<Canvas*>& EventSystem::CanvasesTopFirst() const {
+  std::vector<Canvas*>& out = topFirst_;
+  out.clear();
   for (Canvas* c : engine_.registry<Canvas>().items()) {
     if (c->isActiveAndEnabled()) out.push_back(c);
   }

@@ -75,7 +75,10 @@ class EventSystem : public UiInputHandler, public System {
   Weak<Selectable> hovered_;
   bool keyboardMode_ = false;
 
-  std::vector<Canvas*> CanvasesTopFirst() const;
+  /// Kept between calls, so a press finds its control without allocating; neither caller
+  /// asks again while walking it.
+  const std::vector<Canvas*>& CanvasesTopFirst() const;
+  mutable std::vector<Canvas*> topFirst_;
   Selectable* SelectedControl() const;
   /// The interactable, navigable controls of the topmost canvas that has any.
   std::vector<Selectable*> Navigable() const;

@@ -9,8 +9,11 @@
 
 #include "EngineTestSupport.h"
 #include "engine/core/BlockPool.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/NodePool.h"
 #include "engine/core/ObjectPool.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Template.h"
 
 using namespace engine;
@@ -83,6 +86,62 @@ TEST(ObjectPool, BuildsAfreshWhenItsInstancesAreGoneAndReusesNothingWithoutRenew
   GameObject* b = pool.Spawn(plain, {}).object;
   EXPECT_NE(a, b) << "a template without renew was reused";
   EXPECT_EQ(pool.size(), 1);
+}
+
+TEST(ObjectPool, PrefilledInstancesArePutAwayAndRenewedBeforeAnyIsBuilt) {
+  FakeEngine f;
+  ObjectPool pool;
+  const Template effect = Effect(2);
+  pool.Prefill(effect, 3, {});
+  ASSERT_EQ(pool.size(), 3);
+  for (const auto& o : f.engine.objects()) EXPECT_FALSE(o->activeSelf()) << "left showing";
+  pool.Prefill(effect, 3, {});
+  EXPECT_EQ(pool.size(), 3) << "a second fill built more";
+  // Three spawned at once renew the three kept; a fourth while they play is built.
+  for (int i = 0; i < 3; ++i) {
+    const ObjectPool::Spawned s = pool.Spawn(effect, {static_cast<float>(i), 0, 0});
+    ASSERT_TRUE(s.object);
+    EXPECT_FALSE(s.built) << "spawn " << i;
+    EXPECT_TRUE(s.object->activeSelf());
+  }
+  EXPECT_TRUE(pool.Spawn(effect, {}).built);
+  EXPECT_EQ(pool.size(), 4);
+}
+
+// Registers itself while enabled, as the engine's components do.
+class Listed : public Behaviour {
+ public:
+  void OnEnable() override { gameObject().engine().registry<Listed>().Add(this); }
+  void OnDisable() override { gameObject().engine().registry<Listed>().Remove(this); }
+};
+
+TEST(EngineRoom, ACensusAroundOneBuildMakesRoomForThatManyMore) {
+  FakeEngine f;
+  const Template thing{"Thing", [](GameObject& o) {
+                         o.AddComponent<Listed>();
+                         o.engine().CreateObject("Part", &o.transform()).AddComponent<Listed>();
+                       }};
+  Registry<Listed>& listed = f.engine.registry<Listed>();
+  // Some listed before and put away again: the room goes on top of the most there were.
+  std::vector<GameObject*> early;
+  for (int i = 0; i < 5; ++i) early.push_back(Instantiate(thing, {}, 0));
+  for (GameObject* o : early) o->SetActive(false);
+  ASSERT_EQ(listed.size(), 0u);
+
+  const EngineContext::Census before = f.engine.TakeCensus();
+  Instantiate(thing, {}, 0);
+  const EngineContext::Census after = f.engine.TakeCensus();
+  EXPECT_EQ(after.objects - before.objects, 2u);
+  EXPECT_EQ(after.behaviours - before.behaviours, 2u);
+  f.engine.ReserveRoom(before, after, 40);
+  const std::size_t room = listed.capacity();
+  EXPECT_GE(room, 2u * 40 + 10);
+
+  for (GameObject* o : early) o->SetActive(true);
+  for (int i = 0; i < 40; ++i) Instantiate(thing, {}, 0);
+  f.Frames(1);
+  EXPECT_EQ(listed.size(), 2u * 41 + 10);
+  EXPECT_EQ(listed.capacity(), room) << "the registry grew past the room made for it";
 }
 
 // The game's sequence depends on the order its unordered containers iterate in (cells become

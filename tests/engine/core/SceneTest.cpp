@@ -117,6 +117,41 @@ TEST(Transform, WorldAndLocalStayConsistentThroughParents) {
   EXPECT_EQ(p.transform().parent(), nullptr);
 }
 
+// Bodies write their pose back with the one call: it must land exactly where the two would.
+TEST(Transform, SetPositionAndRotationLandsExactlyWhereTheTwoSettersDo) {
+  struct Parent {
+    const char* name;
+    bool present;
+    engine::Vector3 position, scale;
+    float rotation;
+  };
+  const Parent parents[] = {{"no parent", false, {}, {1, 1, 1}, 0},
+                            {"turned and scaled", true, {3, 1600, 2}, {2, 0.5f, 4}, 33},
+                            {"mirrored", true, {-8, 5, 0}, {-1, 1, 1}, -170}};
+  for (const Parent& pc : parents) {
+    SCOPED_TRACE(pc.name);
+    FakeEngine f;
+    auto& p = f.engine.CreateObject("p");
+    p.transform().SetPosition(pc.position);
+    p.transform().SetRotation(pc.rotation);
+    p.transform().SetLocalScale(pc.scale);
+    auto& one = f.engine.CreateObject("one", pc.present ? &p.transform() : nullptr);
+    auto& two = f.engine.CreateObject("two", pc.present ? &p.transform() : nullptr);
+    for (auto* o : {&one, &two}) o->transform().SetLocalPosition({1, 2, 7});
+    const engine::Vector3 to{4.25f, 1603.5f, one.transform().position().z};
+    const auto before = one.transform().version();
+    one.transform().SetPositionAndRotation(to, 61.5f);
+    two.transform().SetPosition(to);
+    two.transform().SetRotation(61.5f);
+    EXPECT_NE(one.transform().version(), before);
+    EXPECT_EQ(one.transform().localPosition(), two.transform().localPosition());
+    EXPECT_EQ(one.transform().localRotation(), two.transform().localRotation());
+    EXPECT_EQ(one.transform().TransformPoint({1, 1, 0}), two.transform().TransformPoint({1, 1, 0}));
+    EXPECT_NEAR(one.transform().position().x, to.x, 1e-3f);
+    EXPECT_NEAR(one.transform().rotation(), 61.5f, 1e-3f);
+  }
+}
+
 TEST(Transform, WorldToLocalMapAgreesWithInverseTransformPointThroughParents) {
   FakeEngine f;
   auto& a = f.engine.CreateObject("a");

@@ -78,6 +78,34 @@ TEST_F(ContactTest, CallbacksAlsoReachTheObjectOwningTheBody) {
   EXPECT_EQ(bandLog.log, (std::vector<std::string>{"enter:PlayerBall", "exit:PlayerBall"}));
 }
 
+// Who hears a collider is worked out once and kept: a behaviour added later, or a new body
+// further up, must still change it.
+TEST_F(ContactTest, BehavioursAddedLaterAndNewBodiesHearTheNextContacts) {
+  auto& car = Mover("car", {0, 0}, {10, 0});
+  auto& first = car.AddComponent<Listener>();
+  auto& ball = Make("PlayerBall", {0, 0}, &car.transform());
+  ball.AddComponent<CircleCollider2D>().SetRadius(0.3f);
+  for (int i = 0; i < 3; ++i) Wall(Key("zone", i), {3.0f + 6 * i, 0}, {1, 4}, true);
+  Steps(25);  // through zone0 only
+  ASSERT_EQ(first.Count("enter:zone0"), 2) << "the car's box and its ball";
+  auto& later = car.AddComponent<Listener>();
+  Steps(60);  // through zone1
+  EXPECT_EQ(later.Count("enter:zone1"), 2);
+  EXPECT_EQ(later.Count("enter:zone0"), 0);
+  // The ball moves onto another body: that body's object hears it now, the car no longer.
+  auto& truck = Mover("truck", {9, 20}, {0, 0}, {0.2f, 0.2f});
+  truck.AddComponent<Listener>();  // as many components as the car: the count alone is no sign
+  auto& truckLog = truck.AddComponent<Listener>();
+  ASSERT_EQ(truck.components().size(), car.components().size());
+  ball.transform().SetParent(&truck.transform(), false);
+  first.log.clear();
+  truck.transform().SetPosition({15, 0});
+  truck.GetComponent<Rigidbody2D>()->SetVelocity({10, 0});
+  Steps(40);  // the truck drives through zone2 with the ball
+  EXPECT_EQ(truckLog.Count("enter:zone2"), 2);
+  EXPECT_EQ(first.Count("enter:zone2") + first.Count("exit:zone2"), 0);
+}
+
 TEST_F(ContactTest, TriggersEnterAndExitOncePerPairAndDoNotPush) {
   auto& car = Mover("car", {0, 0}, {10, 0});
   auto& carLog = car.AddComponent<Listener>();
@@ -114,6 +142,44 @@ TEST_F(ContactTest, IgnoredPairsPassThroughUntilConsideredAgain) {
   car.transform().SetPosition({0, 0});
   Steps(50);
   EXPECT_EQ(carLog.log, std::vector<std::string>{"hit:LeftCollider"});
+}
+
+// The screen's walls are ignored by every vehicle, each pair on its own: one vehicle going, or
+// one pair ending, leaves the other vehicles passing through.
+TEST_F(ContactTest, AWallIgnoredByManyKeepsEachPairUntilThatPairEnds) {
+  auto& wallBox = *Wall("LeftCollider", {3, 0}, {1, 40}).GetComponent<Collider2D>();
+  struct Car {
+    GameObject* object;
+    Listener* log;
+  };
+  std::vector<Car> cars;
+  for (int i = 0; i < 3; ++i) {
+    auto& car = Mover(Key("car", i), {0, 4.0f * i}, {5, 0});
+    cars.push_back({&car, &car.AddComponent<Listener>()});
+  }
+  auto box = [](const Car& c) -> Collider2D& { return *c.object->GetComponent<Collider2D>(); };
+  Physics2D::IgnoreCollision(box(cars[0]), wallBox);
+  Physics2D::IgnoreCollision(box(cars[1]), wallBox);
+  const auto drive = [&](const std::vector<int>& which) {
+    for (int i : which) {
+      cars[i].object->transform().SetPosition({0, 4.0f * i});
+      cars[i].object->GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+      cars[i].log->log.clear();
+    }
+    Steps(50);
+  };
+  const std::vector<std::string> hit{"hit:LeftCollider"}, none;
+  drive({0, 1, 2});
+  EXPECT_EQ(cars[0].log->log, none);
+  EXPECT_EQ(cars[1].log->log, none);
+  EXPECT_EQ(cars[2].log->log, hit) << "a car that never ignored the wall";
+  Destroy(*cars[0].object);
+  Steps(1);
+  drive({1});
+  EXPECT_EQ(cars[1].log->log, none) << "another car going ends only its own pair";
+  Physics2D::IgnoreCollision(box(cars[1]), wallBox, false);
+  drive({1});
+  EXPECT_EQ(cars[1].log->log, hit);
 }
 
 TEST_F(ContactTest, AGroupIgnoresEveryPairAmongItsMembersAndNothingElse) {

@@ -69,6 +69,29 @@ TEST_F(JointTest, SoftSpringSettlesNearItsRestDistanceAndKeepsItsFrequencyAsMass
   EXPECT_EQ(spring.connectedBody(), nullptr);
 }
 
+// Between changes a spring is handed to Box2D once; one made again (an anchor or a body set
+// again) must get it again, rod or soft alike.
+TEST_F(JointTest, ASpringMadeAgainHoldsAsBefore) {
+  for (const float hertz : {0.0f, 4.0f}) {
+    SCOPED_TRACE(hertz);
+    auto& bob = Ball("bob", {0, -1});
+    bob.SetDrag(2);
+    auto& spring = bob.gameObject().AddComponent<SpringJoint2D>();  // to the world
+    spring.SetConnectedAnchor({0, 0});
+    spring.SetDistance(1);
+    spring.SetFrequency(hertz);
+    spring.SetDampingRatio(1);
+    Steps(150);
+    const float hanging = bob.position().y;
+    EXPECT_LT(hanging, -0.99f);
+    spring.SetAnchor({0, 0});  // the same anchor: the joint is only made again
+    Steps(150);
+    EXPECT_NEAR(bob.position().y, hanging, 0.01f);
+    Destroy(bob.gameObject());
+    Steps(1);
+  }
+}
+
 TEST_F(JointTest, HingeHoldsAPointAndTheWorldTakesOverWhenTheOtherBodyGoes) {
   auto& frame = Ball("frame", {0, 0});
   frame.SetBodyType(RigidbodyType2D::Kinematic);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "PhysicsTestSupport.h"
@@ -170,6 +171,75 @@ TEST(SafePolygonTest, GivesWhatBox2DsSetGivesForWellFormedPolygons) {
     EXPECT_EQ(ours.m_centroid.x, theirs.m_centroid.x) << "round " << round;
     EXPECT_EQ(ours.m_centroid.y, theirs.m_centroid.y) << "round " << round;
   }
+}
+
+TEST(SafePolygonTest, CornersInConvexOrderGiveTheSortedHullsShapeBitForBit) {
+  // Corners round an ellipse, in order or not, squeezed towards a line, towards a weld, far out,
+  // or broken: whichever way FitPolygon takes, it must give what the plain hull gives, and a
+  // polygon Box2D accepts.
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  enum Kind { inOrder, backwards, star, shuffled, nearlyStraight, nearlyWelded, farOut, broken };
+  const auto outline = [&](Kind kind, int n) {
+    const float rx = 0.05f + std::fabs(unit(random)), ry = 0.05f + std::fabs(unit(random));
+    const Vector2 centre = Vector2{unit(random), unit(random)} * (kind == farOut ? 3e4f : 2.0f);
+    const float start = unit(random) * kPi;
+    std::vector<Vector2> pts;
+    for (int k = 0; k < n; ++k) {
+      // A star visits every second corner; 2 and n share no factor for odd n.
+      const int at = kind == star ? (2 * k) % n : k;
+      const float a = start + 2 * kPi * static_cast<float>(at) / static_cast<float>(n);
+      pts.push_back(centre + Vector2{std::cos(a) * rx, std::sin(a) * ry});
+    }
+    if (kind == backwards) std::reverse(pts.begin(), pts.end());
+    if (kind == shuffled) std::shuffle(pts.begin(), pts.end(), random);
+    const auto k = static_cast<std::size_t>(random() % static_cast<unsigned>(n));
+    const Vector2 next = pts[(k + 1) % pts.size()], prev = pts[(k + pts.size() - 1) % pts.size()];
+    // A few rounding steps off the line through its neighbours: the hull's tests and any
+    // shortcut's can disagree about such a corner.
+    const Vector2 along = next - prev;
+    const float tiny = std::ldexp(1.0f, -22 - static_cast<int>(random() % 8)) * along.Magnitude();
+    if (kind == nearlyStraight)
+      pts[k] = prev + along * (0.5f + 0.4f * unit(random)) +
+               Vector2{-along.y, along.x}.Normalized() * (tiny * unit(random));
+    if (kind == nearlyWelded)
+      pts[k] = next + Vector2{unit(random), unit(random)}.Normalized() *
+                          (kPolygonWeld * (1 + unit(random) * 1e-3f));
+    // Not a number, or so far out that the hull's products overflow.
+    const float wild[] = {NAN, INFINITY, -1.7e38f, 3e9f};
+    if (kind == broken) pts[k].y = wild[random() % 4];
+    return pts;
+  };
+  const auto bits = [](const b2PolygonShape& p) {
+    std::vector<float> v{static_cast<float>(p.m_count), p.m_centroid.x, p.m_centroid.y};
+    for (int i = 0; i < b2_maxPolygonVertices; ++i)
+      v.insert(v.end(), {p.m_vertices[i].x, p.m_vertices[i].y, p.m_normals[i].x, p.m_normals[i].y});
+    return v;
+  };
+  // A sliver reaching far out: measured from its far corner, its area rounds away.
+  const Vector2 sliver[] = {{13312511, 13323019}, {-5.2e-9f, -5.2e-9f}, {0.0867647f, 0}};
+  b2PolygonShape thin;
+  EXPECT_TRUE(!FitPolygon(sliver, 3, thin) || physicstest::SoundPolygon(thin));
+  int fitted = 0;
+  for (int round = 0; round < 8000; ++round) {
+    const auto kind = static_cast<Kind>(round % 8);
+    std::vector<Vector2> pts =
+        outline(kind, kind == star ? 5 + 2 * (round / 8 % 2) : 3 + round / 8 % 6);
+    b2PolygonShape direct, hull;
+    for (b2PolygonShape* p : {&direct, &hull}) {
+      std::fill(p->m_vertices, p->m_vertices + b2_maxPolygonVertices, b2Vec2(7, 7));
+      std::fill(p->m_normals, p->m_normals + b2_maxPolygonVertices, b2Vec2(7, 7));
+    }
+    const int n = static_cast<int>(pts.size());
+    const bool fits = FitPolygonByHull(pts.data(), n, hull);
+    ASSERT_EQ(FitPolygon(pts.data(), n, direct), fits) << "round " << round;
+    // memcmp-like: NaN-free here, and equal floats of either zero sign would hide a difference.
+    const std::vector<float> a = bits(direct), b = bits(hull);
+    ASSERT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float))) << "round " << round;
+    EXPECT_TRUE(!fits || physicstest::SoundPolygon(direct)) << "round " << round;
+    fitted += fits;
+  }
+  EXPECT_GT(fitted, 4000);
 }
 
 TEST_F(PolygonColliderTest, RandomOutlinesNeverHandBox2DAnInvalidPolygon) {

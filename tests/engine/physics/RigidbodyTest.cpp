@@ -144,6 +144,47 @@ TEST_F(RigidbodyTest, BodiesUnderAMovingBodyKeepTheirOwnPoseAndCollidersFollowNe
   EXPECT_EQ(Physics2D::OverlapPoint({9, 9}), &box);
 }
 
+// Every step writes the moving bodies back into their Transforms; what game code changes
+// between steps (a child's place, a scale in between, a new parent up the chain) must still
+// reach the shapes on the next step.
+TEST_F(RigidbodyTest, ShapesOnMovingBodiesFollowWhatChangesBetweenSteps) {
+  auto moving = [this](const char* name, Vector2 at, Vector2 velocity) -> Rigidbody2D& {
+    auto& rb = Make(name, at).AddComponent<Rigidbody2D>();
+    rb.SetGravityScale(0);
+    rb.SetVelocity(velocity);
+    return rb;
+  };
+  Rigidbody2D& carrier = moving("carrier", {0, 0}, {5, 0});
+  Rigidbody2D& other = moving("other", {0, 40}, {0, -5});
+  auto& mount = Make("mount", {}, &carrier.transform());
+  auto& arm = Make("arm", {2, 0}, &mount.transform());
+  auto& box = arm.AddComponent<BoxCollider2D>();
+  auto holds = [&box](Vector2 at) { return Physics2D::OverlapPoint(at) == &box; };
+  auto armAt = [&arm] { return Vector2(arm.transform().position()); };
+  Steps(5);
+  ASSERT_TRUE(holds(armAt()));
+  EXPECT_NEAR(armAt().x, 2.5f, 1e-3f);
+
+  arm.transform().SetLocalPosition({0, 3, 0});
+  Steps(1);
+  EXPECT_TRUE(holds(armAt())) << "the child's own move";
+  EXPECT_NEAR(armAt().y, 3.0f, 1e-3f);
+
+  EXPECT_FALSE(holds(armAt() + Vector2(0.8f, 0)));
+  mount.transform().SetLocalScale({2, 2, 1});
+  Steps(1);
+  EXPECT_TRUE(holds(armAt() + Vector2(0.8f, 0))) << "a scale between the body and the shape";
+  EXPECT_NEAR(armAt().y, 6.0f, 1e-3f);
+
+  mount.transform().SetParent(&other.transform(), false);
+  Steps(1);
+  EXPECT_EQ(box.attachedRigidbody(), &other) << "a new parent further up the chain";
+  EXPECT_TRUE(holds(armAt()));
+  Steps(3);
+  EXPECT_TRUE(holds(armAt()));
+  EXPECT_NEAR(armAt().x, other.position().x, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, InactiveObjectsLeaveTheSimulationAndComeBack) {
   auto& o = Make("o", {0, 0});
   o.AddComponent<Rigidbody2D>();

@@ -11,6 +11,20 @@
 
 namespace physicstest {
 
+/// Whether the step can use the polygon: 3 to 8 finite corners, edges no shorter than half a
+/// slop, unit normals, a finite centroid. Weaker than InvalidPolygon: a corner a rounding step off
+/// straight may fail Box2D's own Validate either way, which does the step no harm.
+inline bool SoundPolygon(const b2PolygonShape& p) {
+  if (p.m_count < 3 || p.m_count > b2_maxPolygonVertices || !p.m_centroid.IsValid()) return false;
+  for (int i = 0; i < p.m_count; ++i) {
+    const b2Vec2 a = p.m_vertices[i], b = p.m_vertices[(i + 1) % p.m_count];
+    if (!a.IsValid() || (b - a).Length() < 0.5f * b2_linearSlop ||
+        !(std::fabs(p.m_normals[i].Length() - 1) < 1e-3f))
+      return false;
+  }
+  return true;
+}
+
 /// Empty when every polygon fixture of the collider has 3 to 8 corners, counter-clockwise and
 /// strictly convex, edges no shorter than half a slop, unit normals along its edges and a real
 /// area; otherwise what is wrong with the first that fails.

@@ -15,9 +15,14 @@ class PhysicsWorld;
 struct Rigidbody2D::Impl : Pooled {
   explicit Impl(Rigidbody2D& owner) : self(owner) {}
 
+  /// Counts the bodies made and destroyed anywhere: with the re-parentings, it tells a
+  /// collider that the nearest body up its chain may have changed.
+  static inline unsigned long long madeOrGone = 0;
+
   Rigidbody2D& self;
   PhysicsWorld* world = nullptr;
   b2Body* body = nullptr;
+  Transform* transform = nullptr;  ///< the object's, kept with the body for the per-step syncs
   PooledVector<Collider2D*> colliders;
   // Settings, kept while there is no body and applied when it is made.
   RigidbodyType2D type = RigidbodyType2D::Dynamic;

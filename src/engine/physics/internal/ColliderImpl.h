@@ -41,11 +41,12 @@ struct Collider2D::Impl : Pooled {
   Collider2D& self;
   PhysicsWorld* world = nullptr;
   Rigidbody2D* host = nullptr;
-  b2Body* body = nullptr;              ///< the host's body, or ownBody
-  b2Body* ownBody = nullptr;           ///< a static body of its own when there is no host
-  PooledVector<b2Fixture*> pieces;     ///< one per BuildShapes shape; nullptr where degenerate
-  std::unique_ptr<FixtureSet> custom;  ///< replaces pieces when set (at construction)
-  Frame bodyFrame;                     ///< local space to the body's space, as of the last rebuild
+  b2Body* body = nullptr;                ///< the host's body, or ownBody
+  b2Body* ownBody = nullptr;             ///< a static body of its own when there is no host
+  const Transform* transform = nullptr;  ///< the object's, kept while attached for the syncs
+  PooledVector<b2Fixture*> pieces;       ///< one per BuildShapes shape; nullptr where degenerate
+  std::unique_ptr<FixtureSet> custom;    ///< replaces pieces when set (at construction)
+  Frame bodyFrame;  ///< local space to the body's space, as of the last rebuild
   Vector2 offset;
   float friction = 0.4f;
   float bounciness = 0;
@@ -54,9 +55,22 @@ struct Collider2D::Impl : Pooled {
   bool retired = false;
   bool warnedDegenerate = false;
   bool inIgnoreSet = false;     ///< set by Physics2D::IgnoreCollision and IgnoreCollisionsAmong
+  bool ignoresPairs = false;    ///< has pairs in the tracker's ignore set (groups aside)
   int group = 0;                ///< its fixtures' negative Box2D group index, negated; 0 for none
   bool removingBodies = false;  ///< while destroying Box2D bodies of its own
   unsigned long long syncedVersion = ~0ull;
+  unsigned long long searchedAt = ~0ull;  ///< HierarchyStamp() when host was looked up
+  /// The behaviours that hear of this collider's contacts, its own object's first, as of the
+  /// component counts noted (components are only ever added); dropped on Attach, so a new body
+  /// never inherits them.
+  struct Receivers {
+    std::size_t ownComponents = ~std::size_t{0}, hostComponents = 0, ownCount = 0;
+    PooledVector<Behaviour*> list;
+  } receivers;
+
+  /// Changes whenever the nearest Rigidbody2D up any chain may have: a re-parenting, a body
+  /// made or destroyed.
+  static unsigned long long HierarchyStamp();
 
   /// Joins the nearest Rigidbody2D's body, or a static body of its own.
   void Attach();
@@ -67,6 +81,8 @@ struct Collider2D::Impl : Pooled {
   /// Before each step: follows re-parenting, moves its own static body, rebuilds changed
   /// shapes. Returns quickly when nothing changed.
   void SyncBeforeStep();
+  /// Its own body to the Transform's pose, its shapes to the Transform's scale and placement.
+  void FollowTransform(const Transform& t);
   void Rebuild();
   void CreateFixtures();
   void DestroyFixtures();

@@ -155,6 +155,25 @@ void ContactTracker::DropPairs(const Collider2D& c) {
   }
 }
 
+void ContactTracker::Reserve(std::size_t pairs) {
+  pairs_.reserve(pairs);
+  pairsOf_.reserve(2 * pairs);
+  dirty_.reserve(2 * pairs);
+  sparePairs_.reserve(pairs);
+  spareCounts_.reserve(2 * pairs);
+  // Nodes made under keys no live pair has (no collider sits at the first addresses) and
+  // taken out at once.
+  const auto unused = [](std::size_t i) { return reinterpret_cast<const Collider2D*>(i + 1); };
+  for (std::size_t i = pairs_.size() + sparePairs_.size(); i < pairs; ++i)
+    sparePairs_.push_back(pairs_.extract(pairs_.try_emplace(Key{nullptr, unused(i)}).first));
+  for (std::size_t i = pairsOf_.size() + spareCounts_.size(); i < 2 * pairs; ++i)
+    spareCounts_.push_back(pairsOf_.extract(pairsOf_.try_emplace(unused(i), 0).first));
+  // Each ignored pair is listed under both its colliders.
+  ignored_.reserve(pairs);
+  spareIgnored_.Fill(2 * pairs, unused);
+  spareIgnoredMembers_.Fill(4 * pairs, unused);
+}
+
 int ContactTracker::touchingPairs() const {
   return static_cast<int>(
       std::count_if(pairs_.begin(), pairs_.end(), [](const auto& kv) { return kv.second.count; }));
@@ -165,6 +184,7 @@ void ContactTracker::SetIgnored(const Collider2D& a, const Collider2D& b, bool i
     for (auto [x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
       IgnoredSet& set = spareIgnored_.EmplaceKeepingValue(ignored_, x).first->second;
       spareIgnoredMembers_.Emplace(set, y);
+      x->impl().ignoresPairs = true;
     }
     return;
   }
@@ -177,7 +197,10 @@ void ContactTracker::EraseIgnored(const Collider2D* of, const Collider2D* other)
   if (it == ignored_.end()) return;
   if (auto m = it->second.find(other); m != it->second.end())
     spareIgnoredMembers_.Erase(it->second, m);
-  if (it->second.empty()) spareIgnored_.Erase(ignored_, it);
+  if (it->second.empty()) {
+    of->impl().ignoresPairs = false;
+    spareIgnored_.Erase(ignored_, it);
+  }
 }
 
 bool ContactTracker::IsIgnored(const Collider2D& a, const Collider2D& b) const {
@@ -222,6 +245,7 @@ void ContactTracker::ForgetIgnored(const Collider2D& c) {
   if (it == ignored_.end()) return;
   for (const Collider2D* other : it->second) EraseIgnored(other, &c);
   spareIgnoredMembers_.Clear(it->second);
+  c.impl().ignoresPairs = false;
   spareIgnored_.Erase(ignored_, it);
 }
 
@@ -235,10 +259,12 @@ bool ContactTracker::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   } else if ((fa.maskBits & fb.categoryBits) == 0 || (fa.categoryBits & fb.maskBits) == 0) {
     return false;
   }
-  if (ignored_.empty()) return true;
+  // Groups were settled by the filter data above; most pairs have a side that ignores no one.
   const Collider2D* ca = ColliderOf(a);
   const Collider2D* cb = ColliderOf(b);
-  return !(ca && cb && IsIgnored(*ca, *cb));
+  if (!ca || !cb || !ca->impl().ignoresPairs || !cb->impl().ignoresPairs) return true;
+  auto it = ignored_.find(ca);
+  return it == ignored_.end() || it->second.count(cb) == 0;
 }
 
 void ContactTracker::SayGoodbye(b2Joint* joint) {

@@ -47,6 +47,9 @@ class ContactTracker : public b2ContactListener,
   void DropPairs(const Collider2D& c);
   /// Number of pairs touching now.
   int touchingPairs() const;
+  /// Room for `pairs` pairs touching at once and as many ignored entries, their nodes made
+  /// now, so play that stays within it allocates nothing here.
+  void Reserve(std::size_t pairs);
 
   void SetIgnored(const Collider2D& a, const Collider2D& b, bool ignore);
   bool IsIgnored(const Collider2D& a, const Collider2D& b) const;

@@ -40,11 +40,17 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody2D*> writeOrder;
   std::vector<std::pair<int, Rigidbody2D*>> scratchOrder;  ///< room for sorting writeOrder
   bool writeOrderDirty = true;
+  /// The change stamps the last write-back handed out: (writtenAfter, writtenUpTo]. Poses
+  /// written back move bodies, never a collider's shape on its body, so a collider whose
+  /// Transform changed only in there needs no look.
+  unsigned long long writtenAfter = 0, writtenUpTo = 0;
   std::vector<Collider2D*> scratchColliders;
   std::vector<Joint2D*> scratchJoints;
   std::vector<ContactTracker::Event> scratchEvents;
   std::vector<Weak<Behaviour>> scratchReceivers;
 
+  std::size_t roomFor = 0;  ///< the colliders' room the lists below were last sized for
+  void KeepRoom();
   void SyncBeforeStep(float dt);
   void WriteBack();
   void Deliver(Engine& engine);
