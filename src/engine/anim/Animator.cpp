@@ -135,7 +135,6 @@ void Animator::OnEnable() {
   if (!controller) return;
   if (const AnimatorState* first = controller->FindState(controller->defaultState);
       first && first->clip) {
-    targets_.reserve(first->clip->tracks.size());
     trackTargets_.reserve(first->clip->tracks.size());
   }
 }

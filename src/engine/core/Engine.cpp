@@ -414,7 +414,8 @@ void EngineContext::ReserveRoom(const Census& before, const Census& after, doubl
   const std::size_t allBehaviours = m.behaviours_.size() + m.addedBehaviours_.size() + behaviours;
   m.behaviours_.reserve(allBehaviours);
   m.merged_.reserve(allBehaviours);
-  for (auto& list : m.hookLists_) list.items.reserve(allBehaviours);
+  for (auto& list : m.hookLists_) list.reserve(allBehaviours);
+  for (auto& spare : m.hookSpares_) spare.reserve(allBehaviours);
   // What a frame makes or ends at once is at most the whole room.
   for (auto* list : {&m.addedBehaviours_, &m.pendingAwake_, &m.pendingStart_})
     list->reserve(std::max(list->capacity(), behaviours));
