@@ -22,6 +22,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -133,6 +134,8 @@ struct Playing {
   GameProcess game{engine::RenderBackend::Null};
   Game* run = nullptr;
   Playing() {
+    // One seed: the frame and its floor then time the same climb, run after run.
+    engine::Random::InitState(7);
     engine::PlayerPrefs::SetInt("SeenTutorial", 1);
     engine::PlayerPrefs::SetInt("SeenComic", 1);
     game.engine->scenes().LoadImmediately("Game");
