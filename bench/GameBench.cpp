@@ -152,13 +152,19 @@ struct Playing {
   }
 };
 
+// A timed frame, kept out of line so an instruction profile can collect these frames alone
+// (valgrind --toggle-collect='*TimedFrame*'), without the set-up and the warm-up.
+[[gnu::noinline]] void TimedFrame(Playing& play) {
+  play.Frame();
+}
+
 void BM_GameFramePlaying(benchmark::State& state) {
   Playing play;
   // Ten more seconds first: the pools (crash bursts, kept entries) fill while the first rows
   // stream in, and steady play is what is timed and counted.
   for (int i = 0; i < kWarmUpFrames; ++i) play.Frame();
   bench::AllocationMeter allocations;
-  for (auto _ : state) play.Frame();
+  for (auto _ : state) TimedFrame(play);
   allocations.Report(state);
   state.counters["distance"] = play.run->GetDistance();
 }
