@@ -174,11 +174,8 @@ void Animator::Enter(const AnimatorState& state, float time) {
   for (std::size_t i = 0; i < tracks.size(); ++i) {
     TrackTarget& target = trackTargets_[i];
     GameObject* o = Resolve(gameObject(), tracks[i].path);
-    if (target.object.Get() != o || target.property != tracks[i].property) {
-      target = TrackTarget();
-      target.object = o;
-      target.property = tracks[i].property;
-    }
+    if (target.object.Get() != o || target.property != tracks[i].property)
+      target = TrackTarget(o, tracks[i].property);
     target.key = 0;
   }
 }
@@ -266,9 +263,7 @@ void Animator::Apply(float time) {
     TrackTarget& target = trackTargets_[i];
     GameObject* o = target.object.Get();
     if (!o) {
-      target = TrackTarget();
-      target.object = Resolve(gameObject(), track.path);
-      target.property = track.property;
+      target = TrackTarget(Resolve(gameObject(), track.path), track.property);
       o = target.object.Get();
     }
     if (!o) {

@@ -102,6 +102,8 @@ class Animator : public Behaviour {
   // What each track writes to, found once: tracks are applied every frame. An object's
   // components go only with it, so those found live as long as the object does.
   struct TrackTarget {
+    TrackTarget() = default;
+    TrackTarget(GameObject* o, AnimatedProperty p) : object(o), property(p) {}
     Weak<GameObject> object;
     ui::RectTransform* rect = nullptr;
     ui::Graphic* graphic = nullptr;

@@ -50,7 +50,7 @@ void Slider::SetNormalizedValue(float n) {
 void Slider::UpdateVisuals() {
   RectTransform* fill = fillRect.Get();
   RectTransform* handle = handleRect.Get();
-  shown_ = {value_, minValue, maxValue, wholeNumbers, direction, fill, handle};
+  shown_ = Showing();
   hasShown_ = true;
   const float n = normalizedValue();
   const int axis = horizontal() ? 0 : 1;
@@ -129,9 +129,11 @@ void Slider::OnEnable() {
 void Slider::LateUpdate() {
   // Parts and ranges may be set after the value.
   value_ = Clamp(value_);
-  const Shown now{value_,    minValue,       maxValue,        wholeNumbers,
-                  direction, fillRect.Get(), handleRect.Get()};
-  if (!hasShown_ || !(now == shown_)) UpdateVisuals();
+  if (!hasShown_ || !(Showing() == shown_)) UpdateVisuals();
+}
+
+Slider::Shown Slider::Showing() const {
+  return {value_, minValue, maxValue, wholeNumbers, direction, fillRect.Get(), handleRect.Get()};
 }
 
 void Slider::CatchUp() {

@@ -62,6 +62,7 @@ class Slider : public Selectable {
   };
   Shown shown_{};
   bool hasShown_ = false;
+  Shown Showing() const;
   ComponentCache<Image> fillImage_;
   Weak<RectTransform> fillImageOf_;  // the fill fillImage_ searched
 
