@@ -20,9 +20,7 @@ bool FarBehind(float squidY, float y) {
 }
 constexpr float kBumpScale = 1.1f;
 constexpr float kBumpSeconds = 0.1f;
-}  // namespace
 
-namespace {
 // The walls are looked up by name for every vehicle and pedestrian that starts, a search of
 // every object each time. The object found is kept, per name and engine, while it is still
 // alive, active and so named: one object carries each wall's name, so Find would give it again.

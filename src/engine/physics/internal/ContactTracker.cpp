@@ -205,6 +205,10 @@ void ContactTracker::EraseIgnored(const Collider2D* of, const Collider2D* other)
 
 bool ContactTracker::IsIgnored(const Collider2D& a, const Collider2D& b) const {
   if (a.impl().group != 0 && a.impl().group == b.impl().group) return true;
+  return InIgnoreSet(a, b);
+}
+
+bool ContactTracker::InIgnoreSet(const Collider2D& a, const Collider2D& b) const {
   if (ignored_.empty()) return false;
   auto it = ignored_.find(&a);
   return it != ignored_.end() && it->second.count(&b) > 0;
@@ -263,8 +267,7 @@ bool ContactTracker::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   const Collider2D* ca = ColliderOf(a);
   const Collider2D* cb = ColliderOf(b);
   if (!ca || !cb || !ca->impl().ignoresPairs || !cb->impl().ignoresPairs) return true;
-  auto it = ignored_.find(ca);
-  return it == ignored_.end() || it->second.count(cb) == 0;
+  return !InIgnoreSet(*ca, *cb);
 }
 
 void ContactTracker::SayGoodbye(b2Joint* joint) {

@@ -94,6 +94,8 @@ class ContactTracker : public b2ContactListener,
   // Which collider is a decides who hears of a contact first, so it goes by creation order:
   // a replay in another process, whose addresses differ, must deliver in the same order.
   static Key MakeKey(const Collider2D* x, const Collider2D* y);
+  /// Whether the ignore set holds the pair (groups aside).
+  bool InIgnoreSet(const Collider2D& a, const Collider2D& b) const;
 
   std::unordered_map<Key, Pair, KeyHash> pairs_;
   std::unordered_map<const Collider2D*, int> pairsOf_;  // entries of pairs_ per collider
