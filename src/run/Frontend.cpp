@@ -13,10 +13,6 @@ void Frontend::Update() {
 }
 
 void Frontend::ShowName() {
-  if (textOf_.Get() != debugText) {
-    text_ = {};
-    textOf_ = debugText;
-  }
   engine::ui::Text* text = debugText ? text_.Get(*debugText) : nullptr;
   if (!text || !GameManager::instance) return;
   // Asked every frame, changed about once a session.

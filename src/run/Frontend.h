@@ -21,6 +21,5 @@ class Frontend : public engine::Behaviour {
 
  private:
   engine::ComponentCache<engine::ui::Text> text_;
-  engine::Weak<engine::GameObject> textOf_;  // the object text_ searched
   void ShowName();
 };

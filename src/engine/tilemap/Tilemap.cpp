@@ -37,12 +37,7 @@ void Tilemap::ClearAllTiles() {
 Vector2 Tilemap::cellSize() const {
   const Grid* g = ownGrid_.Get(gameObject());
   if (!g && transform().parent()) {
-    GameObject& parent = transform().parent()->gameObject();
-    if (gridParent_.Get() != &parent) {
-      parentGrid_ = {};
-      gridParent_ = &parent;
-    }
-    g = parentGrid_.Get(parent);
+    g = parentGrid_.Get(transform().parent()->gameObject());
   }
   return g ? g->cellSize : Vector2{1, 1};
 }

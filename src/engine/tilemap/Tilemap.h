@@ -65,7 +65,6 @@ class Tilemap : public Component {
   // The grid (its own or its parent's), found again only when the parent or a component count
   // changed: every cell conversion asks for it.
   mutable ComponentCache<Grid> ownGrid_, parentGrid_;
-  mutable Weak<GameObject> gridParent_;
   void Notify(Vector3Int cell);
 };
 

@@ -58,10 +58,6 @@ void Slider::UpdateVisuals() {
   if (fill) {
     fill->anchorMin = {0, 0};
     fill->anchorMax = {1, 1};
-    if (fillImageOf_.Get() != fill) {
-      fillImage_ = {};
-      fillImageOf_ = fill;
-    }
     Image* image = fillImage_.Get(fill->gameObject());
     if (image && image->type == ImageType::Filled) {
       // A rounded fill keeps its shape and is cut off at the value, down to nothing.

@@ -64,7 +64,6 @@ class Slider : public Selectable {
   bool hasShown_ = false;
   Shown Showing() const;
   ComponentCache<Image> fillImage_;
-  Weak<RectTransform> fillImageOf_;  // the fill fillImage_ searched
 
   float Clamp(float v) const;
   void Set(float v, bool notify);

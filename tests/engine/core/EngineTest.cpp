@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -204,6 +205,18 @@ TEST_F(EngineTest, FindUsesExactNamesOfActiveObjects) {
   EXPECT_EQ(GameObject::Find("Game"), nullptr);
   a.SetActive(false);
   EXPECT_EQ(GameObject::Find("GamePrefab"), nullptr);
+}
+
+TEST_F(EngineTest, AComponentCacheAnswersForTheObjectItIsAskedAbout) {
+  auto& a = f.engine.CreateObject("A");
+  auto& b = f.engine.CreateObject("B");
+  auto& onA = a.AddComponent<Recorder>("a");
+  ComponentCache<Recorder> cache;
+  EXPECT_EQ(cache.Get(a), &onA);
+  EXPECT_EQ(cache.Get(b), nullptr);  // not the first object's
+  auto& onB = b.AddComponent<Recorder>("b");
+  EXPECT_EQ(cache.Get(b), &onB);  // found once the object has more components
+  EXPECT_EQ(cache.Get(a), &onA);
 }
 
 TEST_F(EngineTest, TimeScaleStopsFixedStepsAndScaledTime) {
