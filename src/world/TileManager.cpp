@@ -56,23 +56,21 @@ void TileManager::KeepThemeArtFor(Theme theme) {
   // Sectors only go forward within a run, and a new run loads its scene again: once tiles of a
   // theme are drawn, only it and the one after it can still come on screen, and the sea only
   // once the last sector has begun.
-  const auto index = static_cast<int>(*ThemeIndex(theme));
-  const bool last = index == kThemeCount - 1;
-  std::vector<engine::SpritePtr> soon = ThemeArt(static_cast<Theme>((index + 1) % kThemeCount));
-  if (last) {
-    for (auto& art : EndArt()) soon.push_back(std::move(art));
-  }
-  std::vector<engine::SpritePtr> keep = ThemeArt(theme);
+  const auto index = static_cast<std::size_t>(*ThemeIndex(theme));
+  const std::size_t next = (index + 1) % kThemeCount;
+  std::array<std::vector<engine::SpritePtr>, kThemeCount> tiles;
+  for (std::size_t t = 0; t < kThemeCount; ++t) tiles[t] = ThemeArt(static_cast<Theme>(t));
+  const std::vector<engine::SpritePtr> end = EndArt();
+  std::vector<engine::SpritePtr> soon = tiles[next];
+  if (index == kThemeCount - 1) soon.insert(soon.end(), end.begin(), end.end());
+  std::vector<engine::SpritePtr> keep = tiles[index];
   keep.insert(keep.end(), soon.begin(), soon.end());
-  for (int t : {index, (index + 1) % kThemeCount}) {
-    const auto& traffic = trafficArt[static_cast<std::size_t>(t)];
-    keep.insert(keep.end(), traffic.begin(), traffic.end());
-  }
-  std::vector<engine::SpritePtr> all = EndArt();
-  for (int t = 0; t < kThemeCount; ++t) {
-    for (auto& art : ThemeArt(static_cast<Theme>(t))) all.push_back(std::move(art));
-    const auto& traffic = trafficArt[static_cast<std::size_t>(t)];
-    all.insert(all.end(), traffic.begin(), traffic.end());
+  for (std::size_t t : {index, next})
+    keep.insert(keep.end(), trafficArt[t].begin(), trafficArt[t].end());
+  std::vector<engine::SpritePtr> all = end;
+  for (std::size_t t = 0; t < kThemeCount; ++t) {
+    all.insert(all.end(), tiles[t].begin(), tiles[t].end());
+    all.insert(all.end(), trafficArt[t].begin(), trafficArt[t].end());
   }
   std::vector<engine::SpritePtr> leave;
   for (auto& art : all) {
