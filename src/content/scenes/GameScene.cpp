@@ -42,6 +42,12 @@
 namespace content {
 namespace {
 
+// Art only the title and the loading pictures show.
+constexpr std::string_view kTitleArt[] = {"ui/loading_bg.svg", "ui/logo.svg"};
+bool IsTitleArt(std::string_view art) {
+  return std::find(std::begin(kTitleArt), std::end(kTitleArt), art) != std::end(kTitleArt);
+}
+
 // The middle of column 0 on row 0, where strip 4 (the first land row) lies.
 constexpr engine::Vector3 kSquidStart{1.5f, 1.5f, 0};
 // The rescued squids' picture at the squid's size, pale and see-through.
@@ -180,7 +186,7 @@ void BuildGame(engine::Scene& scene) {
   game.pseudoFrog = BabySquidTemplate();
   game.squidSkinIcons = SkinIcons();
   for (const auto& art : ui_kit::InterfacePreload()) {
-    if (art->art == "ui/loading_bg.svg" || art->art == "ui/logo.svg") game.titleArt.push_back(art);
+    if (IsTitleArt(art->art)) game.titleArt.push_back(art);
   }
   game.gameMusicAudioSource = &Source(prefab, nullptr, music, true);
   game.menuMusicAudioSource = &Source(prefab, Clip(sounds, Sound::menuMusic), music, true);
@@ -222,19 +228,17 @@ engine::ScenePreload GamePreload() {
     // The front end waits only for what its screen and the first sector show; the squid, the
     // rest of the interface, the other sectors' tiles and, last, the crossings' (a sector away)
     // are made behind it.
-    constexpr std::string_view kFrontEndArt[] = {"ui/loading_bg.svg",
-                                                 "ui/logo.svg",
-                                                 "ui/button_primary.svg",
-                                                 "ui/hint_hand.svg",
-                                                 "ui/buttons/round_music_on.svg",
-                                                 "ui/buttons/round_music_off.svg",
-                                                 "ui/buttons/round_sound_on.svg",
-                                                 "ui/buttons/round_sound_off.svg"};
+    // With the title art, what the front end's screen shows.
+    constexpr std::string_view kFrontEndArt[] = {
+        "ui/button_primary.svg",         "ui/hint_hand.svg",
+        "ui/buttons/round_music_on.svg", "ui/buttons/round_music_off.svg",
+        "ui/buttons/round_sound_on.svg", "ui/buttons/round_sound_off.svg"};
     // The squid shows once play starts, a moment after the front end: its art is made first.
     std::vector<engine::SpritePtr> sprites, later = SquidArt();
     for (const auto& art : ui_kit::InterfacePreload()) {
-      const bool first = std::find(std::begin(kFrontEndArt), std::end(kFrontEndArt), art->art) !=
-                         std::end(kFrontEndArt);
+      const bool first = IsTitleArt(art->art) ||
+                         std::find(std::begin(kFrontEndArt), std::end(kFrontEndArt), art->art) !=
+                             std::end(kFrontEndArt);
       (first ? sprites : later).push_back(art);
     }
     std::vector<engine::SpritePtr> crossings;
