@@ -262,32 +262,30 @@ void Engine::MergeAddedBehaviours() {
   // One sort of the newcomers and one merge, so a frame that makes thousands stays cheap. The
   // order is total (sequences are unique), so neither needs the stable versions' buffers.
   std::sort(impl_->addedBehaviours_.begin(), impl_->addedBehaviours_.end(), before);
-  for (std::size_t slot = 0; slot < impl_->hookLists_.size(); ++slot) {
-    const unsigned hook = 1u << slot;
-    std::vector<Behaviour*>& list = impl_->hookLists_[slot];
-    std::vector<Behaviour*>& spare = impl_->hookSpares_[slot];
+  // The newcomers that `joins` takes, merged into `list` through `spare`. With room to spare:
+  // the two trade places each merge, and each would otherwise grow again with every behaviour
+  // the world gains.
+  const auto mergeInto = [&](std::vector<Behaviour*>& list, std::vector<Behaviour*>& spare,
+                             auto joins) {
     spare.clear();
     const std::size_t need = list.size() + impl_->addedBehaviours_.size();
     if (spare.capacity() < need) spare.reserve(need + need / 2);
     std::size_t kept = 0;
     for (Behaviour* b : impl_->addedBehaviours_) {
-      if (!(b->hooks_ & hook)) continue;
+      if (!joins(b)) continue;
       while (kept < list.size() && before(list[kept], b)) spare.push_back(list[kept++]);
       spare.push_back(b);
     }
-    if (spare.size() == kept) continue;  // none of the newcomers has this hook
+    if (spare.size() == kept) return;  // none of the newcomers joins
     spare.insert(spare.end(), list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
     list.swap(spare);
+  };
+  for (std::size_t slot = 0; slot < impl_->hookLists_.size(); ++slot) {
+    const unsigned hook = 1u << slot;
+    mergeInto(impl_->hookLists_[slot], impl_->hookSpares_[slot],
+              [hook](const Behaviour* b) { return (b->hooks_ & hook) != 0; });
   }
-  std::vector<Behaviour*>& merged = impl_->merged_;
-  merged.clear();
-  // With room to spare: the two lists trade places each merge, and each would otherwise grow
-  // again with every behaviour the world gains.
-  const std::size_t need = impl_->behaviours_.size() + impl_->addedBehaviours_.size();
-  if (merged.capacity() < need) merged.reserve(need + need / 2);
-  std::merge(impl_->behaviours_.begin(), impl_->behaviours_.end(), impl_->addedBehaviours_.begin(),
-             impl_->addedBehaviours_.end(), std::back_inserter(merged), before);
-  impl_->behaviours_.swap(merged);
+  mergeInto(impl_->behaviours_, impl_->merged_, [](const Behaviour*) { return true; });
   impl_->addedBehaviours_.clear();
   ++impl_->behavioursVersion_;
 }
